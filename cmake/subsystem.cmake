@@ -19,8 +19,8 @@ function(qm_add_subsystem name)
 endfunction()
 
 # qm_add_test_dir(name dir): one GoogleTest executable <name>_tests from every
-# .cpp in tests/<name>/, linked with qm_<name> when such a
-# subsystem exists, otherwise with the whole core. A tests/<name>/extra.cmake
+# .cpp in tests/<name>/, linked with qm_<name> when such a subsystem exists
+# (other folders link what they need in their extra.cmake). A tests/<name>/extra.cmake
 # may add links or properties (it sees the target name in QM_TEST_TARGET).
 function(qm_add_test_dir name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -33,8 +33,6 @@ function(qm_add_test_dir name dir)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   if(TARGET qm_${name})
     target_link_libraries(${target} PRIVATE qm_${name})
-  else()
-    target_link_libraries(${target} PRIVATE quillmara_core)
   endif()
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
   set(QM_TEST_TARGET ${target})
