@@ -1,0 +1,33 @@
+// The soundtrack: one MP3 beside the program, opened and started when the
+// player reports that it is ready, restarted when the sequence loops and
+// stopped at the end. Lives until the process ends.
+#pragma once
+
+#include <string>
+
+#include "platform/mp3_kit.h"
+
+namespace qm {
+
+class MusicPlayer : public Mp3Kit {
+  public:
+    // The soundtrack's path relative to the current folder.
+    static constexpr const char* kSoundtrack = "sfx/wb-qmara.mp3";
+
+    MusicPlayer(Output output, Poster poster);
+
+    // Opens the soundtrack and plays it, at the decoder's normal priority.
+    void onReady() override;
+
+    const std::string& path() const { return soundtrackPath; }
+
+  private:
+    std::string soundtrackPath;
+};
+
+// The soundtrack's path: relative to the current folder when it is there,
+// otherwise beside the executable, so that the music plays wherever the
+// program is started from.
+std::string findSoundtrack(const std::string& relative);
+
+}  // namespace qm

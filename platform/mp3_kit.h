@@ -1,0 +1,114 @@
+// A small MPEG audio Layer III player: commands are queued to a decoder
+// thread of its own, which decodes with libmpg123 and plays through the
+// audio device. Its one notification, "ready", is sent once the thread runs
+// and must be delivered on the main thread: the kit hands it to a poster
+// (the application's message queue) and the main loop calls
+// dispatchNotification when it takes the message.
+//
+// For capture there is an offline output: no audio device and no thread;
+// commands take effect at the capture clock's time, and the music as it
+// would have played is written to a WAV file at the end.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qm {
+
+class Mp3Kit {
+  public:
+    enum class Output { Device, Offline };
+    enum Notification : uint32_t { NOTIFY_READY = 64 };
+    enum Mode : uint32_t { MODE_RELEASE_OUTPUT_WHEN_STOPPED = 1 };
+
+    // Called (from any thread) with the notification code; it must arrange
+    // for dispatchNotification(code) to run on the main thread.
+    using Poster = std::function<void(Mp3Kit*, uint32_t code)>;
+
+    Mp3Kit(Output output, Poster poster);
+    virtual ~Mp3Kit();
+    Mp3Kit(const Mp3Kit&) = delete;
+    Mp3Kit& operator=(const Mp3Kit&) = delete;
+
+    // ---- commands (never fail to the caller; without an open input they do nothing)
+    void Play();
+    void Stop();
+    void SeekPosition(uint32_t offset, uint32_t range);
+    void OpenInput(const std::string& path);
+    void SetPlayerMode(uint32_t flags);
+    void SetDecoderPriority(int level);  // 2 = normal
+
+    // Main thread: runs the handler of a notification the poster delivered.
+    void dispatchNotification(uint32_t code);
+    virtual void onReady() {}
+
+    // ---- offline output
+    // The capture's clock in seconds; commands take effect at its value.
+    void setOfflineClock(std::function<double()> clock);
+    // Writes 16-bit stereo PCM at the input's rate, from clock time 0 to
+    // `endSeconds`. False (with a line on stderr) if the file cannot be written.
+    bool writeWav(const std::string& path, double endSeconds);
+    // Sample frames the offline output has for times 0..endSeconds.
+    std::vector<int16_t> renderOffline(double endSeconds, long* rate = nullptr);
+
+    // Sample frames played so far by the device output (for tests).
+    uint64_t framesQueued() const;
+
+  private:
+    struct Command {
+        enum Kind { Play, Stop, Seek, Open, Mode, Priority, Quit };
+        Command() = default;
+        Command(Kind k, uint32_t x = 0, uint32_t y = 0, std::string p = {})
+            : kind(k), a(x), b(y), path(std::move(p)) {}
+        Kind kind = Play;
+        uint32_t a = 0, b = 0;
+        std::string path;
+    };
+    void send(Command command);
+    void apply(const Command& command);
+    void decoderThread();
+    void pump();
+    void closeInput();
+    bool openDevice();
+    void closeDevice();
+
+    // Offline bookkeeping: the input decoded whole, and the commands with
+    // the time they happened.
+    struct TimedCommand {
+        double time;
+        Command command;
+    };
+
+    Output output;
+    Poster poster;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Command> queue;
+    std::thread thread;
+
+    // Decoder thread state (device output).
+    void* handle = nullptr;  // mpg123_handle
+    bool playing = false;
+    bool inputOpen = false;
+    bool reportedDecodeError = false;
+    uint32_t mode = 0;
+    int pendingPriority = -1;
+    uint32_t audioDevice = 0;
+    long rate = 44100;
+    std::vector<int16_t> chunk;
+    uint64_t queuedFrames = 0;
+
+    // Offline state.
+    std::function<double()> offlineClock;
+    std::vector<TimedCommand> timeline;
+};
+
+}  // namespace qm
