@@ -1,0 +1,28 @@
+#include "scenes/scene_table.h"
+
+#include "app/quit_scene.h"
+#include "scenes/temporary_scene.h"
+
+namespace qm {
+
+// One row per key: key, frame, enter, leave. A scene that lands replaces the
+// temporary routines of its row with its own.
+const SceneTable& sceneTable() {
+    static const SceneTable table{{
+        {1, quitFrame, quitEnter, quitLeave},
+        {2, temporaryFrame<2>, temporaryEnter<2>, temporaryLeave<2>},      // city scroller
+        {3, temporaryFrame<3>, temporaryEnter<3>, temporaryLeave<3>},      // creature and chateau
+        {4, temporaryFrame<4>, temporaryEnter<4>, temporaryLeave<4>},      // unreached
+        {5, temporaryFrame<5>, temporaryEnter<5>, temporaryLeave<5>},      // spheres
+        {6, temporaryFrame<6>, temporaryEnter<6>, temporaryLeave<6>},      // vault
+        {7, temporaryFrame<7>, temporaryEnter<7>, temporaryLeave<7>},      // water, bump, greetings
+        {8, temporaryFrame<8>, temporaryEnter<8>, temporaryLeave<8>},      // title
+        {9, temporaryFrame<9>, temporaryEnter<9>, temporaryLeave<9>},      // matrix
+        {10, temporaryFrame<10>, temporaryEnter<10>, temporaryLeave<10>},  // intro
+        {11, temporaryFrame<11>, temporaryEnter<11>, temporaryLeave<11>},  // end credits
+        {12, temporaryFrame<12>, temporaryEnter<12>, temporaryLeave<12>},  // logo and ghost
+    }};
+    return table;
+}
+
+}  // namespace qm
