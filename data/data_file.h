@@ -10,7 +10,7 @@
 namespace qm {
 
 class DataFile {
-public:
+  public:
     DataFile() = default;
     virtual ~DataFile();
     DataFile(const DataFile&) = delete;
@@ -22,7 +22,7 @@ public:
     void Close();
     const std::string& GetName() const { return name; }
 
-private:
+  private:
     bool fromResource = false;
     const uint8_t* data = nullptr;
     uint32_t size = 0;

@@ -14,7 +14,7 @@ namespace qm {
 class RenderDevice;
 
 class Texture {
-public:
+  public:
     // An empty (black) texture of the given size.
     Texture(RenderDevice& device, uint16_t width, uint16_t height);
     virtual ~Texture();
@@ -28,9 +28,14 @@ public:
     uint16_t height = 0;
     uint32_t redMask = 0;
 
-private:
+  private:
     friend std::unique_ptr<Texture> LoadTexture(RenderDevice&, const char*, COLORREF);
     Texture() = default;
+    // A managed texture surface of width x height in the display's format,
+    // its texture interface loaded; then the locked pixels (rows width * 2
+    // bytes apart), to be unlocked by the caller.
+    void createSurface(RenderDevice& device);
+    uint8_t* lockPixels();
 };
 
 // Builds a texture from a JPEG or TGA image (directories in the path are
