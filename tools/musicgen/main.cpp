@@ -1,0 +1,155 @@
+// musicgen: composes and renders the demo's soundtrack and writes it as an MP3.
+//
+//   musicgen OUT.mp3 [--times] [--levels] [--wav FILE]
+//            [--waveform FILE.png] [--spectrogram FILE.png] [--from S] [--to S] [--width PX]
+//
+// The output is the same, byte for byte, at every run: the score is code, every
+// noise source has its own fixed seed, and the work is split into fixed slices.
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tools/musicgen/constants.h"
+#include "tools/musicgen/master.h"
+#include "tools/musicgen/mixer.h"
+#include "tools/musicgen/mp3_encoder.h"
+#include "tools/musicgen/pictures.h"
+#include "tools/musicgen/score.h"
+
+namespace {
+
+using musicgen::kSampleRate;
+using musicgen::kSongFrames;
+
+struct Options {
+    std::string out, wav, waveform, spectrogram;
+    musicgen::View view;
+    bool times = false, levels = false;
+};
+
+double since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void writeFile(const std::string& path, const void* data, std::size_t size) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!file) throw std::runtime_error("Can't write file [" + path + "]");
+}
+
+void writeWav(const std::string& path, const musicgen::StereoBuffer& mix) {
+    std::vector<unsigned char> bytes(44 + kSongFrames * 4);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    std::memcpy(&bytes[0], "RIFF", 4);
+    put32(4, static_cast<std::uint32_t>(bytes.size() - 8));
+    std::memcpy(&bytes[8], "WAVEfmt ", 8);
+    put32(16, 16);
+    put32(20, 1 | (2 << 16));
+    put32(24, kSampleRate);
+    put32(28, kSampleRate * 4);
+    put32(32, 4 | (16 << 16));
+    std::memcpy(&bytes[36], "data", 4);
+    put32(40, static_cast<std::uint32_t>(kSongFrames * 4));
+    for (std::size_t i = 0; i < kSongFrames; ++i) {
+        const float s[2] = {mix.left[i], mix.right[i]};
+        for (int c = 0; c < 2; ++c) {
+            const auto v = static_cast<std::int16_t>(std::lround(s[c] * 32767.0f));
+            bytes[44 + i * 4 + c * 2] = static_cast<unsigned char>(v & 0xff);
+            bytes[44 + i * 4 + c * 2 + 1] = static_cast<unsigned char>((v >> 8) & 0xff);
+        }
+    }
+    writeFile(path, bytes.data(), bytes.size());
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::runtime_error("option " + a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--times")
+            o.times = true;
+        else if (a == "--levels")
+            o.levels = true;
+        else if (a == "--wav")
+            o.wav = value();
+        else if (a == "--waveform")
+            o.waveform = value();
+        else if (a == "--spectrogram")
+            o.spectrogram = value();
+        else if (a == "--from")
+            o.view.from = std::stod(value());
+        else if (a == "--to")
+            o.view.to = std::stod(value());
+        else if (a == "--width")
+            o.view.width = std::stoi(value());
+        else if (!a.empty() && a[0] != '-' && o.out.empty())
+            o.out = a;
+        else
+            throw std::runtime_error("unknown argument " + a);
+    }
+    if (o.view.from < 0.0 || o.view.to > musicgen::kSongSeconds || o.view.to <= o.view.from ||
+        o.view.width < 16) {
+        throw std::runtime_error("bad picture range or width");
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const Options o = parse(argc, argv);
+        const auto t0 = std::chrono::steady_clock::now();
+        const musicgen::Score score = musicgen::composeSoundtrack();
+        musicgen::MixTimes mixTimes;
+        musicgen::StereoBuffer mix =
+            musicgen::mixScore(score, std::thread::hardware_concurrency(), &mixTimes);
+        const auto t1 = std::chrono::steady_clock::now();
+        const auto levels = musicgen::masterMix(mix, score);
+        const double synthesis = since(t0), master = since(t1);
+
+        double encode = 0.0;
+        if (!o.out.empty()) {
+            const auto t2 = std::chrono::steady_clock::now();
+            const auto mp3 = musicgen::encodeMp3(mix.left.data(), mix.right.data(), kSongFrames, 5);
+            writeFile(o.out, mp3.data(), mp3.size());
+            encode = since(t2);
+        }
+        if (!o.wav.empty()) writeWav(o.wav, mix);
+        if (!o.waveform.empty()) musicgen::writeWaveform(mix, o.view, o.waveform);
+        if (!o.spectrogram.empty()) musicgen::writeSpectrogram(mix, o.view, o.spectrogram);
+
+        if (o.times) {
+            std::fprintf(stderr,
+                         "musicgen: %zu notes; notes %.2f s, effects %.2f s, master %.2f s, "
+                         "synthesis %.2f s, "
+                         "encode %.2f s\n",
+                         score.notes().size(), mixTimes.notes, mixTimes.effects, master, synthesis,
+                         encode);
+        }
+        if (o.levels) {
+            for (std::size_t k = 0; k < levels.size(); ++k) {
+                std::fprintf(stderr, "%-10s body %.1f dBFS, gain %+.1f dB\n",
+                             std::string(score.sections()[k].name).c_str(), levels[k].before,
+                             levels[k].gainDb);
+            }
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "musicgen: %s\n", e.what());
+        return 1;
+    }
+}
