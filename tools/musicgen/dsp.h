@@ -108,21 +108,58 @@ struct OnePole {
     }
 };
 
-// Attack, decay to a sustain level, release after the note's length; linear
-// attack, exponential decay and release. Times in seconds.
-struct Envelope {
-    double attack = 0.005, decay = 0.2, sustain = 0.7, release = 0.2;
+// Attack, decay to a sustain level, release after the note's length: linear
+// attack, exponential decay and release, stepped once per sample. Times in seconds.
+class Envelope {
+  public:
+    Envelope(double attack, double decay, double sustain, double release, double length)
+        : attackFrames_(std::fmax(1.0, attack * kSampleRate)),
+          heldFrames_(static_cast<long>(length * kSampleRate)),
+          sustain_(static_cast<float>(sustain)),
+          decayStep_(static_cast<float>(std::exp(-1.0 / (std::fmax(decay, 1e-4) * kSampleRate)))),
+          releaseStep_(
+              static_cast<float>(std::exp(-1.0 / (std::fmax(release, 1e-4) * kSampleRate)))) {}
 
-    float at(double t, double length) const {
-        auto held = [&](double u) {
-            if (u < attack) return u / attack;
-            const double d = u - attack;
-            return sustain + (1.0 - sustain) * std::exp(-d / std::fmax(decay, 1e-4));
-        };
-        if (t < length) return static_cast<float>(held(t));
-        return static_cast<float>(held(length) *
-                                  std::exp(-(t - length) / std::fmax(release, 1e-4)));
+    float next() {
+        float level;
+        if (frame_ < heldFrames_) {
+            if (frame_ < attackFrames_) {
+                level = static_cast<float>(frame_ / attackFrames_);
+            } else {
+                level = sustain_ + (1.0f - sustain_) * decay_;
+                decay_ *= decayStep_;
+            }
+            last_ = level;
+        } else {
+            last_ *= releaseStep_;
+            level = last_;
+        }
+        ++frame_;
+        return level;
     }
+
+  private:
+    double attackFrames_;
+    long heldFrames_;
+    long frame_ = 0;
+    float sustain_, decayStep_, releaseStep_;
+    float decay_ = 1.0f, last_ = 0.0f;
+};
+
+// Exponential decay stepped per sample: value() starts at 1 and falls by 1/e every `seconds`.
+class Decay {
+  public:
+    explicit Decay(double seconds)
+        : step_(static_cast<float>(std::exp(-1.0 / (std::fmax(seconds, 1e-5) * kSampleRate)))) {}
+    float next() {
+        const float v = value_;
+        value_ *= step_;
+        return v;
+    }
+
+  private:
+    float step_;
+    float value_ = 1.0f;
 };
 
 }  // namespace musicgen

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         double encode = 0.0;
         if (!o.out.empty()) {
             const auto t2 = std::chrono::steady_clock::now();
-            const auto mp3 = musicgen::encodeMp3(mix.left.data(), mix.right.data(), kSongFrames, 5);
+            const auto mp3 = musicgen::encodeMp3(mix.left.data(), mix.right.data(), kSongFrames, 7);
             writeFile(o.out, mp3.data(), mp3.size());
             encode = since(t2);
         }

@@ -121,9 +121,39 @@ void fadeEnds(StereoBuffer& mix, std::array<double, 2> fadeOut) {
     }
 }
 
+// Each hit gets a moment of room: the music dips (about 9 dB for a hit) in the
+// fifth of a second before it and comes back over the hit's first third of a second.
+void duckForHits(StereoBuffer& mix, const std::vector<Score::Duck>& ducks) {
+    constexpr double kDown = 0.2, kHeld = 0.08, kUp = 0.35;
+    for (const auto& [h, depth] : ducks) {
+        const std::size_t first = frameAt(std::max(0.0, h - kDown));
+        const std::size_t last = std::min(frameAt(h + kUp), kSongFrames);
+        for (std::size_t i = first; i < last; ++i) {
+            const double t = static_cast<double>(i) / kSampleRate - h;
+            double shape = 1.0;  // 1: fully down
+            if (t < -kHeld)
+                shape = 0.5 - 0.5 * std::cos(kPi * (t + kDown) / (kDown - kHeld));
+            else if (t > 0.0)
+                shape = 0.5 + 0.5 * std::cos(kPi * t / kUp);
+            const float g = 1.0f - depth * static_cast<float>(shape);
+            mix.left[i] *= g;
+            mix.right[i] *= g;
+        }
+    }
+    for (std::size_t i = 0; i < kSongFrames; ++i) {
+        mix.left[i] += mix.hitLeft[i];
+        mix.right[i] += mix.hitRight[i];
+    }
+    mix.hitLeft.clear();
+    mix.hitLeft.shrink_to_fit();
+    mix.hitRight.clear();
+    mix.hitRight.shrink_to_fit();
+}
+
 }  // namespace
 
 std::vector<SectionLevel> masterMix(StereoBuffer& mix, const Score& score) {
+    duckForHits(mix, score.ducks());
     removeRumble(mix.left);
     removeRumble(mix.right);
     auto levels = level(mix, score.sections());

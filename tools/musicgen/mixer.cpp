@@ -4,6 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <numeric>
 #include <thread>
 
 #include "tools/musicgen/constants.h"
@@ -14,64 +17,98 @@
 namespace musicgen {
 namespace {
 
-constexpr std::size_t kSliceFrames = 4 * kSampleRate;
+// Notes are summed in fixed point: integer addition does not depend on the
+// order in which the threads finish, so the sum is the same at every run.
+constexpr double kFixedScale = 16777216.0;  // 2^24: range +-128, far below the noise floor
+constexpr std::size_t kRegionFrames = kSampleRate;
 
-struct Buses {
-    std::vector<float> dryL, dryR, echoSend, reverbSend;
-};
+enum Bus { kDryL, kDryR, kHitL, kHitR, kEcho, kReverb, kBusCount };
 
 double since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Renders every note that sounds in [first, last) and adds its part there.
-void renderSlice(const std::vector<Note>& notes, std::size_t first, std::size_t last, Buses& b,
-                 std::vector<float>& tmpL, std::vector<float>& tmpR) {
-    for (const Note& n : notes) {
-        const std::size_t onset = frameAt(n.start);
-        if (onset >= last) break;  // notes are sorted by onset
-        const std::size_t frames = noteFrames(n);
-        if (onset + frames <= first) continue;
-        const std::size_t needed = std::min(onset + frames, last) - onset;
-        if (tmpL.size() < needed) {
-            tmpL.resize(needed);
-            tmpR.resize(needed);
-        }
-        renderNote(n, tmpL.data(), tmpR.data(), needed);
+std::int32_t fixed(float v) {
+    return static_cast<std::int32_t>(std::lrint(v * kFixedScale));
+}
+
+class Accumulator {
+  public:
+    Accumulator() : locks_(kSongFrames / kRegionFrames + 1) {
+        for (auto& b : buses_)
+            b.assign(kSongFrames, 0);
+    }
+
+    // Adds a rendered note (starting at frame onset) to its buses.
+    void add(const Note& n, std::size_t onset, const float* l, const float* r, std::size_t frames) {
         const float angle = static_cast<float>((std::clamp(n.pan, -1.0f, 1.0f) + 1.0f) * kPi / 4.0);
         const float gl = std::cos(angle) * static_cast<float>(std::sqrt(2.0));
         const float gr = std::sin(angle) * static_cast<float>(std::sqrt(2.0));
-        const std::size_t from = std::max(onset, first);
-        for (std::size_t f = from; f < onset + needed; ++f) {
-            const float l = tmpL[f - onset] * gl;
-            const float r = tmpR[f - onset] * gr;
-            b.dryL[f] += l;
-            b.dryR[f] += r;
-            const float mono = 0.5f * (l + r);
-            b.echoSend[f] += mono * n.echo;
-            b.reverbSend[f] += mono * n.reverb;
+        auto& outL = buses_[n.hit ? kHitL : kDryL];
+        auto& outR = buses_[n.hit ? kHitR : kDryR];
+        for (std::size_t from = 0; from < frames;) {
+            const std::size_t region = (onset + from) / kRegionFrames;
+            const std::size_t to = std::min(frames, (region + 1) * kRegionFrames - onset);
+            std::lock_guard<std::mutex> lock(locks_[region]);
+            for (std::size_t i = from; i < to; ++i) {
+                const float a = l[i] * gl, b = r[i] * gr, mono = 0.5f * (a + b);
+                const std::size_t f = onset + i;
+                outL[f] += fixed(a);
+                outR[f] += fixed(b);
+                if (n.echo > 0.0f) buses_[kEcho][f] += fixed(mono * n.echo);
+                if (n.reverb > 0.0f) buses_[kReverb][f] += fixed(mono * n.reverb);
+            }
+            from = to;
         }
     }
+
+    std::vector<float> release(Bus bus) {
+        std::vector<float> out(kSongFrames);
+        const auto& in = buses_[bus];
+        for (std::size_t i = 0; i < kSongFrames; ++i)
+            out[i] = static_cast<float>(in[i] / kFixedScale);
+        buses_[bus].clear();
+        buses_[bus].shrink_to_fit();
+        return out;
+    }
+
+  private:
+    std::vector<std::int32_t> buses_[kBusCount];
+    std::vector<std::mutex> locks_;
+};
+
+// How much work a note is, to hand out the long ones first.
+double cost(const Note& n) {
+    double weight = 1.0;
+    if (n.voice == Voice::Pad || n.voice == Voice::Choir || n.voice == Voice::Stab) weight = 4.0;
+    return weight * static_cast<double>(noteFrames(n));
 }
 
 }  // namespace
 
 StereoBuffer mixScore(const Score& score, unsigned threads, MixTimes* times) {
     const auto t0 = std::chrono::steady_clock::now();
-    Buses b;
-    b.dryL.assign(kSongFrames, 0.0f);
-    b.dryR.assign(kSongFrames, 0.0f);
-    b.echoSend.assign(kSongFrames, 0.0f);
-    b.reverbSend.assign(kSongFrames, 0.0f);
+    const std::vector<Note>& notes = score.notes();
+    std::vector<std::size_t> order(notes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return cost(notes[a]) > cost(notes[b]); });
 
-    const std::size_t slices = (kSongFrames + kSliceFrames - 1) / kSliceFrames;
+    Accumulator acc;
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
-        std::vector<float> tmpL, tmpR;
-        for (std::size_t s = next++; s < slices; s = next++) {
-            const std::size_t first = s * kSliceFrames;
-            renderSlice(score.notes(), first, std::min(first + kSliceFrames, kSongFrames), b, tmpL,
-                        tmpR);
+        std::vector<float> l, r;
+        for (std::size_t k = next++; k < order.size(); k = next++) {
+            const Note& n = notes[order[k]];
+            const std::size_t onset = frameAt(n.start);
+            if (onset >= kSongFrames) continue;
+            const std::size_t frames = std::min(noteFrames(n), kSongFrames - onset);
+            if (l.size() < frames) {
+                l.resize(frames);
+                r.resize(frames);
+            }
+            renderNote(n, l.data(), r.data(), frames);
+            acc.add(n, onset, l.data(), r.data(), frames);
         }
     };
     std::vector<std::thread> pool;
@@ -82,24 +119,19 @@ StereoBuffer mixScore(const Score& score, unsigned threads, MixTimes* times) {
     if (times) times->notes = since(t0);
 
     const auto t1 = std::chrono::steady_clock::now();
-    StereoBuffer out{std::move(b.dryL), std::move(b.dryR)};
+    StereoBuffer out{acc.release(kDryL), acc.release(kDryR), acc.release(kHitL),
+                     acc.release(kHitR)};
+    std::vector<float> echoSend = acc.release(kEcho);
+    std::vector<float> reverbSend = acc.release(kReverb);
     // The echoes go to the mix and, a little, into the hall.
     std::vector<float> echoL(kSongFrames, 0.0f), echoR(kSongFrames, 0.0f);
     Echo echo(score.echoTimes());
-    echo.process(b.echoSend.data(), echoL.data(), echoR.data(), 0, kSongFrames);
-    b.echoSend.clear();
-    b.echoSend.shrink_to_fit();
+    echo.process(echoSend.data(), echoL.data(), echoR.data(), 0, kSongFrames);
     for (std::size_t i = 0; i < kSongFrames; ++i)
-        b.reverbSend[i] += 0.25f * (echoL[i] + echoR[i]);
+        reverbSend[i] += 0.25f * (echoL[i] + echoR[i]);
 
-    std::thread left([&] {
-        Reverb hall(0);
-        hall.process(b.reverbSend.data(), out.left.data(), kSongFrames);
-    });
-    std::thread right([&] {
-        Reverb hall(1);
-        hall.process(b.reverbSend.data(), out.right.data(), kSongFrames);
-    });
+    std::thread left([&] { Reverb(0).process(reverbSend.data(), out.left.data(), kSongFrames); });
+    std::thread right([&] { Reverb(1).process(reverbSend.data(), out.right.data(), kSongFrames); });
     left.join();
     right.join();
     constexpr float kEchoLevel = 0.6f;

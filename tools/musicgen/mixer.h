@@ -6,8 +6,11 @@
 
 namespace musicgen {
 
+// The music (with its echoes and hall) and, apart, the dry hits, which the
+// master lays over the music after clearing a little room for each.
 struct StereoBuffer {
     std::vector<float> left, right;
+    std::vector<float> hitLeft, hitRight;
 };
 
 // Seconds spent in each stage, for the --times report.
@@ -16,9 +19,8 @@ struct MixTimes {
     double effects = 0.0;
 };
 
-// Plays every note of the score into a dry bus and two sends (echo, reverb),
-// in parallel over fixed slices of the song so that the result does not depend
-// on the number of threads, then runs the echo and the reverb and sums it all.
+// Plays every note of the score, in parallel, into the dry and hit buses and two
+// sends (echo, reverb), then runs the echo and the reverb and sums them in.
 StereoBuffer mixScore(const Score& score, unsigned threads, MixTimes* times = nullptr);
 
 }  // namespace musicgen

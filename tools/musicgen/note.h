@@ -40,6 +40,7 @@ struct Note {
     float attack = 0.0f;   // 0: the voice's own attack
     float release = 0.0f;  // 0: the voice's own release
     std::uint32_t seed = 0;
+    bool hit = false;  // part of a hit: stays out of the duck that clears the way for it
 };
 
 }  // namespace musicgen

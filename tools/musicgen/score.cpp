@@ -135,6 +135,7 @@ void Score::pattern(Voice voice, const Grid& grid, double fromBar, int bars, std
 
 void Score::hit(double time, float root, float weight) {
     hits_.push_back(time);
+    ducks_.push_back({time, 0.65f});
     auto put = [&](Voice v, float pitch, float velocity, float reverb) {
         Note n;
         n.voice = v;
@@ -145,6 +146,7 @@ void Score::hit(double time, float root, float weight) {
         n.reverb = reverb;
         n.bright = 0.8f;
         n.seed = static_cast<std::uint32_t>(hitNotes_.size()) * 40503u + 777u;
+        n.hit = true;
         hitNotes_.push_back(n);
     };
     put(Voice::Stab, root, 0.9f, 0.45f);

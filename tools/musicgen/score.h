@@ -89,6 +89,9 @@ class Score {
                  float velocity, float pitch = 60.0f);
     // A hit: a sharp onset at exactly this time (stab, kick, crash and sub).
     void hit(double time, float root, float weight = 1.0f);
+    // Clears a little room in the music just before a time (a lighter dip than
+    // a hit's) so that what starts there stands out.
+    void accent(double time) { ducks_.push_back({time, 0.55f}); }
     // Ends the score: drops the drum notes within guard seconds of a hit, which
     // would blur its onset, adds the hits and sorts everything by onset.
     void finish(double guard);
@@ -102,6 +105,12 @@ class Score {
     const std::vector<Section>& sections() const { return sections_; }
     const std::vector<EchoTime>& echoTimes() const { return echoTimes_; }
     const std::vector<double>& hits() const { return hits_; }
+    // Where the music dips to make room, and how deep (0 none .. 1 silent).
+    struct Duck {
+        double time;
+        float depth;
+    };
+    const std::vector<Duck>& ducks() const { return ducks_; }
     std::array<double, 2> fadeOutSpan() const { return fadeOut_; }
 
   private:
@@ -110,6 +119,7 @@ class Score {
     std::vector<EchoTime> echoTimes_;
     std::vector<double> hits_;
     std::vector<Note> hitNotes_;
+    std::vector<Duck> ducks_;
     std::array<double, 2> fadeOut_ = {440.0, 440.0};
 };
 

@@ -15,7 +15,7 @@ void writeIntro(Score& s) {
     drone.start = 0.0;
     drone.length = 33.0;
     drone.pitch = 38;
-    drone.velocity = 0.55f;
+    drone.velocity = 0.2f;
     drone.attack = 4.0f;
     drone.release = 1.5f;
     drone.reverb = 0.3f;
@@ -33,7 +33,7 @@ void writeIntro(Score& s) {
         {11.2, chords::Gm, {74, 70, 67, 69}},
         {15.2, chords::Dm, {81, 77, 74, 76}},
         {19.2, chords::Bb, {82, 77, 74, 77}},
-        {23.2, chords::Gm, {79, 74, 0, 0}},
+        {23.2, chords::Gm, {79, 0, 0, 0}},
         {25.2, chords::A, {76, 73, 69, 73}},
         {29.2, chords::Dm, {74, 69, 65, 62}},
     }};
@@ -41,7 +41,7 @@ void writeIntro(Score& s) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         const double next = i + 1 < lines.size() ? lines[i + 1].time : 34.0;
-        s.padChord(Voice::Pad, l.time, next - l.time + 0.3, l.chord, 0, 0.55f, 0.2f + 0.03f * i,
+        s.padChord(Voice::Pad, l.time, next - l.time + 0.3, l.chord, 0, 0.4f, 0.2f + 0.03f * i,
                    1.2f, 1.8f);
         if (i >= 3)
             s.padChord(Voice::Choir, l.time, next - l.time + 0.2, l.chord, 12, 0.35f, 0.15f, 1.5f,
@@ -54,15 +54,27 @@ void writeIntro(Score& s) {
             b.start = l.time + offsets[k] * g.beat;
             b.length = 3.0;
             b.pitch = l.bells[k];
-            b.velocity = k == 0 ? 0.9f : 0.45f;
-            b.bright = k == 0 ? 0.6f : 0.35f;
+            b.velocity = k == 0 ? 1.0f : 0.3f;
+            b.bright = k == 0 ? 0.7f : 0.35f;
             b.pan = k == 0 ? 0.0f : (k % 2 ? -0.4f : 0.4f);
             b.reverb = 0.55f;
-            b.echo = 0.3f;
+            b.release = 1.5f;
+            b.echo = k == 0 ? 0.15f : 0.3f;
             s.add(b);
         }
-        // A low toll a beat after each line gives the pads a pulse.
-        s.add(Voice::Tom, l.time + 2.0, 0.1, 38, 0.25f).reverb = 0.5f;
+        // The line's bell tolls with a low partner an octave down and a soft drum.
+        Note low;
+        low.voice = Voice::Bell;
+        low.start = l.time;
+        low.length = 3.0;
+        low.pitch = l.bells[0] - 12;
+        low.velocity = 0.9f;
+        low.bright = 0.5f;
+        low.reverb = 0.5f;
+        low.release = 1.5f;
+        s.add(low);
+        s.add(Voice::Tom, l.time, 0.1, 38, 0.8f).reverb = 0.5f;
+        s.accent(l.time);
     }
 
     Note swell;

@@ -29,7 +29,7 @@ void renderPad(const Note& n, float* l, float* r, std::size_t frames, bool choir
         osc[i].setHz(hz * (1.0 + spread * detune + 0.0007 * rng.bipolar()));
         osc[i].phase = static_cast<float>(rng.uniform());
     }
-    Envelope env{pick(n.attack, choir ? 0.8 : 1.5), 2.0, 0.85, pick(n.release, 2.5)};
+    Envelope env(pick(n.attack, choir ? 0.8 : 1.5), 2.0, 0.85, pick(n.release, 2.5), n.length);
     Svf fl, fr;
     // Vowel formants of a dark "oh" towards "ah" with brightness.
     const double f1 = 420 + 330 * n.bright, f2 = 780 + 400 * n.bright, f3 = 2600;
@@ -65,7 +65,7 @@ void renderPad(const Note& n, float* l, float* r, std::size_t frames, bool choir
             a += osc[k].saw();
         for (int k = kPerSide; k < kPerSide * 2; ++k)
             b += osc[k].saw();
-        const float e = env.at(t, n.length) * n.velocity;
+        const float e = env.next() * n.velocity;
         if (choir) {
             const float va = formant[0].bandpass(a) + 0.6f * formant[1].bandpass(a) +
                              0.25f * formant[2].bandpass(a);
@@ -88,28 +88,29 @@ void renderBell(const Note& n, float* l, float* r, std::size_t frames, bool keys
     const float index0 = keys ? 1.6f + 1.2f * n.bright : 2.5f + 3.0f * n.bright;
     const float c = kTwoPi * static_cast<float>(hz * kDt);
     float pc = 0.0f, pm = 0.0f, pm2 = 0.0f, pc2 = 0.0f;
+    Decay body(decay), index(keys ? 0.5 : 0.9), shimmerIndex(0.15), shimmer(0.6), release(0.25);
+    const std::size_t held = static_cast<std::size_t>(n.length * kSampleRate);
+    const std::size_t attack = static_cast<std::size_t>(0.0015 * kSampleRate);
+    const float shimmerLevel = keys ? 0.15f : 0.3f;
+    const float shimmerRatio = (keys ? 2.0f : 1.0f) * 1.0007f;
     for (std::size_t i = 0; i < frames; ++i) {
-        const float t = static_cast<float>(i * kDt);
-        const float attack = std::min(1.0f, t / 0.0015f);
-        const float held =
-            t < n.length ? 1.0f : std::exp(-(t - static_cast<float>(n.length)) / 0.25f);
-        const float amp = attack * std::exp(-t / static_cast<float>(decay)) * held;
-        const float index = index0 * std::exp(-t / (keys ? 0.5f : 0.9f));
-        const float mod = std::sin(pm) * index;
-        const float body = std::sin(pc + mod);
-        const float shimmer =
-            std::sin(pc2 + 1.2f * std::sin(pm2) * std::exp(-t / 0.15f)) * std::exp(-t / 0.6f);
-        const float v = amp * n.velocity * (0.7f * body + (keys ? 0.15f : 0.3f) * shimmer);
+        const float rise = i < attack ? static_cast<float>(i) / attack : 1.0f;
+        const float amp = rise * body.next() * (i < held ? 1.0f : release.next()) * n.velocity;
+        const float mod = std::sin(pm) * index0 * index.next();
+        const float tone = std::sin(pc + mod);
+        const float ring =
+            std::sin(pc2 + 1.2f * std::sin(pm2) * shimmerIndex.next()) * shimmer.next();
+        const float v = amp * (0.7f * tone + shimmerLevel * ring);
         l[i] = v;
         r[i] = v;
         pc += c;
         pm += c * ratio;
-        pc2 += c * (keys ? 2.0f : 1.0f) * 1.0007f;
+        pc2 += c * shimmerRatio;
         pm2 += c * ratio2;
         if (pc > kTwoPi) pc -= kTwoPi;
         if (pm > kTwoPi) pm -= kTwoPi;
         if (pc2 > kTwoPi) pc2 -= kTwoPi;
-        if (pm2 > kTwoPi * 1000.0f) pm2 -= kTwoPi * 1000.0f;
+        if (pm2 > kTwoPi) pm2 -= kTwoPi;
     }
 }
 
@@ -119,7 +120,7 @@ void renderBass(const Note& n, float* l, float* r, std::size_t frames) {
     saw.setHz(hz);
     saw2.setHz(hz * 1.004);
     sub.setHz(hz * 0.5);
-    Envelope amp{pick(n.attack, 0.003), 0.3, 0.75, pick(n.release, 0.06)};
+    Envelope amp(pick(n.attack, 0.003), 0.3, 0.75, pick(n.release, 0.06), n.length);
     Svf f;
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = i * kDt;
@@ -127,7 +128,7 @@ void renderBass(const Note& n, float* l, float* r, std::size_t frames) {
             f.set(90.0 + hz * 1.5 + (300.0 + 2600.0 * n.bright) * std::exp(-t / 0.12), 0.35);
         }
         const float raw = 0.5f * (saw.saw() + saw2.saw()) + 0.6f * sub.sine();
-        const float v = std::tanh(1.4f * f.lowpass(raw)) * amp.at(t, n.length) * n.velocity * 0.8f;
+        const float v = std::tanh(1.4f * f.lowpass(raw)) * amp.next() * n.velocity * 0.8f;
         l[i] = v;
         r[i] = v;
     }
@@ -159,7 +160,7 @@ void renderLead(const Note& n, float* l, float* r, std::size_t frames) {
     const double hz = midiToHz(n.pitch);
     a.phase = static_cast<float>(rng.uniform());
     b.phase = static_cast<float>(rng.uniform());
-    Envelope amp{pick(n.attack, 0.012), 0.4, 0.8, pick(n.release, 0.25)};
+    Envelope amp(pick(n.attack, 0.012), 0.4, 0.8, pick(n.release, 0.25), n.length);
     Svf fl, fr;
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = i * kDt;
@@ -175,7 +176,7 @@ void renderLead(const Note& n, float* l, float* r, std::size_t frames) {
             fr.set(cutoff * 1.05, 0.25);
         }
         const float sa = a.saw(), sb = b.saw(), sc = c.square();
-        const float e = amp.at(t, n.length) * n.velocity * 0.4f;
+        const float e = amp.next() * n.velocity * 0.4f;
         l[i] = e * fl.lowpass(sa + 0.35f * sc);
         r[i] = e * fr.lowpass(sb + 0.35f * sc);
     }
@@ -191,7 +192,7 @@ void renderDrone(const Note& n, float* l, float* r, std::size_t frames) {
     d.setHz(hz * 0.5);
     a.phase = static_cast<float>(rng.uniform());
     c.phase = static_cast<float>(rng.uniform());
-    Envelope env{pick(n.attack, 3.0), 1.0, 1.0, pick(n.release, 3.0)};
+    Envelope env(pick(n.attack, 3.0), 1.0, 1.0, pick(n.release, 3.0), n.length);
     Svf fl, fr;
     const float rate = 0.05f + 0.04f * static_cast<float>(rng.uniform());
     for (std::size_t i = 0; i < frames; ++i) {
@@ -203,7 +204,7 @@ void renderDrone(const Note& n, float* l, float* r, std::size_t frames) {
             fr.set(cutoff * 0.93, 0.45);
         }
         const float sub = d.sine();
-        const float e = env.at(t, n.length) * n.velocity;
+        const float e = env.next() * n.velocity;
         l[i] = e * (0.35f * fl.lowpass(a.saw() + 0.5f * b.saw()) + 0.45f * sub);
         r[i] = e * (0.35f * fr.lowpass(c.saw() + 0.5f * b.saw()) + 0.45f * sub);
     }
@@ -418,10 +419,10 @@ std::size_t noteFrames(const Note& n) {
     double seconds = n.length + tailSeconds(n);
     switch (n.voice) {
         case Voice::Bell:
-            seconds = std::max(seconds, 6.0 * pick(n.release, 2.8));
+            seconds = std::max(seconds, 5.0 * pick(n.release, 2.8));
             break;
         case Voice::Keys:
-            seconds = std::max(seconds, 6.0 * pick(n.release, 1.2));
+            seconds = std::max(seconds, 5.0 * pick(n.release, 1.2));
             break;
         case Voice::Kick:
             seconds = 7.0 * pick(n.release, 0.32);
