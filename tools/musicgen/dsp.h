@@ -16,6 +16,32 @@ inline float dbToGain(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
 
+// Sine by table lookup with linear interpolation (error below -100 dB), for
+// the voices that need several sines per sample. Any argument, in radians.
+class SineTable {
+  public:
+    static constexpr int kSize = 4096;
+    SineTable() {
+        for (int i = 0; i <= kSize; ++i)
+            table_[i] = static_cast<float>(std::sin(2.0 * kPi * i / kSize));
+    }
+    float operator()(float radians) const {
+        float x = radians * static_cast<float>(kSize / (2.0 * kPi));
+        const float whole = std::floor(x);
+        x -= whole;
+        const int i = static_cast<int>(whole) & (kSize - 1);
+        return table_[i] + (table_[i + 1] - table_[i]) * x;
+    }
+
+  private:
+    float table_[kSize + 1];
+};
+
+inline const SineTable& fastSin() {
+    static const SineTable table;
+    return table;
+}
+
 // Correction that removes most of the aliasing of a hard step in a naive waveform.
 inline float polyBlep(float t, float dt) {
     if (t < dt) {
@@ -54,7 +80,7 @@ struct Osc {
         return v;
     }
     float sine() {
-        const float v = std::sin(static_cast<float>(2.0 * kPi) * phase);
+        const float v = fastSin()(static_cast<float>(2.0 * kPi) * phase);
         advance();
         return v;
     }

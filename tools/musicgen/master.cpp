@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <thread>
 
 #include "tools/musicgen/constants.h"
 #include "tools/musicgen/dsp.h"
@@ -154,8 +155,9 @@ void duckForHits(StereoBuffer& mix, const std::vector<Score::Duck>& ducks) {
 
 std::vector<SectionLevel> masterMix(StereoBuffer& mix, const Score& score) {
     duckForHits(mix, score.ducks());
-    removeRumble(mix.left);
+    std::thread left([&] { removeRumble(mix.left); });
     removeRumble(mix.right);
+    left.join();
     auto levels = level(mix, score.sections());
     limit(mix);
     fadeEnds(mix, score.fadeOutSpan());

@@ -119,26 +119,40 @@ StereoBuffer mixScore(const Score& score, unsigned threads, MixTimes* times) {
     if (times) times->notes = since(t0);
 
     const auto t1 = std::chrono::steady_clock::now();
-    StereoBuffer out{acc.release(kDryL), acc.release(kDryR), acc.release(kHitL),
-                     acc.release(kHitR)};
-    std::vector<float> echoSend = acc.release(kEcho);
-    std::vector<float> reverbSend = acc.release(kReverb);
-    // The echoes go to the mix and, a little, into the hall.
+    StereoBuffer out;
+    std::vector<float> echoSend, reverbSend;
+    {
+        std::vector<std::thread> convert;
+        convert.emplace_back([&] { out.left = acc.release(kDryL); });
+        convert.emplace_back([&] { out.right = acc.release(kDryR); });
+        convert.emplace_back([&] { out.hitLeft = acc.release(kHitL); });
+        convert.emplace_back([&] { out.hitRight = acc.release(kHitR); });
+        convert.emplace_back([&] { echoSend = acc.release(kEcho); });
+        convert.emplace_back([&] { reverbSend = acc.release(kReverb); });
+        for (auto& t : convert)
+            t.join();
+    }
+    // The echo and the two halves of the hall run side by side; each writes
+    // only its own buffer.
     std::vector<float> echoL(kSongFrames, 0.0f), echoR(kSongFrames, 0.0f);
-    Echo echo(score.echoTimes());
-    echo.process(echoSend.data(), echoL.data(), echoR.data(), 0, kSongFrames);
-    for (std::size_t i = 0; i < kSongFrames; ++i)
-        reverbSend[i] += 0.25f * (echoL[i] + echoR[i]);
-
-    std::thread left([&] { Reverb(0).process(reverbSend.data(), out.left.data(), kSongFrames); });
-    std::thread right([&] { Reverb(1).process(reverbSend.data(), out.right.data(), kSongFrames); });
+    std::vector<float> hallL(kSongFrames, 0.0f), hallR(kSongFrames, 0.0f);
+    std::thread echoThread([&] {
+        Echo(score.echoTimes())
+            .process(echoSend.data(), echoL.data(), echoR.data(), 0, kSongFrames);
+    });
+    std::thread left([&] { Reverb(0).process(reverbSend.data(), hallL.data(), kSongFrames); });
+    std::thread right([&] { Reverb(1).process(reverbSend.data(), hallR.data(), kSongFrames); });
+    echoThread.join();
     left.join();
     right.join();
     constexpr float kEchoLevel = 0.6f;
-    for (std::size_t i = 0; i < kSongFrames; ++i) {
-        out.left[i] += kEchoLevel * echoL[i];
-        out.right[i] += kEchoLevel * echoR[i];
-    }
+    std::thread sumLeft([&] {
+        for (std::size_t i = 0; i < kSongFrames; ++i)
+            out.left[i] += hallL[i] + kEchoLevel * echoL[i];
+    });
+    for (std::size_t i = 0; i < kSongFrames; ++i)
+        out.right[i] += hallR[i] + kEchoLevel * echoR[i];
+    sumLeft.join();
     if (times) times->effects = since(t1);
     return out;
 }

@@ -88,6 +88,7 @@ void renderBell(const Note& n, float* l, float* r, std::size_t frames, bool keys
     const float index0 = keys ? 1.6f + 1.2f * n.bright : 2.5f + 3.0f * n.bright;
     const float c = kTwoPi * static_cast<float>(hz * kDt);
     float pc = 0.0f, pm = 0.0f, pm2 = 0.0f, pc2 = 0.0f;
+    const SineTable& sine = fastSin();
     Decay body(decay), index(keys ? 0.5 : 0.9), shimmerIndex(0.15), shimmer(0.6), release(0.25);
     const std::size_t held = static_cast<std::size_t>(n.length * kSampleRate);
     const std::size_t attack = static_cast<std::size_t>(0.0015 * kSampleRate);
@@ -96,10 +97,9 @@ void renderBell(const Note& n, float* l, float* r, std::size_t frames, bool keys
     for (std::size_t i = 0; i < frames; ++i) {
         const float rise = i < attack ? static_cast<float>(i) / attack : 1.0f;
         const float amp = rise * body.next() * (i < held ? 1.0f : release.next()) * n.velocity;
-        const float mod = std::sin(pm) * index0 * index.next();
-        const float tone = std::sin(pc + mod);
-        const float ring =
-            std::sin(pc2 + 1.2f * std::sin(pm2) * shimmerIndex.next()) * shimmer.next();
+        const float mod = sine(pm) * index0 * index.next();
+        const float tone = sine(pc + mod);
+        const float ring = sine(pc2 + 1.2f * sine(pm2) * shimmerIndex.next()) * shimmer.next();
         const float v = amp * (0.7f * tone + shimmerLevel * ring);
         l[i] = v;
         r[i] = v;
@@ -212,19 +212,21 @@ void renderDrone(const Note& n, float* l, float* r, std::size_t frames) {
 
 void renderKick(const Note& n, float* l, float* r, std::size_t frames) {
     Rng rng(n.seed);
-    const double decay = pick(n.release, 0.32);
-    const double low = 38.0 + 20.0 * n.bright;
-    double phase = 0.0;
+    const SineTable& sine = fastSin();
+    const float low = 38.0f + 20.0f * n.bright;
+    Decay sweep(0.028), body(pick(n.release, 0.32)), clickDecay(0.004);
+    float phase = 0.0f;
     Svf click;
     click.set(3500.0, 0.1);
+    const float toRadians = static_cast<float>(2.0 * kPi * kDt);
+    const std::size_t attack = static_cast<std::size_t>(0.0006 * kSampleRate);
     for (std::size_t i = 0; i < frames; ++i) {
-        const double t = i * kDt;
-        const double hz = low + 170.0 * std::exp(-t / 0.028);
-        phase += 2.0 * kPi * hz * kDt;
-        const double body = std::sin(phase) * std::exp(-t / decay) * std::fmin(1.0, t / 0.0006);
-        const float noise =
-            click.bandpass(rng.bipolar()) * static_cast<float>(std::exp(-t / 0.004));
-        const float v = std::tanh(1.6f * static_cast<float>(body) + 0.8f * noise) * n.velocity;
+        phase += toRadians * (low + 170.0f * sweep.next());
+        if (phase > kTwoPi) phase -= kTwoPi;
+        const float rise = i < attack ? static_cast<float>(i) / attack : 1.0f;
+        const float tone = sine(phase) * body.next() * rise;
+        const float noise = click.bandpass(rng.bipolar()) * clickDecay.next();
+        const float v = std::tanh(1.6f * tone + 0.8f * noise) * n.velocity;
         l[i] = v;
         r[i] = v;
     }
@@ -390,22 +392,24 @@ void renderBlip(const Note& n, float* l, float* r, std::size_t frames) {
 
 }  // namespace
 
+// Releases and decays are cut where they have fallen by about 40 dB.
+constexpr double kTails = 4.6;
+
 double tailSeconds(const Note& n) {
     switch (n.voice) {
         case Voice::Pad:
-            return 5.0 * pick(n.release, 2.5);
         case Voice::Choir:
-            return 5.0 * pick(n.release, 2.5);
+            return kTails * pick(n.release, 2.5);
         case Voice::Drone:
-            return 5.0 * pick(n.release, 3.0);
+            return kTails * pick(n.release, 3.0);
         case Voice::Bell:
             return 1.5;
         case Voice::Keys:
             return 1.0;
         case Voice::Bass:
-            return 5.0 * pick(n.release, 0.06);
+            return kTails * pick(n.release, 0.06);
         case Voice::Lead:
-            return 5.0 * pick(n.release, 0.25);
+            return kTails * pick(n.release, 0.25);
         case Voice::Pluck:
             return 0.3;
         case Voice::Riser:
@@ -419,35 +423,35 @@ std::size_t noteFrames(const Note& n) {
     double seconds = n.length + tailSeconds(n);
     switch (n.voice) {
         case Voice::Bell:
-            seconds = std::max(seconds, 5.0 * pick(n.release, 2.8));
+            seconds = std::max(seconds, kTails * pick(n.release, 2.8));
             break;
         case Voice::Keys:
-            seconds = std::max(seconds, 5.0 * pick(n.release, 1.2));
+            seconds = std::max(seconds, kTails * pick(n.release, 1.2));
             break;
         case Voice::Kick:
-            seconds = 7.0 * pick(n.release, 0.32);
+            seconds = kTails * pick(n.release, 0.32);
             break;
         case Voice::Snare:
         case Voice::Clap:
-            seconds = 0.05 + 7.0 * pick(n.release, 0.19);
+            seconds = 0.05 + kTails * pick(n.release, 0.19);
             break;
         case Voice::Hat:
-            seconds = n.length > 0.1 ? 1.8 : 0.3;
+            seconds = n.length > 0.1 ? kTails * 0.28 : kTails * 0.045;
             break;
         case Voice::Crash:
-            seconds = 7.0 * pick(n.release, 1.8);
+            seconds = kTails * pick(n.release, 1.8);
             break;
         case Voice::Tom:
-            seconds = 2.4;
+            seconds = kTails * 0.35;
             break;
         case Voice::Stab:
-            seconds = 7.0 * pick(n.release, 0.7);
+            seconds = kTails * pick(n.release, 0.7);
             break;
         case Voice::Boom:
-            seconds = 7.0 * pick(n.release, 1.6);
+            seconds = kTails * pick(n.release, 1.6);
             break;
         case Voice::Blip:
-            seconds = 7.0 * pick(n.release, 0.06);
+            seconds = kTails * pick(n.release, 0.06);
             break;
         default:
             break;
