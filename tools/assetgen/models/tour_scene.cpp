@@ -1,0 +1,224 @@
+// TOUR.MDL: a round stone tower on a bare hill at night: brick walls with
+// a door and windows, a slate cone roof, a spiral stair inside round a
+// newel post. The one camera circles the tower, goes in by the door and
+// climbs the stair; the ghost "Fantome" drifts round the tower, waits in
+// the stairwell and from half-frame 2,600 floats up the stair just ahead
+// of the camera, turning as it goes.
+#include <cmath>
+#include <set>
+
+#include "tools/assetgen/models/animation.h"
+#include "tools/assetgen/models/geometry.h"
+#include "tools/assetgen/models/scenes.h"
+
+namespace models {
+namespace {
+
+const std::string kMaps = "C:\\3DSMAX2.5\\MAPS\\TOUR\\";
+constexpr float kOuter = 3, kInner = 2.5f, kHeight = 14;
+constexpr int kSegments = 24, kRows = 14;
+constexpr uint32_t kFrames = 1850;  // 3,700 half-frames
+constexpr float kDoor = 0;          // the door's bearing (radians)
+// The stair: 66 steps of 0.2 m, three turns, starting past the door.
+constexpr int kSteps = 66;
+constexpr float kStepRise = 0.2f, kStairStart = 0.55f, kStepTurn = 3 * 2 * kPi / kSteps;
+
+float segmentAngle(int s) {
+    return kDoor + 2 * kPi * s / kSegments;
+}
+Vec3 onCircle(float angle, float radius, float y) {
+    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+bool opening(int s, int row) {
+    s = (s + kSegments) % kSegments;
+    if ((s == 0 || s == kSegments - 1) && row < 2) return true;  // the door
+    static const std::set<std::pair<int, int>> windows = {{3, 4},  {9, 3},   {15, 5},  {20, 4},
+                                                          {6, 7},  {12, 8},  {18, 7},  {1, 9},
+                                                          {9, 11}, {15, 10}, {21, 11}, {4, 12}};
+    return windows.count({s, row}) > 0;
+}
+
+void buildTower(MeshBuilder& brick, MeshBuilder& stone, MeshBuilder& roof) {
+    for (int s = 0; s < kSegments; ++s)
+        for (int row = 0; row < kRows; ++row) {
+            const float a0 = segmentAngle(s), a1 = segmentAngle(s + 1);
+            const float y0 = float(row), y1 = float(row + 1);
+            const float mid = (a0 + a1) / 2;
+            const Vec3 out{std::cos(mid), 0, std::sin(mid)};
+            const float u0 = s * 0.5f, u1 = (s + 1) * 0.5f;
+            if (!opening(s, row)) {
+                brick.quad(onCircle(a1, kOuter, y1), onCircle(a0, kOuter, y1),
+                           onCircle(a0, kOuter, y0), onCircle(a1, kOuter, y0), out, u0, 1 - y1 / 2,
+                           u1, 1 - y0 / 2);
+                brick.quad(onCircle(a0, kInner, y1), onCircle(a1, kInner, y1),
+                           onCircle(a1, kInner, y0), onCircle(a0, kInner, y0), -out, u0, 1 - y1 / 2,
+                           u1, 1 - y0 / 2);
+                continue;
+            }
+            // Stone reveals round the opening where the wall goes on.
+            auto reveal = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 toward) {
+                stone.quad(a, b, c, d, toward, 0, 0, 0.5f, 0.25f);
+            };
+            if (!opening(s - 1, row))
+                reveal(onCircle(a0, kOuter, y1), onCircle(a0, kInner, y1), onCircle(a0, kInner, y0),
+                       onCircle(a0, kOuter, y0), {-std::sin(a0), 0, std::cos(a0)});
+            if (!opening(s + 1, row))
+                reveal(onCircle(a1, kInner, y1), onCircle(a1, kOuter, y1), onCircle(a1, kOuter, y0),
+                       onCircle(a1, kInner, y0), {std::sin(a1), 0, -std::cos(a1)});
+            if (row + 1 < kRows && !opening(s, row + 1))
+                reveal(onCircle(a0, kOuter, y1), onCircle(a1, kOuter, y1), onCircle(a1, kInner, y1),
+                       onCircle(a0, kInner, y1), {0, -1, 0});
+            if (row > 0 && !opening(s, row - 1))
+                reveal(onCircle(a0, kInner, y0), onCircle(a1, kInner, y0), onCircle(a1, kOuter, y0),
+                       onCircle(a0, kOuter, y0), {0, 1, 0});
+        }
+    // Wall head, ceiling and roof.
+    lathe(stone, {0, 0, 0}, {{kInner, kHeight}, {kOuter + 0.3f, kHeight}}, kSegments, Seen::Inside,
+          6, 0.5f);
+    lathe(stone, {0, 0, 0}, {{0, kHeight - 0.05f}, {kInner, kHeight - 0.05f}}, kSegments,
+          Seen::Outside, 6, 2);
+    lathe(roof, {0, 0, 0}, {{kOuter + 0.3f, kHeight}, {0.05f, kHeight + 5.5f}, {0, kHeight + 5.6f}},
+          kSegments, Seen::Outside, 8, 4);
+    // Floor inside.
+    lathe(stone, {0, 0, 0}, {{0, 0.02f}, {kInner, 0.02f}}, kSegments, Seen::Inside, 3, 3);
+}
+
+float stairHeight(float angle) {
+    const float steps = (angle - kStairStart) / kStepTurn;
+    return std::clamp(std::floor(steps) + 1, 0.0f, float(kSteps)) * kStepRise;
+}
+
+void buildStair(MeshBuilder& stone) {
+    for (int k = 0; k < kSteps; ++k) {
+        const float a = kStairStart + (k + 0.5f) * kStepTurn;
+        const float top = (k + 1) * kStepRise;
+        const Vec3 c = onCircle(a, 1.45f, top - 0.12f);
+        // The box's x runs across the step (radially), z along the turn.
+        box(stone, c, {1.1f, 0.12f, 0.5f}, 0.6f, {true, true, true}, -a);
+    }
+    lathe(stone, {0, 0, 0}, {{0.3f, 0}, {0.3f, kHeight}}, 12, Seen::Outside, 1, 7);
+}
+
+void buildGround(MeshBuilder& ground) {
+    heightField(ground, -16, -16, 16, 16, 24, 24, 2.5f, true, [](float x, float z) {
+        const float d = std::sqrt(x * x + z * z);
+        const float rise = d < kOuter + 0.5f ? 0 : 0.08f * (d - kOuter - 0.5f);
+        return -0.03f + rise +
+               0.25f * std::sin(x * 0.7f) * std::sin(z * 0.55f + 1) *
+                   std::min(1.0f, std::max(0.0f, d - 4) / 3);
+    });
+}
+
+MeshBuilder ghost() {
+    MeshBuilder m("Fantome", "Fantome");
+    // A hooded shroud about its own middle, flaring to a hem.
+    lathe(m, {0, -0.9f, 0},
+          {{0.55f, 0},
+           {0.46f, 0.35f},
+           {0.38f, 0.8f},
+           {0.33f, 1.2f},
+           {0.24f, 1.38f},
+           {0.2f, 1.6f},
+           {0.13f, 1.74f},
+           {0, 1.8f}},
+          14, Seen::Outside, 1, 1);
+    // Sleeves reaching forwards.
+    for (int side : {-1, 1}) {
+        const Vec3 shoulder{0.05f, 0.25f, 0.22f * side};
+        spike(m, shoulder, shoulder + Vec3{0.7f, -0.25f, 0.25f * side}, 0.12f, 6);
+    }
+    return m;
+}
+
+float smooth(float a, float b, float x) {
+    const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+// Where the camera's climb has got to (bearing inside the tower).
+float climbAngle(float h) {
+    return kStairStart - 0.35f + std::max(0.0f, h - 1850) * 0.0085f;
+}
+
+Vec3 cameraAt(float h) {
+    // Round the outside, coming in towards the door.
+    const float a = -2.6f + h * 0.0021f;  // reaches the door bearing 0 at about 1,240
+    const float r = 9 - 3.2f * smooth(0, 700, h);
+    const Vec3 outside = onCircle(a, r, 1.7f + 2.6f * std::sin(std::min(h, 1240.0f) / 1240 * kPi));
+    const Vec3 atDoor = onCircle(kDoor, 5.2f, 1.5f);
+    const Vec3 inside = onCircle(kDoor, 1.4f, 1.55f);
+    const float ca = climbAngle(h);
+    const Vec3 climb = onCircle(ca, 1.55f, std::max(1.55f, stairHeight(ca) + 1.5f));
+    Vec3 p = lerp(outside, atDoor, smooth(1150, 1350, h));
+    p = lerp(p, inside, smooth(1350, 1750, h));
+    return lerp(p, climb, smooth(1750, 1950, h));
+}
+
+Vec3 ghostAt(float h) {
+    const Vec3 around = onCircle(1.2f - h * 0.0034f, 4.4f, 4.5f - 1.5f * std::sin(h * 0.003f));
+    const Vec3 waiting = Vec3{0.8f * std::sin(h * 0.004f), 6.5f + 0.4f * std::sin(h * 0.006f),
+                              0.8f * std::cos(h * 0.005f)};
+    const float ca = climbAngle(h) + 1.0f;
+    const Vec3 leading = onCircle(ca, 1.35f, stairHeight(ca) + 1.35f + 0.15f * std::sin(h * 0.01f));
+    Vec3 p = lerp(around, waiting, smooth(1300, 1700, h));
+    return lerp(p, leading, smooth(2450, 2700, h));
+}
+
+Vec3 targetAt(float h) {
+    const Vec3 tower{0, cameraAt(h).y + 1.2f, 0};
+    const Vec3 door = onCircle(kDoor, 0.0f, 1.5f);
+    const float ca = climbAngle(h) + 0.9f;
+    const Vec3 upStair = onCircle(ca, 1.5f, stairHeight(ca) + 1.9f);
+    Vec3 t = lerp(tower, door, smooth(1150, 1350, h));
+    t = lerp(t, upStair, smooth(1600, 1950, h));
+    return lerp(t, ghostAt(h) + Vec3{0, 0.2f, 0}, smooth(2600, 2750, h));
+}
+
+}  // namespace
+
+mdl::SceneFile buildTour() {
+    mdl::SceneFile s;
+    s.frameCount = kFrames;
+
+    MeshBuilder brick("Tour01", "Briques"), stone("Pierre01", "Pierre"), roof("Toit01", "Toit");
+    MeshBuilder ground("Colline01", "Terre");
+    buildTower(brick, stone, roof);
+    buildStair(stone);
+    buildGround(ground);
+    for (const MeshBuilder* m : {&ground, &brick, &stone, &roof})
+        s.meshes.push_back(m->record());
+    s.meshes.push_back(ghost().record({0, 0, 0}));
+    s.materials = {mappedMaterial("Briques", kMaps, "TOUR_BRICK.JPG"),
+                   mappedMaterial("Pierre", kMaps, "TOUR_STONE.JPG"),
+                   mappedMaterial("Toit", kMaps, "TOUR_ROOF.JPG"),
+                   mappedMaterial("Terre", "C:\\3DSMAX2.5\\MAPS\\", "TERRE.JPG"),
+                   mappedMaterial("Fantome", "C:\\3DSMAX2.5\\MAPS\\", "FANTOME.JPG")};
+
+    const auto eyeKeys = sampleKeys([](float f) { return cameraAt(f * 2); }, 0, kFrames, 15);
+    const auto lookKeys = sampleKeys([](float f) { return targetAt(f * 2); }, 0, kFrames, 15);
+    s.cameras.push_back({"Camera01", eyeKeys[0].value, lookKeys[0].value, 1.5707964f, 0});
+
+    // The ghost drifts, facing the camera with a slow sway.
+    const auto ghostKeys = sampleKeys([](float f) { return ghostAt(f * 2); }, 0, kFrames, 15);
+    std::vector<AngleAt> turns;
+    float previous = 0;
+    for (const mdl::PositionKey& k : ghostKeys) {
+        const float h = k.frame * 2.0f;
+        const Vec3 d = cameraAt(h) - ghostAt(h);
+        // Its sleeves (modelled along +x) reach towards the camera.
+        float yaw = std::atan2(-d.z, d.x) + 0.5f * std::sin(h * 0.0035f);
+        while (yaw - previous > kPi)
+            yaw -= 2 * kPi;
+        while (yaw - previous < -kPi)
+            yaw += 2 * kPi;
+        turns.push_back({k.frame, yaw});
+        previous = yaw;
+    }
+    s.animations = {{"Camera01", eyeKeys, {}, {}, {}, {}},
+                    {"Camera01.Target", lookKeys, {}, {}, {}, {}},
+                    {"Fantome", ghostKeys, {}, {}, turnKeys(turns, {0, 1, 0}), {}}};
+    return s;
+}
+
+}  // namespace models
