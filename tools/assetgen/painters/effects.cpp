@@ -1,0 +1,286 @@
+// Flat effect pictures: white, masks, streak, bump pair, water, sphere maps,
+// lens sprites, the intro and sphere backdrops, the spheres' metal.
+#include <cmath>
+
+#include "tools/assetgen/painters/common.h"
+#include "tools/assetgen/painters/painters.h"
+
+namespace assetgen {
+
+Image paintWhite(const Entry& e) {
+    return Image(e.width, e.height, Rgb(1.0f));
+}
+
+Image paintIris(const Entry& e) {
+    Image img(e.width, e.height);
+    img.shade([](float u, float v) {
+        const float r = std::hypot(u - 0.5f, v - 0.5f);
+        return Rgb(1.0f - smoothstep(0.16f, 0.5f, r));
+    });
+    return img;
+}
+
+Image paintBurst(const Entry& e) {
+    Image img(e.width, e.height);
+    img.shade([](float u, float v) {
+        const float dx = u - 0.5f, dy = v - 0.5f;
+        const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+        // Rays of uneven width and length around a white core.
+        const float rays = 0.5f + 0.5f * std::sin(a * 23.0f) * std::sin(a * 7.0f + 1.3f);
+        const float len = 0.3f + 0.45f * valueNoise(a * 6.0f + 40.0f, 0.0f, 5);
+        const float ray = std::pow(rays, 3.0f) * clamp01(1.0f - r / len);
+        const float core = std::exp(-r * r * 30.0f);
+        const float ring = std::exp(-std::pow((r - 0.33f) * 22.0f, 2.0f)) * 0.25f;
+        return Rgb(clamp01(core + ray * 0.9f + ring + 0.25f * std::exp(-r * 5.0f)));
+    });
+    return img;
+}
+
+Image paintScrollMask(const Entry& e) {
+    Image img(e.width, e.height);
+    img.shade([](float, float v) {
+        return Rgb(smoothstep(0.04f, 0.32f, v) * (1.0f - smoothstep(0.68f, 0.96f, v)));
+    });
+    return img;
+}
+
+Image paintLightStreak(const Entry& e) {
+    Image img(e.width, e.height);
+    img.shade([](float u, float v) {
+        const float x = std::fabs(2.0f * u - 1.0f), y = (v - 0.5f) * 2.0f;
+        const float along = std::pow(1.0f - x, 1.6f) * smoothstep(1.0f, 0.9f, x);
+        const float core = std::exp(-y * y * 60.0f), glow = std::exp(-y * y * 6.0f);
+        const Rgb c = hex(0xFFFFFF) * (core * along * 1.2f) +
+                      mix(hex(0x6F8FFF), hex(0xFFB060), 1.0f - x) * (glow * along * 0.55f);
+        return c * smoothstep(1.0f, 0.8f, std::fabs(y));
+    });
+    return img;
+}
+
+namespace {
+
+// Ripples over stone, tiled: the stone blocks give the relief its large
+// shapes, rings from a few drops ride over them.
+float reliefHeight(int x, int y, int w, int h) {
+    const float u = float(x) / float(w), v = float(y) / float(h);
+    const float stone = stoneBlocks(u, v, 31, 3, 6, 0.08f);
+    float ripple = 0.0f;
+    const V2 drops[4] = {{0.3f, 0.3f}, {0.72f, 0.6f}, {0.15f, 0.8f}, {0.6f, 0.12f}};
+    for (const V2& d : drops) {
+        // Distance on the torus so the rings tile.
+        float dx = std::fabs(u - d.x), dy = std::fabs(v - d.y);
+        dx = std::min(dx, 1.0f - dx);
+        dy = std::min(dy, 1.0f - dy);
+        const float r = std::hypot(dx, dy);
+        ripple += std::sin(r * 90.0f) * std::exp(-r * 6.0f);
+    }
+    const float n = fbm(u * 8.0f, v * 8.0f, 33, 4, 8);
+    return clamp01(0.15f + 0.45f * stone + 0.16f * ripple + 0.25f * n);
+}
+
+}  // namespace
+
+Image paintBump(const Entry& e) {
+    Image img(e.width, e.height);
+    for (int y = 0; y < e.height; ++y)
+        for (int x = 0; x < e.width; ++x)
+            img.at(x, y) = Rgb(reliefHeight(x, y, e.width, e.height));
+    return img;
+}
+
+Image paintBumpInverted(const Entry& e) {
+    Image img(e.width, e.height);
+    for (int y = 0; y < e.height; ++y)
+        for (int x = 0; x < e.width; ++x)
+            img.at(x, y) =
+                Rgb(1.0f - reliefHeight((x + 2) % e.width, (y + 2) % e.height, e.width, e.height));
+    return img;
+}
+
+Image paintWater(const Entry& e) {
+    Image img(e.width, e.height);
+    img.shade([](float u, float v) {
+        // Warp the cells a little so the caustic net wobbles like light on water.
+        const float wu = u + 0.03f * (fbm(u * 4.0f, v * 4.0f, 41, 3, 4) - 0.5f);
+        const float wv = v + 0.03f * (fbm(u * 4.0f + 7.0f, v * 4.0f, 42, 3, 4) - 0.5f);
+        const Cell a = worley(wu * 6.0f, wv * 6.0f, 43, 6);
+        const Cell b = worley(wu * 9.0f + 0.3f, wv * 9.0f, 44, 9);
+        const float la = std::exp(-(a.d2 - a.d1) * 9.0f), lb = std::exp(-(b.d2 - b.d1) * 12.0f);
+        const float depth = fbm(u * 3.0f, v * 3.0f, 45, 4, 3);
+        Rgb c = mix(hex(0x05303A), hex(0x0E6A6E), depth);
+        c += hex(0x7FF0E0) * (la * 0.7f + lb * 0.45f);
+        return c;
+    });
+    return img;
+}
+
+Image paintEnvironment(const Entry& e) {
+    const bool warm = e.index == 2;
+    Image img(e.width, e.height);
+    const Rgb zenith = warm ? hex(0x1A0C14) : hex(0x040818);
+    const Rgb horizon = warm ? hex(0xE07A30) : hex(0x5A7AB8);
+    const Rgb ground = warm ? hex(0x20140C) : hex(0x0A0D14);
+    const V2 sun = warm ? V2{-0.5f, 0.28f} : V2{0.45f, 0.45f};  // azimuth x, elevation y
+    img.shade([&](float u, float v) {
+        float x = u * 2.0f - 1.0f, y = 1.0f - v * 2.0f;
+        float r2 = x * x + y * y;
+        if (r2 > 0.999f) {
+            const float k = std::sqrt(0.999f / r2);
+            x *= k;
+            y *= k;
+            r2 = 0.999f;
+        }
+        const float z = std::sqrt(1.0f - r2);
+        // Reflection of a view along -z on the sphere's normal (x, y, z).
+        const float rx = 2.0f * z * x, ry = 2.0f * z * y, rz = 2.0f * z * z - 1.0f;
+        const float elev = ry;
+        Rgb c;
+        if (elev >= 0.0f) {
+            c = mix(horizon, zenith, std::pow(elev, 0.45f));
+            const float n = fbm(rx * 3.0f + 3.0f, rz * 3.0f, warm ? 51u : 52u, 5);
+            c = mix(c, c * 1.8f + Rgb(0.05f), smoothstep(0.55f, 0.8f, n) * (1.0f - elev) * 0.6f);
+        } else {
+            c = mix(horizon * 0.35f, ground, std::pow(-elev, 0.35f));
+            // Lights along the horizon line, a town far off.
+            const float az = std::atan2(rx, rz);
+            const float lights = std::pow(valueNoise(az * 40.0f, 0.0f, 53), 12.0f);
+            c += (warm ? hex(0xFFC070) : hex(0xFFD8A0)) * (lights * std::exp(elev * 30.0f) * 2.0f);
+        }
+        c += horizon * (0.8f * std::exp(-std::fabs(elev) * 14.0f));
+        // The light source and its glint.
+        const float sx = std::sin(sun.x) * std::cos(sun.y), sy = std::sin(sun.y),
+                    sz = std::cos(sun.x) * std::cos(sun.y);
+        const float cosA = rx * sx + ry * sy + rz * sz;
+        c += (warm ? hex(0xFFE0B0) : hex(0xF0F6FF)) *
+             (std::pow(clamp01(cosA), 400.0f) * 3.0f + std::pow(clamp01(cosA), 20.0f) * 0.5f);
+        // A window-like bright bar, the classic chrome highlight.
+        c += Rgb(1.0f) * (0.9f * smoothstep(0.05f, 0.0f, std::fabs(ry - 0.62f)) *
+                          smoothstep(0.5f, 0.2f, std::fabs(rx)));
+        return c;
+    });
+    return img;
+}
+
+Image paintLens(const Entry& e) {
+    Image img(e.width, e.height);
+    switch (e.index) {
+        case 1:  // ring
+            img.shade([](float u, float v) {
+                const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+                const float ring = std::exp(-std::pow((r - 0.72f) * 14.0f, 2.0f));
+                const float inner = std::exp(-std::pow((r - 0.62f) * 10.0f, 2.0f));
+                return hex(0x8FB0FF) * (ring * 0.9f) + hex(0xFFB070) * (inner * 0.35f) +
+                       Rgb(0.05f) * smoothstep(0.8f, 0.0f, r);
+            });
+            break;
+        case 2:  // a filled warm slot, soft edged
+            img.shade([](float u, float v) {
+                const float d = sdRoundBox({u, v}, {0.5f, 0.5f}, {0.36f, 0.38f}, 0.16f);
+                const float body = 1.0f - smoothstep(-0.12f, 0.08f, d);
+                const float core =
+                    std::exp(-(std::pow(u - 0.5f, 2.0f) + std::pow(v - 0.5f, 2.0f)) * 14.0f);
+                return hex(0xFF9A3A) * body * 0.85f + hex(0xFFF0C0) * (core * body * 0.6f);
+            });
+            break;
+        case 3:  // bright disc with soft falloff
+            img.shade([](float u, float v) {
+                const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+                const float body = std::pow(clamp01(1.0f - r), 0.7f);
+                const float core = std::exp(-r * r * 8.0f);
+                return hex(0xFFC880) * body * 0.8f + hex(0xFFFFFF) * core * 0.7f;
+            });
+            break;
+        case 4:  // hexagon
+            img.shade([](float u, float v) {
+                const float x = std::fabs(u - 0.5f) * 2.0f, y = std::fabs(v - 0.5f) * 2.0f;
+                const float hexd = std::max(x * 0.866f + y * 0.5f, y);
+                const float body = 1.0f - smoothstep(0.62f, 0.7f, hexd);
+                const float edge = std::exp(-std::pow((hexd - 0.66f) * 25.0f, 2.0f));
+                return hex(0x6FA0FF) * (body * 0.25f) + hex(0xB0C8FF) * (edge * 0.5f);
+            });
+            break;
+        case 5:  // starburst
+            img.shade([](float u, float v) {
+                const float dx = u - 0.5f, dy = v - 0.5f;
+                const float r = std::hypot(dx, dy) * 2.0f, a = std::atan2(dy, dx);
+                float rays = 0.0f;
+                for (int k = 0; k < 3; ++k) {
+                    const float n =
+                        valueNoise(a * (12.0f + 9.0f * float(k)) + 20.0f, float(k) * 3.0f, 61);
+                    rays += std::pow(n, 6.0f);
+                }
+                const float star =
+                    std::pow(std::fabs(std::cos(a * 2.0f)), 60.0f) * std::exp(-r * 1.5f);
+                const float core = std::exp(-r * r * 40.0f);
+                return Rgb(1.0f) * core +
+                       hex(0xFFE0B0) * (rays * std::exp(-r * 2.5f) + star * 0.9f);
+            });
+            break;
+        default:  // 6: the halo over every slot
+            img.shade([](float u, float v) {
+                const float d = sdRoundBox({u, v}, {0.5f, 0.5f}, {0.34f, 0.36f}, 0.15f);
+                const float rim = std::exp(-std::pow(d * 18.0f, 2.0f));
+                const float glow =
+                    std::exp(-std::max(d, 0.0f) * 12.0f) *
+                    smoothstep(0.5f, 0.3f, std::max(std::fabs(u - 0.5f), std::fabs(v - 0.5f)));
+                return hex(0xFFB870) * (rim * 0.45f) + hex(0x7F90C0) * (glow * 0.12f);
+            });
+            break;
+    }
+    return img;
+}
+
+Image paintIntroBackdrop(const Entry& e) {
+    Image img(e.width, e.height);
+    img.shade([](float u, float v) {
+        const float x = u * 2.0f - 1.0f, y = v * 2.0f - 1.0f;
+        const float r = std::hypot(x, y), a = std::atan2(y, x);
+        // A spiral: angle twisted with the radius, noise sampled along it.
+        const float tw = a + r * 4.0f;
+        const float px = std::cos(tw) * r * 2.5f, py = std::sin(tw) * r * 2.5f;
+        const float warp = fbm(px + 1.7f, py - 3.1f, 71, 5);
+        const float n = fbm(px + warp * 2.2f, py + warp * 2.2f, 72, 7);
+        const float veins = ridged(px * 1.5f + warp, py * 1.5f, 73, 5);
+        Rgb c = mix(hex(0x02040C), hex(0x1C3262), smoothstep(0.35f, 0.75f, n));
+        c += hex(0xD88A3A) * (std::pow(veins, 5.0f) * 0.9f * smoothstep(0.1f, 0.6f, r));
+        c += hex(0x8FB0FF) * (std::pow(smoothstep(0.6f, 0.9f, n), 2.0f) * 0.5f);
+        c += hex(0xFFD8A0) * (std::exp(-r * r * 12.0f) * 0.35f);
+        return c * (1.0f - 0.6f * smoothstep(0.7f, 1.3f, r));
+    });
+    return img;
+}
+
+Image paintSphereBackdrop(const Entry& e) {
+    Image img(e.width, e.height);
+    img.shade([](float u, float v) {
+        const float x = u * 6.0f, y = v * 6.0f;
+        const float wx = x + 1.5f * std::sin(y * 1.3f + 2.0f * fbm(x * 0.5f, y * 0.5f, 81, 3));
+        const float wy =
+            y + 1.5f * std::sin(x * 1.1f + 2.0f * fbm(x * 0.5f + 4.0f, y * 0.5f, 82, 3));
+        const float p = std::sin(wx) + std::sin(wy * 1.3f) + std::sin((wx + wy) * 0.7f) +
+                        std::sin(std::hypot(wx - 3.0f, wy - 3.0f) * 2.0f);
+        const float t = p * 0.25f;
+        // A jewel palette: violet, blue, teal, amber.
+        const Rgb c(0.5f + 0.5f * std::cos(6.2832f * (t + 0.0f)),
+                    0.5f + 0.5f * std::cos(6.2832f * (t + 0.33f)),
+                    0.5f + 0.5f * std::cos(6.2832f * (t + 0.67f)));
+        const float bands = 0.5f + 0.5f * std::cos(p * 9.0f);
+        return (c * 0.55f + Rgb(0.05f, 0.03f, 0.12f)) * (0.55f + 0.45f * bands);
+    });
+    return img;
+}
+
+Image paintMetaMaps(const Entry& e) {
+    Image img(e.width, e.height);
+    img.shade([](float u, float v) {
+        const float q = fbm(u * 4.0f, v * 4.0f, 91, 4, 4);
+        const float r = fbm(u * 4.0f + q * 1.5f, v * 4.0f, 92, 5, 4);
+        const float bands = 0.5f + 0.5f * std::sin((v * 6.2832f * 3.0f) + r * 9.0f);
+        Rgb c = mix(hex(0x1A1E2A), hex(0xB8C4D8), std::pow(bands, 1.5f));
+        c = mix(c, hex(0xE0A050), smoothstep(0.62f, 0.8f, r) * 0.6f);
+        return c;
+    });
+    return img;
+}
+
+}  // namespace assetgen
