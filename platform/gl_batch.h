@@ -1,0 +1,51 @@
+// Consecutive draws that share one GlDrawState, gathered into one indexed
+// triangle (or line, or point) list. Each stage may use several textures in
+// one batch: they are bound to consecutive units and every vertex carries
+// the slot of its texture. The order of the draws is kept inside the list,
+// so blending comes out as if each had been drawn on its own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/d3d.h"
+#include "platform/gl_draw_state.h"
+#include "platform/gl_stream_vertex.h"
+
+namespace qm {
+
+class GlSurface;
+
+class GlBatch {
+  public:
+    static constexpr uint8_t kNoTexture = 255;
+
+    explicit GlBatch(int slotsPerStage);
+
+    bool empty() const { return indices.empty(); }
+    void clear();
+    // The slot of a texture in a stage, added when new; -1 when the stage's
+    // slots are full. A null texture gets kNoTexture.
+    int slotFor(uint32_t stage, GlSurface* texture);
+    bool uses(const GlSurface* texture) const;
+    // The texture mode a stage needs for what the batch holds.
+    GlTextureMode textureMode(uint32_t stage) const;
+
+    // Appends converted vertices and the list indices for a primitive.
+    // `indices` null means 0..count-1. Returns false for a bad index.
+    bool append(D3DPRIMITIVETYPE type, const FvfLayout& layout, const uint8_t* vertices,
+                uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount, uint8_t slot0,
+                uint8_t slot1);
+
+    GlDrawState state;
+    std::vector<GlStreamVertex> vertices;
+    std::vector<uint32_t> indices;
+    GlSurface* slots[2][16] = {};
+    int slotCount[2] = {0, 0};
+    bool hasNull[2] = {false, false};
+
+  private:
+    int slotsPerStage;
+};
+
+}  // namespace qm

@@ -1,0 +1,34 @@
+// The back buffer of every context: a framebuffer with 16-bit 5-6-5 colour
+// and a 16-bit depth buffer, drawn the right way up by GL (row 0 at the
+// bottom) and read back top row first.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace qm {
+
+class GlOffscreenTarget {
+  public:
+    // Needs a current GL context; throws std::runtime_error when the
+    // framebuffer is incomplete.
+    GlOffscreenTarget(int width, int height);
+    ~GlOffscreenTarget();
+    GlOffscreenTarget(const GlOffscreenTarget&) = delete;
+    GlOffscreenTarget& operator=(const GlOffscreenTarget&) = delete;
+
+    void bind() const;
+    GLuint framebuffer() const { return fbo; }
+    int width() const { return w; }
+    int height() const { return h; }
+    // 8-bit RGB, top row first.
+    void read(std::vector<uint8_t>& rgb) const;
+
+  private:
+    int w, h;
+    GLuint fbo = 0, colour = 0, depth = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,21 @@
+// GLSL text for one program key. The vertex shader does the transform,
+// lighting and vertex fog; the fragment shader the stage cascade, specular
+// add and fog blend.
+#pragma once
+
+#include <string>
+
+#include "platform/gl_program_key.h"
+
+namespace qm {
+
+// Texture units: stage 0 uses units [0, slots), stage 1 [slots, 2 * slots).
+struct GlShaderLimits {
+    int slotsPerStage = 16;
+    bool remapDepth = false;  // no zero-to-one clip control: z' = 2z - w
+};
+
+std::string glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits);
+std::string glFragmentSource(const GlProgramKey& key, const GlShaderLimits& limits);
+
+}  // namespace qm
