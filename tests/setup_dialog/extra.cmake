@@ -1,0 +1,4 @@
+# The list logic is built on its own here, so these tests need only the
+# display's types and not the whole application library.
+target_sources(${QM_TEST_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/app/setup_dialog_model.cpp)
+target_link_libraries(${QM_TEST_TARGET} PRIVATE qm_render)
