@@ -23,8 +23,8 @@ constexpr uint32_t kFrames = 820;  // file frames: 1,640 half-frames
 
 // The tunnel's centre line, by distance along its course.
 Vec3 course(float t) {
-    return {4.5f * std::sin(t / 13) + 2.5f * std::sin(t / 7.3f + 1),
-            1.2f * std::sin(t / 9) + 0.5f * std::sin(t / 4.1f), t};
+    return {6.0f * std::sin(t / 9) + 2.5f * std::sin(t / 5.1f + 1),
+            1.4f * std::sin(t / 7) + 0.5f * std::sin(t / 3.7f), t};
 }
 
 struct Ring {
@@ -127,7 +127,7 @@ void crystal(MeshBuilder& m, Vec3 base, Vec3 dir, float len, float radius, float
 
 void buildCrystals(MeshBuilder& crystals, MeshBuilder& rock) {
     Random rnd(8);
-    for (float t = 4; t < kEnd - 6; t += rnd.range(2.5f, 4.5f)) {
+    for (float t = 4; t < kEnd - 6; t += rnd.range(1.5f, 3.0f)) {
         const float angle = rnd.range(-0.9f, 3.9f);  // walls and ceiling, not the floor
         const Vec3 root = wallPoint(t, angle);
         const Vec3 inward = normalize(course(t) - root);
@@ -140,7 +140,7 @@ void buildCrystals(MeshBuilder& crystals, MeshBuilder& rock) {
                 root +
                 Vec3{rnd.range(-0.3f, 0.3f), rnd.range(-0.3f, 0.3f), rnd.range(-0.3f, 0.3f)} -
                 inward * 0.15f;
-            crystal(crystals, base, dir, rnd.range(0.35f, 1.0f), rnd.range(0.06f, 0.16f),
+            crystal(crystals, base, dir, rnd.range(0.5f, 1.5f), rnd.range(0.09f, 0.22f),
                     rnd.range(0, 1));
         }
     }
@@ -196,8 +196,10 @@ mdl::SceneFile buildGrotte() {
         mdl::LightRecord l;
         l.name = "Omni" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
         l.position = r.centre + r.side * side + r.up * rnd.range(-0.2f, 0.9f);
-        l.colour = kColours[i % 7];
-        l.attenuation = 0.022f;  // reaches about 9 units
+        // Brighter than white: the load-time lighting averages the lights a
+        // wall sees, and what passes full brightness becomes a highlight.
+        l.colour = kColours[i % 7] * 2.2f;
+        l.attenuation = 0.035f;  // reaches 14 units
         s.lights.push_back(l);
     }
 

@@ -114,14 +114,15 @@ MeshBuilder ghost() {
     MeshBuilder m("Fantome", "Fantome");
     // A hooded shroud about its own middle, flaring to a hem.
     lathe(m, {0, -0.9f, 0},
-          {{0.55f, 0},
-           {0.46f, 0.35f},
-           {0.38f, 0.8f},
-           {0.33f, 1.2f},
-           {0.24f, 1.38f},
-           {0.2f, 1.6f},
-           {0.13f, 1.74f},
-           {0, 1.8f}},
+          {{0.46f, 0},
+           {0.36f, 0.45f},
+           {0.29f, 0.95f},
+           {0.33f, 1.22f},
+           {0.2f, 1.36f},
+           {0.15f, 1.45f},
+           {0.2f, 1.58f},
+           {0.17f, 1.74f},
+           {0, 1.85f}},
           14, Seen::Outside, 1, 1);
     // Sleeves reaching forwards.
     for (int side : {-1, 1}) {
@@ -144,7 +145,7 @@ float climbAngle(float h) {
 Vec3 cameraAt(float h) {
     // Round the outside, coming in towards the door.
     const float a = -2.6f + h * 0.0021f;  // reaches the door bearing 0 at about 1,240
-    const float r = 9 - 3.2f * smooth(0, 700, h);
+    const float r = 6.6f - 1.0f * smooth(0, 700, h);
     const Vec3 outside = onCircle(a, r, 1.7f + 2.6f * std::sin(std::min(h, 1240.0f) / 1240 * kPi));
     const Vec3 atDoor = onCircle(kDoor, 5.2f, 1.5f);
     const Vec3 inside = onCircle(kDoor, 1.4f, 1.55f);
@@ -169,7 +170,7 @@ Vec3 targetAt(float h) {
     const Vec3 tower{0, cameraAt(h).y + 1.2f, 0};
     const Vec3 door = onCircle(kDoor, 0.0f, 1.5f);
     const float ca = climbAngle(h) + 0.9f;
-    const Vec3 upStair = onCircle(ca, 1.5f, stairHeight(ca) + 1.9f);
+    const Vec3 upStair = onCircle(ca, 1.5f, stairHeight(ca) + 1.4f);
     Vec3 t = lerp(tower, door, smooth(1150, 1350, h));
     t = lerp(t, upStair, smooth(1600, 1950, h));
     return lerp(t, ghostAt(h) + Vec3{0, 0.2f, 0}, smooth(2600, 2750, h));

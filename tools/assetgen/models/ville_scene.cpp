@@ -297,7 +297,7 @@ Vec3 target(int n, float h) {
         case 1:
             return driven(driver("Voit02"), h) + Vec3{0, 0.05f, 0};
         case 2:
-            return kSquare + Vec3{0, 0.5f, 0};
+            return kSquare + Vec3{0, 0.42f, 0};
         default: {
             const float s = std::max(0.0f, h - 2630) * 0.0165f;
             const Vec3 p = tour().at(s), ahead = tour().at(s + 1.4f);
@@ -306,7 +306,7 @@ Vec3 target(int n, float h) {
             fwd = normalize(fwd);
             const Vec3 side{fwd.z, 0, -fwd.x};
             // Looks from one side of the street to the other, at the shop fronts.
-            return p + fwd * 1.4f + side * (0.55f * std::sin(h * 0.0031f)) + Vec3{0, 0.3f, 0};
+            return p + fwd * 1.4f + side * (0.35f * std::sin(h * 0.0031f)) + Vec3{0, 0.3f, 0};
         }
     }
 }
