@@ -204,7 +204,7 @@ bool drawWriters(Viewer& v, const std::string& dir) {
         uint32_t t;
     };
     const Line lines[] = {
-        {"QUILLMARA", 1.8f, 0, 1500}, {"TAKE FORM", 0, 0, 1150}, {"MELT OUT", -1.8f, 1, 2300}};
+        {"QUILLMARA", 1.8f, 0, 1500}, {"TAKE FORM", 0, 0, 1150}, {"MELT OUT", -1.8f, 1, 2500}};
     std::vector<std::unique_ptr<TextWriter>> writers;
     for (const Line& line : lines) {
         auto w = std::make_unique<TextWriter>(scratchQuad);
@@ -222,32 +222,42 @@ bool drawWriters(Viewer& v, const std::string& dir) {
     return v.finish(dir + "/writer.png");
 }
 
-// Left to right: a FadeQuad half way in, a ZoomFadeQuad a few frames into
-// its fade-in, a DepthFadeQuad the same; then a full-screen AlphaFadeQuad
-// half way through a fade-in over all three.
+// 400 ms into the fade-ins (grey 102 of 255). Top row, screen left to
+// right: a FadeQuad, a ZoomFadeQuad, a DepthFadeQuad. Bottom band: a held
+// FadeQuad picture under an AlphaFadeQuad, which keeps 0.4 of the picture
+// and adds 0.4 white.
 bool drawQuads(Viewer& v, const std::string& dir) {
     auto picture = v.texture(64, 64, picturePixels());
     auto white = v.texture(1, 1, {0xFFFF});
-    LQuad scratchQuad = quadOf(1, 1);
+    const LQuad scratchQuad = quadOf(1, 1);
     FadeQuad fade(scratchQuad);
     ZoomFadeQuad zoom(scratchQuad);
     DepthFadeQuad depth(scratchQuad);
-    AlphaFadeQuad alpha(scratchQuad);
-    fade.setDevice(v.device);
-    zoom.setDevice(v.device);
-    depth.setDevice(v.device);
+    FadeQuad band(scratchQuad);
+    LQuad lowQuad = quadOf(1, 1);
+    for (D3DLVERTEX& vertex : lowQuad)
+        vertex.y -= 2.5f;
+    AlphaFadeQuad alpha(lowQuad);
+    for (TimedQuad* q : std::initializer_list<TimedQuad*>{&fade, &zoom, &depth, &band}) {
+        q->setDevice(v.device);
+    }
     alpha.setDevice(v.device);
-    fade.setup(1000, 1000, 1000, 1000, 3, 0, 1, 1);
-    zoom.setup(1000, 1000, 1000, 1000, 0, 1.5f, 1, 1);
-    depth.setup(1000, 1000, 1000, 1000, -3, 0, 1, 1);
-    alpha.setup(1000, 1000, 4.5f, 4.5f, AlphaFadeQuad::kFadeIn);
-    v.begin();
-    fade.draw(1500, *picture);
-    for (uint32_t t = 1000; t <= 1100; t += 16)
+    fade.setup(1000, 1000, 1000, 1000, 2.5f, 1.5f, 1, 1);
+    zoom.setup(1000, 1000, 1000, 1000, 0, 1.5f, 0.6f, 1);
+    depth.setup(1000, 1000, 1000, 1000, -2.5f, 1.5f, 1, 1);
+    band.setup(0, 1, 5000, 1, 0, -2.5f, 4, 1);
+    alpha.setup(1000, 1000, 4, 1, AlphaFadeQuad::kFadeIn);
+    // Frames 16 ms apart, as a 60 Hz display would show them: the stretch
+    // and the flight settle frame by frame. Only the last one is kept.
+    for (uint32_t t = 1000; t <= 1400; t += 16) {
+        v.begin();
+        fade.draw(t, *picture);
         zoom.draw(t, *picture);
-    for (uint32_t t = 1000; t <= 1100; t += 16)
         depth.draw(t, *picture);
-    alpha.draw(1800, *white);
+        band.draw(t, *picture);
+        alpha.draw(t, *white);
+        if (t + 16 <= 1400) v.device->EndScene();
+    }
     return v.finish(dir + "/quads.png");
 }
 
@@ -256,12 +266,22 @@ bool drawRain(Viewer& v, const std::string& dir) {
     const char kChars[9] = {'0', '1', '7', 'A', 'K', 'M', 'R', 'T', 'X'};
     for (size_t i = 0; i < 9; ++i)
         glyphs[i] = v.texture(16, 16, glyphPixels(kChars[i]));
+    // The matrix scene's template: its texture corners stand the glyphs
+    // upright on the rain's vertex order.
     LQuad scratchQuad = quadOf(0.2f, 0.2f);
+    const float tv[4] = {0.998f, 0.002f, 0.998f, 0.002f};
+    for (int i = 0; i < 4; ++i)
+        scratchQuad[i].tv = tv[i];
     GlyphRain rain(scratchQuad);
     rain.setup(291500, 500, 1500, 500, 0.009f, 250);
     rain.setDevice(v.device);
-    v.begin();
-    rain.draw(292500, glyphs);
+    // The columns start far below the view and climb back by their wrap
+    // within the first frames, so the rain runs from its start.
+    for (uint32_t t = 291500; t <= 292500; t += 16) {
+        v.begin();
+        rain.draw(t, glyphs);
+        if (t + 16 <= 292500) v.device->EndScene();
+    }
     return v.finish(dir + "/rain.png");
 }
 
