@@ -92,9 +92,13 @@ TextMetrics walk(FontId font, float size, std::string_view utf8, float tracking,
     TextMetrics m;
     float pen = 0.0f;
     bool first = true;
+    // The bold cut has no accented letters: those come from the regular one.
+    FT_Face fallback = cache().face(FontId::Serif);
+    FT_Set_Char_Size(fallback, 0, FT_F26Dot6(size * 64.0f), 72, 72);
     for (char32_t cp : decode(utf8)) {
-        if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) continue;
-        const FT_GlyphSlot g = face->glyph;
+        FT_Face from = FT_Get_Char_Index(face, cp) != 0 ? face : fallback;
+        if (FT_Load_Char(from, cp, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) continue;
+        const FT_GlyphSlot g = from->glyph;
         const FT_Bitmap& bm = g->bitmap;
         if (bm.width > 0 && bm.rows > 0) {
             const float left = pen + float(g->bitmap_left);
