@@ -49,34 +49,41 @@ MeshBuilder gargoyle(const std::string& name, const std::string& material, Vec3 
     box(m, b + Vec3{0, 0.03f, 0}, {0.22f, 0.03f, 0.22f}, 0.2f);
     box(m, b + Vec3{0, 0.17f, 0}, {0.16f, 0.11f, 0.16f}, 0.2f);
     box(m, b + Vec3{0, 0.295f, 0}, {0.19f, 0.015f, 0.19f}, 0.2f);
+    // The creature, about twice the pedestal's width.
     const Vec3 top = b + Vec3{0, 0.31f, 0};
+    const float k = 1.9f;
+    auto at = [&](float x, float y, float z) { return top + Vec3{x, y, z} * k; };
     // Haunches and a hunched body leaning forwards (+x).
-    lathe(m, top + Vec3{-0.02f, 0, 0},
-          {{0.09f, 0}, {0.11f, 0.05f}, {0.1f, 0.12f}, {0.07f, 0.19f}, {0.04f, 0.23f}, {0, 0.24f}},
+    lathe(m, at(-0.02f, 0, 0),
+          {{0.09f * k, 0},
+           {0.11f * k, 0.05f * k},
+           {0.1f * k, 0.12f * k},
+           {0.07f * k, 0.19f * k},
+           {0.04f * k, 0.23f * k},
+           {0, 0.24f * k}},
           10, Seen::Outside, 1, 1);
     // Head thrust forward, with horns and a snout.
-    box(m, top + Vec3{0.07f, 0.22f, 0}, {0.045f, 0.04f, 0.04f}, 0.1f);
-    spike(m, top + Vec3{0.1f, 0.22f, 0}, top + Vec3{0.17f, 0.2f, 0}, 0.025f, 5);
+    box(m, at(0.07f, 0.22f, 0), Vec3{0.045f, 0.04f, 0.04f} * k, 0.1f);
+    spike(m, at(0.1f, 0.22f, 0), at(0.17f, 0.2f, 0), 0.025f * k, 5);
     for (float z : {-0.025f, 0.025f})
-        spike(m, top + Vec3{0.06f, 0.255f, z}, top + Vec3{0.02f, 0.33f, z * 2.4f}, 0.012f, 5);
+        spike(m, at(0.06f, 0.255f, z), at(0.02f, 0.33f, z * 2.4f), 0.012f * k, 5);
     // Forelegs.
     for (float z : {-0.05f, 0.05f})
-        box(m, top + Vec3{0.08f, 0.05f, z}, {0.02f, 0.05f, 0.018f}, 0.1f);
-    // Wings: two folded fans raised behind the shoulders, seen from both sides.
+        box(m, at(0.08f, 0.05f, z), Vec3{0.02f, 0.05f, 0.018f} * k, 0.1f);
+    // Wings: two fans raised behind the shoulders, seen from both sides.
     for (float side : {-1.0f, 1.0f}) {
-        const Vec3 root = top + Vec3{-0.03f, 0.17f, 0.05f * side};
-        const Vec3 tipUp = root + Vec3{-0.12f, 0.2f, 0.1f * side};
-        const Vec3 tipBack = root + Vec3{-0.2f, 0.02f, 0.07f * side};
-        const uint32_t a = m.vertex(root, 0, 1), c = m.vertex(tipUp, 1, 0),
-                       d = m.vertex(tipBack, 1, 1);
+        const Vec3 root = at(-0.03f, 0.17f, 0.05f * side);
+        const Vec3 tipUp = at(-0.15f, 0.37f, 0.15f * side);
+        const Vec3 tipBack = at(-0.23f, 0.19f, 0.12f * side);
         const Vec3 n = cross(tipUp - root, tipBack - root);
-        m.triangle(a, c, d, n);
-        const uint32_t a2 = m.vertex(root, 0, 1), c2 = m.vertex(tipUp, 1, 0),
-                       d2 = m.vertex(tipBack, 1, 1);
-        m.triangle(a2, c2, d2, -n);
+        for (const Vec3 face : {n, -n}) {
+            const uint32_t a = m.vertex(root, 0, 1), c = m.vertex(tipUp, 1, 0),
+                           d = m.vertex(tipBack, 1, 1);
+            m.triangle(a, c, d, face);
+        }
     }
     // Tail curling down the pedestal.
-    spike(m, top + Vec3{-0.09f, 0.03f, 0}, top + Vec3{-0.2f, -0.08f, 0.03f}, 0.018f, 5);
+    spike(m, at(-0.09f, 0.03f, 0), at(-0.2f, -0.08f, 0.03f), 0.018f * k, 5);
     return m;
 }
 

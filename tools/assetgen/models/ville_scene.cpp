@@ -276,9 +276,8 @@ Vec3 camera(int n, float h) {
         }
         case 2: {  // round the statue
             const float a = 0.8f + (h - 1640) * 0.0052f;
-            return kSquare + Vec3{1.25f * std::cos(a),
-                                  0.32f + 0.18f * std::sin((h - 1640) * 0.006f),
-                                  1.25f * std::sin(a)};
+            return kSquare + Vec3{0.85f * std::cos(a), 0.3f + 0.15f * std::sin((h - 1640) * 0.006f),
+                                  0.85f * std::sin(a)};
         }
         default: {  // the tour
             const float s = std::max(0.0f, h - 2630) * 0.0165f;
