@@ -14,7 +14,7 @@ DataFile::~DataFile() {
 }
 
 bool DataFile::Open(const char* fileName) {
-    if (data || file || !fileName || !*fileName) return false;
+    if (fromResource || file || !fileName || !*fileName) return false;
     name = fileName;
 
     if (const EmbeddedFile* found = findEmbeddedFile(name)) {
@@ -36,7 +36,7 @@ bool DataFile::Open(const char* fileName) {
 }
 
 uint32_t DataFile::Read(void* destination, uint32_t count) {
-    if (data) {
+    if (fromResource) {
         const uint32_t n = std::min(count, size - position);
         std::copy_n(data + position, n, static_cast<uint8_t*>(destination));
         position += n;
@@ -47,7 +47,7 @@ uint32_t DataFile::Read(void* destination, uint32_t count) {
 }
 
 void DataFile::Seek(int32_t offset, int origin) {
-    if (data) {
+    if (fromResource) {
         int64_t base = 0;
         if (origin == SEEK_CUR) base = position;
         if (origin == SEEK_END) base = size;

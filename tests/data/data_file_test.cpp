@@ -127,6 +127,18 @@ TEST(DataFile, EmptyNameOrSecondOpenIsRefused) {
     f.Close();
 }
 
+TEST(DataFile, EmptyStoreFileIsOpenAndEmpty) {
+    TestStore store({{"EMPTY.BIN", {}}, {"A.BIN", text("first")}});
+    DataFile f;
+    ASSERT_TRUE(f.Open("empty.bin"));
+    char c = 0;
+    EXPECT_EQ(f.Read(&c, 1), 0u);
+    EXPECT_FALSE(f.Open("a.bin"));
+    f.Close();
+    EXPECT_TRUE(f.Open("a.bin"));
+    f.Close();
+}
+
 TEST(DataFile, OpensAgainAfterClose) {
     TestStore store({{"A.BIN", text("first")}, {"B.BIN", text("second")}});
     ScratchFolder folder;
