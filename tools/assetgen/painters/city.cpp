@@ -254,11 +254,11 @@ Image road(int kind, int size) {
             c = mix(c, hex(0xD8D8D0) * (0.7f + 0.3f * fbm(u * 30.0f, v * 30.0f, 413, 3, 30)), bar);
         } else {
             // Wet: puddles that mirror the sodium lamps.
-            const float puddle = smoothstep(0.55f, 0.62f, fbm(u * 4.0f, v * 4.0f, 414, 4, 4));
+            const float puddle = smoothstep(0.6f, 0.66f, fbm(u * 4.0f, v * 4.0f, 414, 4, 4));
             const float streak = std::exp(-std::pow((u - 0.3f) * 8.0f, 2.0f)) +
                                  0.7f * std::exp(-std::pow((u - 0.78f) * 10.0f, 2.0f));
-            c = mix(c, hex(0x0A0C12) + pal::kSodium * (0.55f * streak), puddle);
-            c += pal::kSodium * (0.05f * streak);
+            c = mix(c, hex(0x0A0C12) + pal::kSodium * (0.3f * streak), puddle * 0.8f);
+            c += pal::kSodium * (0.03f * streak);
         }
         return c;
     });

@@ -9,60 +9,42 @@
 namespace assetgen {
 
 Image paintCreditsArt(const Entry& e) {
-    // 4:5, added over the scrolling text: dark in the middle and right where
-    // the lines pass, the girl's profile on the left, the moon above her.
+    // 4:5, added over the scrolling text: her profile stands against a
+    // great moon on the left, the right side stays dark for the lines.
     Image c = makeCanvas(512, 0.8f);
     const int w = c.width(), h = c.height();
-    paintNightSky(c, 301, 1.0f, 0.25f, 0.4f);
-    c.multiply(0.55f);
-    paintMoon(c, {118.0f, 110.0f}, 58.0f, 1.4f);
+    paintNightSky(c, 301, 1.0f, 0.3f, 0.5f);
+    c.multiply(0.6f);
+    const V2 moon{120.0f, 215.0f};
+    paintMoon(c, moon, 98.0f, 1.6f);
     Layer girl(w, h);
-    // Profile facing right: forehead, nose, lips, chin, neck, long hair.
-    girl.stamp(0, 0, float(w), float(h), [&](V2 p) {
-        const float skull = sdEllipse(p, {92.0f, 250.0f}, {62.0f, 70.0f});
-        const float face = sdPolygon(p, {{120.0f, 200.0f},
-                                         {150.0f, 226.0f},
-                                         {152.0f, 262.0f},
-                                         {166.0f, 282.0f},
-                                         {153.0f, 290.0f},
-                                         {157.0f, 302.0f},
-                                         {150.0f, 310.0f},
-                                         {154.0f, 318.0f},
-                                         {146.0f, 336.0f},
-                                         {124.0f, 346.0f},
-                                         {100.0f, 330.0f},
-                                         {90.0f, 260.0f}});
-        const float neck = sdBox(p, {100.0f, 380.0f}, {26.0f, 50.0f});
-        const float shoulders = sdEllipse(p, {80.0f, 520.0f}, {150.0f, 90.0f});
-        float d = smin(skull, face, 6.0f);
-        d = smin(d, neck, 10.0f);
-        d = smin(d, shoulders, 30.0f);
-        // Hair falling down her back.
-        const float hair = sdPolygon(p, {{40.0f, 200.0f},
-                                         {80.0f, 175.0f},
-                                         {130.0f, 190.0f},
-                                         {70.0f, 300.0f},
-                                         {60.0f, 460.0f},
-                                         {0.0f, 500.0f},
-                                         {0.0f, 260.0f}});
-        return std::min(d, hair);
-    });
-    for (int i = 0; i < 14; ++i) {
-        const float t = float(i) / 13.0f;
-        curveStroke(girl, {50.0f + 30.0f * t, 190.0f + 10.0f * t}, {10.0f + 20.0f * t, 330.0f},
-                    {20.0f + 50.0f * t, 480.0f + 20.0f * t}, 3.0f, 0.6f, 20);
+    // Profile facing right: brow, nose, lips, chin, a long neck; hair gathered
+    // at the nape and falling down her back.
+    girl.polygon({{40.0f, 150.0f},  {86.0f, 128.0f},  {122.0f, 134.0f}, {146.0f, 156.0f},
+                  {154.0f, 184.0f}, {156.0f, 200.0f}, {170.0f, 226.0f}, {160.0f, 232.0f},
+                  {162.0f, 244.0f}, {156.0f, 250.0f}, {160.0f, 258.0f}, {153.0f, 266.0f},
+                  {150.0f, 280.0f}, {136.0f, 290.0f}, {124.0f, 292.0f}, {128.0f, 330.0f},
+                  {140.0f, 372.0f}, {190.0f, 410.0f}, {220.0f, 460.0f}, {226.0f, 520.0f},
+                  {0.0f, 520.0f},   {0.0f, 300.0f},   {30.0f, 260.0f},  {34.0f, 200.0f}});
+    girl.disc({52.0f, 236.0f}, 34.0f);  // the chignon
+    for (int i = 0; i < 16; ++i) {
+        const float t = float(i) / 15.0f;
+        curveStroke(girl, {50.0f + 10.0f * t, 240.0f}, {20.0f - 10.0f * t, 330.0f + 20.0f * t},
+                    {30.0f + 30.0f * t, 470.0f + 30.0f * t}, 2.5f, 0.5f, 24);
     }
-    paintSilhouette(c, girl, hex(0x020308), hex(0xA8C0F0) * 1.1f, {0.6f, -1.0f}, 3.5f);
-    // A thin line of moonlight on the lashes and a single tear of light.
-    addGlow(c, {146.0f, 244.0f}, 2.0f, hex(0xC8D8FF), 0.5f);
-    // Dark to the right so the text reads; a soft frame of vignette.
+    // Loose strands lifting in the night air, against the moon.
+    for (int i = 0; i < 5; ++i) {
+        const float t = float(i) / 4.0f;
+        curveStroke(girl, {60.0f + 12.0f * t, 140.0f}, {30.0f + 20.0f * t, 100.0f - 10.0f * t},
+                    {5.0f + 30.0f * t, 120.0f + 40.0f * t}, 1.4f, 0.3f, 20);
+    }
+    paintSilhouette(c, girl, hex(0x020308), hex(0xB8CCF8) * 1.2f, {1.0f, -0.4f}, 3.0f);
+    addGlow(c, {150.0f, 196.0f}, 1.5f, hex(0xE0E8FF), 0.5f);
+    // Dark to the right so the text reads.
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float u = float(x) / float(w);
-            c.at(x, y) *= 1.0f - 0.75f * smoothstep(0.3f, 0.55f, u);
-        }
-    // Wisps of mist near her shoulders.
-    addMist(c, 302, 0.7f, 0.4f, hex(0x2A3A60));
+        for (int x = 0; x < w; ++x)
+            c.at(x, y) *= 1.0f - 0.8f * smoothstep(0.42f, 0.62f, float(x) / float(w));
+    addMist(c, 302, 0.75f, 0.35f, hex(0x2A3A60));
     return toStored(c, e);
 }
 

@@ -259,13 +259,14 @@ Image paintSphereBackdrop(const Entry& e) {
             y + 1.5f * std::sin(x * 1.1f + 2.0f * fbm(x * 0.5f + 4.0f, y * 0.5f, 82, 3));
         const float p = std::sin(wx) + std::sin(wy * 1.3f) + std::sin((wx + wy) * 0.7f) +
                         std::sin(std::hypot(wx - 3.0f, wy - 3.0f) * 2.0f);
-        const float t = p * 0.25f;
-        // A jewel palette: violet, blue, teal, amber.
-        const Rgb c(0.5f + 0.5f * std::cos(6.2832f * (t + 0.0f)),
-                    0.5f + 0.5f * std::cos(6.2832f * (t + 0.33f)),
-                    0.5f + 0.5f * std::cos(6.2832f * (t + 0.67f)));
+        const float t = 0.5f + 0.5f * std::sin(p * 1.4f);
+        // Violet, deep blue, teal and amber: the night's jewels.
+        const Rgb stops[4] = {hex(0x3A0C5A), hex(0x0C2A8A), hex(0x0A8A8A), hex(0xE09030)};
+        const float k = t * 3.0f;
+        const int i = std::min(2, int(k));
+        const Rgb c = mix(stops[i], stops[i + 1], k - float(i));
         const float bands = 0.5f + 0.5f * std::cos(p * 9.0f);
-        return (c * 0.55f + Rgb(0.05f, 0.03f, 0.12f)) * (0.55f + 0.45f * bands);
+        return c * (0.45f + 0.55f * bands) + Rgb(0.02f, 0.01f, 0.05f);
     });
     return img;
 }

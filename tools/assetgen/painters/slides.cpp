@@ -22,42 +22,64 @@ Image moonOverRuins() {
     Image c = makeCanvas(512, kAspect);
     const int w = c.width(), h = c.height();
     paintNightSky(c, 201, 0.8f, 0.5f, 0.6f);
-    paintMoon(c, {float(w) * 0.5f, 150.0f}, 70.0f, 1.3f);
-    // The ruined abbey: a broken wall with empty pointed windows.
+    const V2 moon{float(w) * 0.5f, 170.0f};
+    paintMoon(c, moon, 64.0f, 1.5f);
+    // The ruined abbey front: a broken gable whose empty lancets frame the
+    // moon, and a lone arch standing to the right.
     Layer ruin(w, h);
-    ruin.stamp(0, 180, float(w), float(h), [&](V2 p) {
-        const float broken = 250.0f + 60.0f * std::fabs(std::sin(p.x * 0.013f + 1.0f)) +
-                             25.0f * fbm(p.x * 0.05f, 0.0f, 202, 3);
-        float d = std::max(broken - p.y, 300.0f - p.y - 80.0f * (p.x > 250.0f));
-        d = broken - p.y;
-        for (int i = 0; i < 4; ++i) {
-            const float wx = 60.0f + float(i) * 88.0f;
-            d = std::max(d, -sdGothicArch(p, wx, 330.0f, 440.0f, 26.0f));
+    const float cx = float(w) * 0.5f;
+    ruin.stamp(0, 0, float(w), float(h), [&](V2 p) {
+        const float gable = sdPolygon(p, {{cx - 150.0f, 520.0f},
+                                          {cx - 150.0f, 250.0f},
+                                          {cx - 120.0f, 230.0f},
+                                          {cx - 70.0f, 120.0f},
+                                          {cx - 40.0f, 96.0f},
+                                          {cx - 10.0f, 128.0f},
+                                          {cx + 20.0f, 108.0f},
+                                          {cx + 60.0f, 170.0f},
+                                          {cx + 100.0f, 250.0f},
+                                          {cx + 110.0f, 320.0f},
+                                          {cx + 110.0f, 520.0f}});
+        float d = gable;
+        // Jagged broken top.
+        d = std::max(d, 140.0f + 40.0f * fbm(p.x * 0.04f, 0.0f, 205, 3) - p.y +
+                            60.0f * (std::fabs(p.x - cx) > 60.0f));
+        d = std::max(d, -sdGothicArch(p, cx - 5.0f, 200.0f, 420.0f, 42.0f));
+        d = std::max(d, -sdGothicArch(p, cx - 95.0f, 290.0f, 430.0f, 22.0f));
+        d = std::max(d, -sdGothicArch(p, cx + 72.0f, 300.0f, 430.0f, 20.0f));
+        // The standing arch of the vanished nave.
+        const float pier = std::min(sdBox(p, {cx + 150.0f, 420.0f}, {10.0f, 100.0f}),
+                                    sdBox(p, {cx + 230.0f, 420.0f}, {10.0f, 100.0f}));
+        const float archRing = std::max(
+            std::fabs(sdGothicArch(p, cx + 190.0f, 330.0f, 520.0f, 40.0f)) - 9.0f, p.y - 330.0f);
+        return std::min({d, pier, archRing});
+    });
+    // Tracery left in the middle lancet.
+    ruin.taper({cx - 5.0f, 170.0f}, {cx - 5.0f, 420.0f}, 3.0f, 3.0f);
+    ruin.stamp(cx - 40, 150, cx + 30, 215, [&](V2 p) {
+        return std::fabs(sdCircle(p, {cx - 5.0f, 180.0f}, 20.0f)) - 2.5f;
+    });
+    paintSilhouette(c, ruin, hex(0x05060C), hex(0x7088C0), {0.0f, -1.0f}, 2.5f);
+    // Gravestones and grass in front.
+    Layer ground(w, h);
+    ground.stamp(0, 430, float(w), float(h),
+                 [&](V2 p) { return 452.0f + 6.0f * std::sin(p.x * 0.05f) - p.y; });
+    Rng rng(206);
+    for (int i = 0; i < 7; ++i) {
+        const float x = rng.range(10.0f, float(w) - 10.0f), y = rng.range(440.0f, 470.0f),
+                    s = rng.range(8.0f, 16.0f);
+        if (i % 3 == 0) {
+            ground.taper({x, y}, {x, y - s * 2.4f}, s * 0.25f, s * 0.25f);
+            ground.taper({x - s * 0.8f, y - s * 1.7f}, {x + s * 0.8f, y - s * 1.7f}, s * 0.22f,
+                         s * 0.22f);
+        } else {
+            ground.stamp(x - s, y - s * 2.5f, x + s, y,
+                         [&](V2 p) { return sdGothicArch(p, x, y - s * 1.6f, y, s * 0.6f); });
         }
-        return d;
-    });
-    // A tall gable standing alone.
-    ruin.polygon({{150, 330}, {150, 205}, {192, 150}, {234, 205}, {234, 330}});
-    Layer rose(w, h);
-    rose.disc({192.0f, 220.0f}, 22.0f);
-    Image stone(w, h);
-    stone.shade([&](float u, float v) {
-        float s = 0.0f;
-        const float b = stoneBlocks(u * 2.0f, v * 3.0f, 203, 4, 10, 0.06f, &s);
-        return hex(0x1C2234) * (0.6f + 0.4f * b + 0.2f * s);
-    });
-    over(c, ruin, stone);
-    // Moonlight through the rose window of the gable.
-    Image through = c;
-    paintMoon(through, {float(w) * 0.5f, 150.0f}, 70.0f, 1.3f);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            c.at(x, y) = mix(c.at(x, y), hex(0x6A80B0) * 0.6f, rose.at(x, y) * 0.8f);
-    Layer grass(w, h);
-    grass.stamp(0, 420, float(w), float(h),
-                [&](V2 p) { return 440.0f + 8.0f * std::sin(p.x * 0.05f) - p.y; });
-    paintLayer(c, grass, hex(0x05070A));
-    addMist(c, 204, 0.6f, 0.8f, hex(0x5A6A90));
+    }
+    paintSilhouette(c, ground, hex(0x030406), hex(0x4A5A80), {0.0f, -1.0f}, 1.5f);
+    addMist(c, 204, 0.72f, 0.7f, hex(0x5A6A90));
+    vignette(c, 0.5f, kAspect);
     return c;
 }
 
@@ -165,10 +187,11 @@ Image roseWindow() {
                     std::max(lead, smoothstep(3.0f, 0.0f, std::fabs(length(p - rc) - R * 0.14f)));
             }
             const int idx = (int(sector) * 7 + ring * 3 + (r > 0.81f ? 1 : 0)) % 6;
-            Rgb g = glass[(idx + 6) % 6] * (0.7f + 0.6f * fbm(p.x * 0.08f, p.y * 0.08f, 232, 3));
+            Rgb g = glass[(idx + 6) % 6] * (0.45f + 0.7f * fbm(p.x * 0.08f, p.y * 0.08f, 232, 3)) *
+                    (1.0f - 0.35f * r);
             if (ring == 0) g = hex(0xF0C040) * 1.2f;
             const float cov = cover((r - 1.0f) * R, 1.5f);
-            const Rgb pane = g * (1.0f - lead) * 1.2f + hex(0x0A0808) * lead;
+            const Rgb pane = g * (1.0f - lead) * 0.85f + hex(0x0A0808) * lead;
             lit.at(x, y) = pane * cov;
             c.at(x, y) = mix(c.at(x, y), pane, cov);
         }

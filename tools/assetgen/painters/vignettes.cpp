@@ -150,6 +150,10 @@ void draw(Sigil& g, int index) {
                                             -sdEllipse(q, {0.0f, 0.08f}, {0.17f, 0.23f}));
                 return std::max(hood, q.y - 0.3f);
             });
+            for (float side : {-1.0f, 1.0f})
+                g.fill([side](V2 q) {
+                    return sdEllipse(q, {0.06f * side, 0.06f}, {0.035f, 0.014f});
+                });
             break;
         case 11:  // hourglass
             g.poly({{-0.17f, -0.28f},
