@@ -1,8 +1,10 @@
 #include "platform/gl_batch.h"
 
+#include "platform/gl_surface.h"
+
 namespace qm {
 
-GlBatch::GlBatch(int slots) : slotsPerStage(slots) {
+GlBatch::GlBatch() {
     vertices.reserve(65536);
     indices.reserve(98304);
 }
@@ -10,33 +12,25 @@ GlBatch::GlBatch(int slots) : slotsPerStage(slots) {
 void GlBatch::clear() {
     vertices.clear();
     indices.clear();
-    slotCount[0] = slotCount[1] = 0;
+    arrays[0] = arrays[1] = nullptr;
     hasNull[0] = hasNull[1] = false;
 }
 
-int GlBatch::slotFor(uint32_t stage, GlSurface* texture) {
-    if (!texture) {
+int GlBatch::slotFor(uint32_t stage, const GlSurface* texture) {
+    if (!texture || !texture->array()) {
         hasNull[stage] = true;
         return kNoTexture;
     }
-    for (int i = 0; i < slotCount[stage]; ++i)
-        if (slots[stage][i] == texture) return i;
-    if (slotCount[stage] == slotsPerStage) return -1;
-    slots[stage][slotCount[stage]] = texture;
-    return slotCount[stage]++;
+    if (!arrays[stage]) arrays[stage] = texture->array();
+    return arrays[stage] == texture->array() ? texture->layer() : -1;
 }
 
 bool GlBatch::uses(const GlSurface* texture) const {
-    for (uint32_t s = 0; s < 2; ++s)
-        for (int i = 0; i < slotCount[s]; ++i)
-            if (slots[s][i] == texture) return true;
-    return false;
+    return texture->array() && (arrays[0] == texture->array() || arrays[1] == texture->array());
 }
 
 GlTextureMode GlBatch::textureMode(uint32_t stage) const {
-    if (slotCount[stage] == 0) return GlTextureMode::None;
-    if (slotCount[stage] == 1 && !hasNull[stage]) return GlTextureMode::Single;
-    return GlTextureMode::Slots;
+    return arrays[stage] ? GlTextureMode::Array : GlTextureMode::None;
 }
 
 bool GlBatch::append(D3DPRIMITIVETYPE type, const FvfLayout& layout, const uint8_t* src,

@@ -1,7 +1,7 @@
 // Consecutive draws that share one GlDrawState, gathered into one indexed
-// triangle (or line, or point) list. Each stage may use several textures in
-// one batch: they are bound to consecutive units and every vertex carries
-// the slot of its texture. The order of the draws is kept inside the list,
+// triangle (or line, or point) list. Each stage may use any number of
+// textures of one array texture in a batch: every vertex carries the layer
+// of its texture. The order of the draws is kept inside the list,
 // so blending comes out as if each had been drawn on its own.
 #pragma once
 
@@ -15,18 +15,19 @@
 namespace qm {
 
 class GlSurface;
+class GlTextureArray;
 
 class GlBatch {
   public:
-    static constexpr uint8_t kNoTexture = 255;
+    static constexpr uint16_t kNoTexture = 0xFFFF;
 
-    explicit GlBatch(int slotsPerStage);
+    GlBatch();
 
     bool empty() const { return indices.empty(); }
     void clear();
-    // The slot of a texture in a stage, added when new; -1 when the stage's
-    // slots are full. A null texture gets kNoTexture.
-    int slotFor(uint32_t stage, GlSurface* texture);
+    // The layer of a texture in a stage; -1 when the batch already samples
+    // another array on that stage. A null texture gets kNoTexture.
+    int slotFor(uint32_t stage, const GlSurface* texture);
     bool uses(const GlSurface* texture) const;
     // The texture mode a stage needs for what the batch holds.
     GlTextureMode textureMode(uint32_t stage) const;
@@ -40,12 +41,8 @@ class GlBatch {
     GlDrawState state;
     std::vector<GlStreamVertex> vertices;
     std::vector<uint32_t> indices;
-    GlSurface* slots[2][16] = {};
-    int slotCount[2] = {0, 0};
+    GlTextureArray* arrays[2] = {nullptr, nullptr};
     bool hasNull[2] = {false, false};
-
-  private:
-    int slotsPerStage;
 };
 
 }  // namespace qm

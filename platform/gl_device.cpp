@@ -17,16 +17,14 @@ constexpr size_t kBatchVertexLimit = 1 << 18;
 }  // namespace
 
 GlDevice::GlDevice(int w, int h) : width(w), height(h) {
-    GLint units = 16;
-    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-    limits.slotsPerStage = std::clamp(units / 2, 1, 16);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     const bool clipControl =
         epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
     if (clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     limits.remapDepth = !clipControl;
     programs = std::make_unique<GlProgramCache>(limits);
-    batch = std::make_unique<GlBatch>(limits.slotsPerStage);
+    batch = std::make_unique<GlBatch>();
+    arrays = std::make_unique<GlTextureArrays>();
 
     glDisable(GL_DITHER);
     glCullFace(GL_BACK);
@@ -54,7 +52,8 @@ GlDevice::GlDevice(int w, int h) : width(w), height(h) {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, u0)));
     glEnableVertexAttribArray(5);
-    glVertexAttribIPointer(5, 2, GL_UNSIGNED_BYTE, stride, offset(offsetof(GlStreamVertex, slot0)));
+    glVertexAttribIPointer(5, 2, GL_UNSIGNED_SHORT, stride,
+                           offset(offsetof(GlStreamVertex, slot0)));
     vboCapacity = size_t(4) << 20;
     iboCapacity = size_t(2) << 20;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity), nullptr, GL_STREAM_DRAW);
@@ -70,6 +69,7 @@ GlDevice::~GlDevice() {
     children.clear();
     text.reset();
     programs.reset();
+    arrays.reset();
     for (auto& [key, sampler] : samplers)
         glDeleteSamplers(1, &sampler);
     glDeleteBuffers(1, &vbo);
@@ -107,8 +107,7 @@ void GlDevice::forgetTexture(const GlSurface* texture) {
     textureChanging(texture);
     for (auto& t : shadow.textures)
         if (t == static_cast<const Direct3DTexture*>(texture)) t = nullptr;
-    for (GLuint& unit : applied.unitTexture)
-        if (unit == texture->glTexture()) unit = ~0u;
+    textureBindingLost();
 }
 
 // ---------------------------------------------------------------- creation
@@ -356,16 +355,16 @@ HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* verti
     }
     if (batch->empty()) batch->state = current;
 
-    // Each stage's texture takes a slot; when a stage's slots are full the
-    // batch is drawn and the slots start again.
-    uint8_t slots[2] = {GlBatch::kNoTexture, GlBatch::kNoTexture};
+    // Each stage's texture is a layer of the stage's array; a texture of
+    // another array (another size) draws the batch and starts a new one.
+    uint16_t slots[2] = {GlBatch::kNoTexture, GlBatch::kNoTexture};
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool full = false;
         for (uint32_t s = 0; s < 2 && !full; ++s) {
             if (!current.key.stageReadsTexture(s)) continue;
             const int slot = batch->slotFor(s, static_cast<GlSurface*>(shadow.textures[s]));
             full = slot < 0;
-            slots[s] = uint8_t(slot);
+            slots[s] = uint16_t(slot);
         }
         if (!full) break;
         flush();
@@ -509,7 +508,7 @@ GLuint GlDevice::samplerFor(uint32_t address, uint32_t mag, uint32_t min) {
 void GlDevice::bindUnit(uint32_t unit, GLuint texture, GLuint sampler) {
     if (applied.unitTexture[unit] != texture) {
         glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
         applied.unitTexture[unit] = texture;
     }
     if (applied.unitSampler[unit] != sampler) {
@@ -572,10 +571,8 @@ void GlDevice::flush() {
     }
     for (uint32_t st = 0; st < 2; ++st) {
         if (key.textures[st] == GlTextureMode::None) continue;
-        const GLuint sampler = samplerFor(s.address[st], s.magFilter[st], s.minFilter[st]);
-        for (int i = 0; i < batch->slotCount[st]; ++i)
-            bindUnit(st * uint32_t(limits.slotsPerStage) + uint32_t(i),
-                     batch->slots[st][i]->glTexture(), sampler);
+        bindUnit(st, batch->arrays[st]->id(),
+                 samplerFor(s.address[st], s.magFilter[st], s.minFilter[st]));
     }
 
     const size_t vbytes = batch->vertices.size() * sizeof(GlStreamVertex);

@@ -22,6 +22,7 @@
 #include "platform/gl_batch.h"
 #include "platform/gl_draw_state.h"
 #include "platform/gl_program_cache.h"
+#include "platform/gl_texture_array.h"
 
 namespace qm {
 
@@ -99,10 +100,8 @@ class GlDevice : public Direct3DDevice {
     void detach(GlDeviceChild* child);
     void stateChanged() { dirty = true; }
     void textureChanging(const GlSurface* texture);
-    void textureBindingLost() {
-        applied.unitTexture[0] = ~0u;
-        applied.valid = false;
-    }
+    void textureBindingLost() { applied.valid = false; }
+    GlTextureArrays& textureArrays() { return *arrays; }
     void forgetTexture(const GlSurface* texture);
     HRESULT clearRects(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour,
                        float z);
@@ -127,6 +126,7 @@ class GlDevice : public Direct3DDevice {
     std::unique_ptr<GlProgramCache> programs;
     std::unique_ptr<GlBatch> batch;
     std::unique_ptr<GlTextRenderer> text;
+    std::unique_ptr<GlTextureArrays> arrays;
 
     GLuint vao = 0, vbo = 0, ibo = 0;
     size_t vboUsed = 0, vboCapacity = 0, iboUsed = 0, iboCapacity = 0;

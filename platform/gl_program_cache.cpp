@@ -77,12 +77,8 @@ GlProgram GlProgramCache::build(const GlProgramKey& key) {
     p.fogColor = loc("uFogColor");
     glUseProgram(p.id);
     for (int stage = 0; stage < 2; ++stage) {
-        const std::string name = "uTex" + std::to_string(stage);
-        const int count = key.textures[stage] == GlTextureMode::Slots ? limits.slotsPerStage : 1;
-        for (int i = 0; i < count; ++i) {
-            GLint l = glGetUniformLocation(p.id, (name + "[" + std::to_string(i) + "]").c_str());
-            if (l >= 0) glUniform1i(l, stage * limits.slotsPerStage + i);
-        }
+        const GLint l = glGetUniformLocation(p.id, ("uTex" + std::to_string(stage)).c_str());
+        if (l >= 0) glUniform1i(l, stage);
     }
     return p;
 }

@@ -12,9 +12,8 @@ enum class GlFogKind : uint32_t { None = 0, Vertex = 1, Table = 2 };
 
 // How a stage's textures reach the fragment shader in one batch.
 enum class GlTextureMode : uint32_t {
-    None = 0,    // no texture: TEXTURE reads opaque white
-    Single = 1,  // one texture for the whole batch
-    Slots = 2,   // several, picked per vertex by the slot index
+    None = 0,   // no texture: TEXTURE reads opaque white
+    Array = 1,  // an array texture, the layer given per vertex
 };
 
 struct GlStageKey {

@@ -46,24 +46,6 @@ std::string operation(uint32_t op, const std::string& a1, const std::string& a2)
     }
 }
 
-// A binary tree of branches over the slot index, so a batch of n textures
-// costs log2(n) tests per pixel.
-void slotTree(std::string& out, int stage, int lo, int hi, bool derivative, const char* uv) {
-    const std::string fetch = derivative ? "texture(" : "textureLod(";
-    const std::string tail = derivative ? ")" : ", 0.0)";
-    if (hi - lo == 1) {
-        out += "return " + fetch + "uTex" + std::to_string(stage) + "[" + std::to_string(lo) +
-               "], " + uv + tail + ";\n";
-        return;
-    }
-    const int mid = (lo + hi) / 2;
-    out += "if (s < " + std::to_string(mid) + "u) {\n";
-    slotTree(out, stage, lo, mid, derivative, uv);
-    out += "} else {\n";
-    slotTree(out, stage, mid, hi, derivative, uv);
-    out += "}\n";
-}
-
 }  // namespace
 
 std::string glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits) {
@@ -156,7 +138,7 @@ void main() {
     return s;
 }
 
-std::string glFragmentSource(const GlProgramKey& key, const GlShaderLimits& limits) {
+std::string glFragmentSource(const GlProgramKey& key, const GlShaderLimits&) {
     const char* interp = key.flat ? "flat " : "";
     std::string s = R"(
 in vec2 vUv0;
@@ -179,29 +161,20 @@ out vec4 fragColor;
         const std::string fetch = derivative ? "texture(" : "textureLod(";
         const std::string tail = derivative ? ")" : ", 0.0)";
         s += "vec4 sample" + n + "() {\n";
-        switch (st < active ? key.textures[st] : GlTextureMode::None) {
-            case GlTextureMode::None:
-                s += "return vec4(1.0);\n";
-                break;
-            case GlTextureMode::Single:
-                s += "return " + fetch + "uTex" + n + "[0], " + uv + tail + ";\n";
-                break;
-            case GlTextureMode::Slots:
-                s += "uint s = vSlot[" + n + "];\n";
-                s += "if (s >= " + std::to_string(limits.slotsPerStage) + "u) return vec4(1.0);\n";
-                slotTree(s, int(st), 0, limits.slotsPerStage, derivative, uv);
-                break;
+        if (st < active && key.textures[st] == GlTextureMode::Array) {
+            s += "    if (vSlot[" + n + "] == 65535u) return vec4(1.0);\n";
+            s += "    return " + fetch + "uTex" + n + ", vec3(" + uv + ", float(vSlot[" + n +
+                 "]))" + tail + ";\n";
+        } else {
+            s += "    return vec4(1.0);\n";
         }
         s += "}\n";
     }
     // Sampler declarations go before the functions that use them.
     std::string decl = "#version 330 core\n";
-    for (uint32_t st = 0; st < active && st < 2; ++st) {
-        if (key.textures[st] == GlTextureMode::None) continue;
-        const int count = key.textures[st] == GlTextureMode::Slots ? limits.slotsPerStage : 1;
-        decl +=
-            "uniform sampler2D uTex" + std::to_string(st) + "[" + std::to_string(count) + "];\n";
-    }
+    for (uint32_t st = 0; st < active && st < 2; ++st)
+        if (key.textures[st] == GlTextureMode::Array)
+            decl += "uniform sampler2DArray uTex" + std::to_string(st) + ";\n";
     s = decl + s;
 
     s += "void main() {\n    vec4 diffuse = vDiffuse;\n    vec4 cur = diffuse;\n";

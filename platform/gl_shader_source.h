@@ -9,9 +9,8 @@
 
 namespace qm {
 
-// Texture units: stage 0 uses units [0, slots), stage 1 [slots, 2 * slots).
+// Stage s samples the array texture on unit s.
 struct GlShaderLimits {
-    int slotsPerStage = 16;
     bool remapDepth = false;  // no zero-to-one clip control: z' = 2z - w
 };
 

@@ -13,8 +13,7 @@ struct GlStreamVertex {
     uint32_t diffuse;   // 0xAARRGGBB
     uint32_t specular;  // 0xAARRGGBB
     float u0, v0, u1, v1;
-    uint8_t slot0, slot1;  // texture slot of each stage in the batch
-    uint8_t pad0 = 0, pad1 = 0;
+    uint16_t slot0, slot1;  // array layer of each stage's texture
 };
 static_assert(sizeof(GlStreamVertex) == 52);
 

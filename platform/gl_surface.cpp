@@ -20,7 +20,7 @@ GlSurface::GlSurface(GlDevice* d, const DDSURFACEDESC2& desc)
       isTexture((desc.ddsCaps.dwCaps & DDSCAPS_TEXTURE) != 0),
       memory(size_t(desc.dwWidth) * desc.dwHeight, 0) {
     if (isTexture && device) {
-        glGenTextures(1, &texture);
+        layers = device->textureArrays().acquire(w, h, this, layerIndex);
         upload();
     }
 }
@@ -28,13 +28,13 @@ GlSurface::GlSurface(GlDevice* d, const DDSURFACEDESC2& desc)
 GlSurface::~GlSurface() {
     if (device) {
         device->forgetTexture(this);
-        if (texture) glDeleteTextures(1, &texture);
+        if (layers) layers->release(layerIndex);
     }
 }
 
 void GlSurface::deviceGone() {
     // The GL objects went with the device's context.
-    texture = 0;
+    layers = nullptr;
     GlDeviceChild::deviceGone();
 }
 
@@ -118,7 +118,7 @@ HRESULT GlSurface::Load(Direct3DTexture* source) {
 }
 
 void GlSurface::upload() {
-    if (!isTexture || !device || !texture) return;
+    if (!isTexture || !device || !layers) return;
     // Draws already batched with this texture must see the old pixels.
     device->textureChanging(this);
     expanded.resize(memory.size() * 4);
@@ -128,17 +128,7 @@ void GlSurface::upload() {
         out[3] = 255;
         out += 4;
     }
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (allocated) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(w), GLsizei(h), GL_RGBA, GL_UNSIGNED_BYTE,
-                        expanded.data());
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, expanded.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        allocated = true;
-    }
+    layers->upload(layerIndex, expanded.data());
     device->textureBindingLost();
 }
 

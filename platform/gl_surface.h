@@ -1,8 +1,9 @@
 // A 16-bit 5-6-5 surface of a GlDevice. Its pixels live in memory, where the
-// program locks and writes them; a texture surface is also an RGBA8 GL
-// texture, refreshed from the pixels on Unlock and ReleaseDC (sampling 5-6-5
-// with filtering is several times slower on a software rasteriser). The
-// format has no alpha channel, so texture alpha reads 1.
+// program locks and writes them; a texture surface is also an RGBA8 layer of
+// a GL array texture (see GlTextureArray), refreshed from the pixels on
+// Unlock and ReleaseDC (sampling 5-6-5 with filtering is several times
+// slower on a software rasteriser). The format has no alpha channel, so
+// texture alpha reads 1.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -12,6 +13,7 @@
 
 #include "platform/device3d.h"
 #include "platform/gl_device_child.h"
+#include "platform/gl_texture_array.h"
 
 namespace qm {
 
@@ -36,8 +38,11 @@ class GlSurface : public DirectDrawSurface, public Direct3DTexture, public GlDev
 
     void deviceGone() override;
 
-    // The GL texture (0 for a surface that is not a texture).
-    GLuint glTexture() const { return texture; }
+    // The array and layer holding the texture (null for other surfaces).
+    GlTextureArray* array() const { return layers; }
+    int layer() const { return layerIndex; }
+    // Uploads the pixels again (after the array was reallocated).
+    void refill() { upload(); }
     uint32_t width() const { return w; }
     uint32_t height() const { return h; }
     const std::vector<uint16_t>& pixels() const { return memory; }
@@ -51,8 +56,8 @@ class GlSurface : public DirectDrawSurface, public Direct3DTexture, public GlDev
     bool dcDirty = false;
     std::vector<uint16_t> memory;
     std::vector<uint8_t> expanded;  // upload scratch, kept to avoid reallocations
-    GLuint texture = 0;
-    bool allocated = false;
+    GlTextureArray* layers = nullptr;
+    int layerIndex = -1;
     uint32_t colorKeyLow = 0, colorKeyHigh = 0;
 };
 

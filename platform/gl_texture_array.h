@@ -1,0 +1,61 @@
+// Textures live as layers of 2D array textures, one array per texture size,
+// so that a batch can draw with any number of same-sized textures through a
+// single fetch per pixel: each vertex carries its texture's layer. An array
+// that runs out of layers is reallocated with twice as many and refilled
+// from its textures' own pixels (rare: textures are made at load time).
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+class GlSurface;
+
+class GlTextureArray {
+  public:
+    GlTextureArray(uint32_t width, uint32_t height, int maxLayers);
+    ~GlTextureArray();
+    GlTextureArray(const GlTextureArray&) = delete;
+    GlTextureArray& operator=(const GlTextureArray&) = delete;
+
+    GLuint id() const { return texture; }
+    uint32_t width() const { return w; }
+    uint32_t height() const { return h; }
+    bool full() const { return freeLayers.empty() && used == maxLayers; }
+    // A layer for a texture; grows the array when needed. -1 when full.
+    int acquire(GlSurface* owner);
+    void release(int layer);
+    // Writes RGBA8 pixels into one layer.
+    void upload(int layer, const uint8_t* rgba);
+
+  private:
+    void grow();
+    uint32_t w, h;
+    int maxLayers;
+    int capacity = 0;
+    int used = 0;
+    GLuint texture = 0;
+    std::vector<GlSurface*> owners;
+    std::vector<int> freeLayers;
+};
+
+// Every array of a device, found by texture size.
+class GlTextureArrays {
+  public:
+    GlTextureArrays();
+    // An array of this size with a free layer, and the layer.
+    GlTextureArray* acquire(uint32_t width, uint32_t height, GlSurface* owner, int& layer);
+
+  private:
+    int maxLayers = 256;
+    std::vector<std::unique_ptr<GlTextureArray>> arrays;
+};
+
+// The unit used for uploads; batches sample from units 0 and 1 only.
+constexpr GLenum kUploadUnit = GL_TEXTURE0 + 7;
+
+}  // namespace qm
