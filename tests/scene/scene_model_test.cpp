@@ -96,10 +96,7 @@ TEST(Scene, FinishesMeshes) {
          withDegenerate,
          {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}},
          {1.0f / 3, 1.0f / 3, 0}},
-        {"shared edge",
-         roof,
-         {{0, r, r}, {0, r, r}, {0, 0, 1}, {0, 1, 0}},
-         {0.25f, 0.25f, 0.25f}},
+        {"shared edge", roof, {{0, r, r}, {0, r, r}, {0, 0, 1}, {0, 1, 0}}, {0.25f, 0.25f, 0.25f}},
     };
     for (const Case& c : cases) {
         mdl::SceneFile file;
