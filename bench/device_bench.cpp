@@ -4,9 +4,10 @@
 //           before each, drawn additively (a busy text frame);
 //   quads:  ten full-screen blended textured quads, through the device and
 //           through a plain GL program of its own for comparison.
-// Prints milliseconds per frame, each the mean over about a second of frames.
+// Prints milliseconds per frame.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -71,23 +72,29 @@ struct Bench {
         glFinish();
     }
 
-    // Mean milliseconds per frame over about a second (at least 5 frames).
+    // Milliseconds per frame: the best of three runs of about a third of a
+    // second each (at least 5 frames), so that other work on the machine
+    // weighs less.
     double time(const std::function<void()>& frame) {
         for (int i = 0; i < 3; ++i) {
             frame();
             finish();
         }
         using clock = std::chrono::steady_clock;
-        const auto start = clock::now();
-        int frames = 0;
-        double elapsed = 0;
-        while (frames < 5 || elapsed < 1.0) {
-            frame();
-            finish();
-            ++frames;
-            elapsed = std::chrono::duration<double>(clock::now() - start).count();
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const auto start = clock::now();
+            int frames = 0;
+            double elapsed = 0;
+            while (frames < 5 || elapsed < 0.33) {
+                frame();
+                finish();
+                ++frames;
+                elapsed = std::chrono::duration<double>(clock::now() - start).count();
+            }
+            best = std::min(best, elapsed * 1000 / frames);
         }
-        return elapsed * 1000 / frames;
+        return best;
     }
 };
 
