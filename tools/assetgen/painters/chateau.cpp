@@ -176,14 +176,21 @@ Image paintGargoyle(const Entry& e) {
     // Horns, brow, wings, legs, tail.
     curveStroke(g, {95.0f, 215.0f}, {120.0f, 180.0f}, {160.0f, 170.0f}, 9.0f, 1.0f, 20);
     curveStroke(g, {78.0f, 214.0f}, {84.0f, 190.0f}, {108.0f, 175.0f}, 6.0f, 0.8f, 16);
-    g.polygon({{150.0f, 300.0f},
-               {190.0f, 200.0f},
-               {250.0f, 140.0f},
-               {285.0f, 150.0f},
-               {300.0f, 220.0f},
-               {290.0f, 300.0f},
-               {265.0f, 345.0f},
-               {200.0f, 330.0f}});
+    // A folded bat wing: leading edge, then a scalloped trailing edge.
+    g.stamp(140, 120, 310, 350, [&](V2 p) {
+        float d = sdPolygon(p, {{150.0f, 300.0f},
+                                {190.0f, 200.0f},
+                                {250.0f, 132.0f},
+                                {285.0f, 145.0f},
+                                {300.0f, 220.0f},
+                                {290.0f, 300.0f},
+                                {265.0f, 345.0f},
+                                {200.0f, 330.0f}});
+        for (int k = 0; k < 3; ++k)
+            d = std::max(
+                d, -sdCircle(p, {318.0f - float(k) * 6.0f, 190.0f + float(k) * 55.0f}, 24.0f));
+        return d;
+    });
     for (float x : {135.0f, 165.0f}) {
         g.taper({x, 340.0f}, {x - 14.0f, 405.0f}, 15.0f, 11.0f);
         for (int k = 0; k < 3; ++k)

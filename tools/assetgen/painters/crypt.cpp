@@ -143,7 +143,9 @@ Image paintTombstone(const Entry& e) {
     drawTextFit(cut, FontId::Serif, s * 0.085f, t.name, s * 0.5f, s * 0.55f, s * 0.76f);
     drawText(cut, FontId::Serif, s * 0.07f, t.dates, s * 0.5f, s * 0.67f, 0.5f);
     drawTextFit(cut, FontId::SerifItalic, s * 0.06f, t.motto, s * 0.5f, s * 0.8f, s * 0.7f);
-    engrave(img, cut, 0.75f);
+    // Letters cut into dark stone catch a little moonlight on their lower walls.
+    engrave(img, cut, i % 4 == 2 ? 0.9f : 0.75f);
+    if (i % 4 == 2) addLayer(img, cut, hex(0x8090A8), 0.4f);
     // Lichen grows over part of some stones.
     if (i % 5 == 2)
         for (int y = 0; y < n; ++y)
