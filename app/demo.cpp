@@ -6,6 +6,7 @@
 #include "data/texture.h"
 #include "platform/clock.h"
 #include "render/render_device.h"
+#include "scene/scene.h"
 
 namespace qm {
 
@@ -24,8 +25,18 @@ Demo::~Demo() {
 }
 
 void Demo::releaseSharedScenes() {
-    // The six shared scenes go here, in the order tour, ville, MetaBall,
-    // Cimetierre, Grotte, Particle, once the loading screen holds them.
+    releaseSharedScene(towerScene);
+    releaseSharedScene(cityScene);
+    releaseSharedScene(sphereScene);
+    releaseSharedScene(cemeteryScene);
+    releaseSharedScene(caveScene);
+    releaseSharedScene(particleScene);
+}
+
+void Demo::releaseSharedScene(std::unique_ptr<Scene>& scene) {
+    if (!scene) return;
+    scene->ReleaseMaterialTextures();
+    scene.reset();
 }
 
 std::unique_ptr<detail::StateSlot>& Demo::stateSlot(size_t index) {
@@ -36,7 +47,10 @@ std::unique_ptr<detail::StateSlot>& Demo::stateSlot(size_t index) {
 }
 
 void Demo::switchScene(int32_t key) {
-    if (trace) std::fprintf(trace, "switch %d at %.4f\n", key, demoTime);
+    if (trace) {
+        if (beforeTrace) beforeTrace();
+        std::fprintf(trace, "switch %d at %.4f\n", key, demoTime);
+    }
     if (leaveRoutine) {
         device->restoreTransforms();
         leaveRoutine(*this);

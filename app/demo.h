@@ -42,6 +42,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,7 @@ class AppMessageQueue;
 class Clock;
 class MusicPlayer;
 class RenderDevice;
+class Scene;
 class Texture;
 
 namespace detail {
@@ -116,8 +118,10 @@ class Demo {
     MusicPlayer* player = nullptr;
     bool loop = false;
 
-    // ---- the loading screen's textures (loadingScreenTexture, barTexture,
-    // slotTexture) belong here, before the routines.
+    // ---- the loading screen's textures (app/loading_screen.h), never released
+    std::unique_ptr<Texture> loadingScreenTexture;  // "isloadingscreen256.jpg"
+    std::unique_ptr<Texture> barTexture;            // "lens2.jpg": a filled progress slot
+    std::unique_ptr<Texture> slotTexture;           // "lens6.jpg": the glow over every slot
 
     // ---- the current scene; leaveRoutine non-null means a scene is current
     SceneRoutine frameRoutine = nullptr;
@@ -130,10 +134,21 @@ class Demo {
     int64_t clockStart = 0;
     double secondsPerTick = 0;
 
-    // ---- the shared scenes and pictures of the loading screen belong here
-    // (cityScene, pictures, sphereScene, cemeteryScene, particleScene,
-    // caveScene, towerScene); a loop-on destruction releases the six scenes
-    // in releaseSharedScenes.
+    // ---- the shared scenes and pictures, loaded once by preload
+    // (app/loading_screen.h). With loop off the last scene to use one
+    // releases it on leave (releaseSharedScene); with loop on they survive
+    // every pass and the destruction releases the six scenes.
+    std::unique_ptr<Scene> cityScene;                   // "ville.mdl": key 2
+    std::array<std::unique_ptr<Texture>, 18> pictures;  // "pic1.jpg".."pic18.jpg": key 5
+    std::unique_ptr<Scene> sphereScene;                 // "MetaBall.mdl": key 5
+    std::unique_ptr<Scene> cemeteryScene;               // "Cimetierre.mdl": key 6
+    std::unique_ptr<Scene> particleScene;               // "Particle.mdl": key 7
+    std::unique_ptr<Scene> caveScene;                   // "Grotte.mdl": key 8
+    std::unique_ptr<Scene> towerScene;                  // "tour.mdl": key 12
+
+    // Its material textures released, then the scene destroyed; nothing when
+    // it is already gone.
+    static void releaseSharedScene(std::unique_ptr<Scene>& scene);
 
     // ---- drawing buffers that every scene may fill in its enter routine
     std::array<D3DLVERTEX, 4> scratchQuad{};
@@ -144,6 +159,7 @@ class Demo {
     // ---- links to the application
     AppMessageQueue* messages = nullptr;  // the quit row posts its quit here
     std::FILE* trace = nullptr;           // "switch KEY at SECONDS" lines when set
+    std::function<void()> beforeTrace;    // e.g. clears a progress line first
     int32_t currentKey = 0;               // the key last switched to, 0 before the first
 
   private:

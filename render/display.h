@@ -2,12 +2,20 @@
 // set-up dialog lists, the chosen ones, the surface that frames are drawn on
 // (a window or headless graphics context), presenting, and the texts for
 // result codes.
+//
+// On this platform a driver is one of the machine's displays (description:
+// the display's name), its one device is the OpenGL renderer that serves it
+// (description: the renderer's own string) and its modes are the display's
+// modes at 16 bits per pixel, 640x480 always among them. The version check
+// makes sure that OpenGL 3.3 core can be had at all.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device3d.h"
 #include "platform/graphics_context.h"
@@ -53,15 +61,33 @@ struct DriverList {
 const char* ddErrorText(HRESULT result);
 const char* d3dErrorName(HRESULT result);
 
+// What the display asks of the platform. The defaults are the real ones;
+// tests put their own in to reach every branch.
+struct DisplayPlatform {
+    // The machine's displays and their modes.
+    std::function<std::vector<VideoDisplay>()> displays;
+    // The renderer string of an OpenGL 3.3 core context; throws
+    // std::runtime_error with the reason when there is none.
+    std::function<std::string()> probeRenderer;
+    // A context drawing into the window at the given back-buffer size.
+    std::function<std::unique_ptr<GraphicsContext>(Window&, int, int, bool)> openWindow;
+
+    static DisplayPlatform system();
+};
+
 class Display {
   public:
     // A display for a window: checks the platform and lists the drivers.
-    // Throws a message text (std::runtime_error) on failure.
-    explicit Display(Window* window);
+    // Throws a message text (FatalError) on failure.
+    explicit Display(Window* window, DisplayPlatform platform = DisplayPlatform::system());
     // A display over a context that already exists (headless capture, tests):
     // no enumeration, nothing to open.
     Display(GraphicsContext* context, Direct3DDevice* device, int width, int height);
+    // The same over a context that the display then owns.
+    explicit Display(std::unique_ptr<GraphicsContext> context);
     virtual ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
 
     void setWindowed(bool value) { windowed = value; }
     void selectDriver(DriverInfo* d) { driver = d; }
@@ -70,9 +96,16 @@ class Display {
     void setWindowRects(const Rect& source, const Rect& destination);
 
     // Opens the chosen driver in the window or in full screen (display part
-    // of the render context's create). Throws on failure.
+    // of the render context's create); (0, 0, 0) takes the chosen mode.
+    // Throws a message text on failure.
     void open(int width, int height, int bits, bool vsync);
+    // Shows the finished frame; the result is kept in lastResult.
     HRESULT present();
+
+    // The first driver, device and mode that fit width x height (any size
+    // when none matches: the first mode); what the shell picks without the
+    // set-up dialog. False when the list is empty.
+    bool selectDefaults(uint32_t width, uint32_t height);
 
     Window* window = nullptr;
     bool windowed = true;
@@ -90,8 +123,13 @@ class Display {
     // The context frames are drawn on and its device.
     GraphicsContext* context = nullptr;
     Direct3DDevice* d3dDevice = nullptr;
+    // Presents that met a lost surface (the frame was not shown).
+    int lostFrames = 0;
 
   private:
+    void enumerate(const std::vector<VideoDisplay>& displays, const std::string& renderer);
+
+    DisplayPlatform platform;
     std::unique_ptr<GraphicsContext> ownedContext;
 };
 

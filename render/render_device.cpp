@@ -9,7 +9,11 @@
 
 namespace qm {
 
-RenderDevice::RenderDevice(Window* window) : display(window) {}
+RenderDevice::RenderDevice(Window* window, DisplayPlatform platform)
+    : display(window, std::move(platform)) {}
+
+RenderDevice::RenderDevice(std::unique_ptr<GraphicsContext> context)
+    : display(std::move(context)) {}
 
 RenderDevice::RenderDevice(GraphicsContext* context, Direct3DDevice* d3dDevice, int width,
                            int height)

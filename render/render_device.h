@@ -16,7 +16,9 @@ namespace qm {
 class RenderDevice {
   public:
     // For the application window: the display lists drivers; `create` opens one.
-    explicit RenderDevice(Window* window);
+    explicit RenderDevice(Window* window, DisplayPlatform platform = DisplayPlatform::system());
+    // Over a context it then owns (headless capture and render tests).
+    explicit RenderDevice(std::unique_ptr<GraphicsContext> context);
     // Over a device that already exists (headless capture, tests); `create`
     // then runs only the device part of creation on it.
     RenderDevice(GraphicsContext* context, Direct3DDevice* device, int width, int height);
