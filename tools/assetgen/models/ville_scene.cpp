@@ -97,7 +97,15 @@ void house(City& city, Random& rnd, float x0, float z0, float x1, float z1, floa
                 const Vec3 at = lerp(w.a, w.b, rnd.range(0.2f, 0.8f));
                 const Vec3 along = normalize(w.b - w.a);
                 const Vec3 p0 = at + Vec3{0, 0.62f, 0}, p1 = at + w.out * 0.22f + Vec3{0, 0.62f, 0};
-                n.quad(p0, p1, p1 - Vec3{0, 0.22f, 0}, p0 - Vec3{0, 0.22f, 0}, along);
+                const Vec3 drop{0, 0.22f, 0};
+                // Back to back, each side's lettering running left to right.
+                for (const Vec3 side : {along, -along}) {
+                    const Vec3 apart = side * 0.004f;
+                    const Vec3 right = cross({0, 1, 0}, -side);
+                    const Vec3 l = dot(right, w.out) > 0 ? p0 : p1,
+                               r = dot(right, w.out) > 0 ? p1 : p0;
+                    n.quad(l + apart, r + apart, r - drop + apart, l - drop + apart, side);
+                }
             }
         } else if (!w.street && top > 1.4f && rnd.unit() < 0.25f) {
             // A painted mural of the sky on a tall blank wall.
