@@ -64,6 +64,11 @@ bool run(const std::string& command) {
 VideoExport::VideoExport(BaseApp& a, std::string f, std::string program)
     : app(a), file(std::move(f)), ffmpeg(std::move(program)), progress(stderr, 440.0) {
     const fs::path p(file);
+    std::error_code ec;
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec))
+        fatal("Can't write [%s]: the folder %s does not exist", file.c_str(),
+              folder.string().c_str());
     const std::string ext = p.has_extension() ? p.extension().string() : ".mp4";
     videoOnly = sibling(file, ".video", ext);
     const GraphicsContext& context = *app.device->display.context;
