@@ -51,6 +51,7 @@ BaseApp::~BaseApp() {
 bool BaseApp::createWindow() {
     try {
         window = Window::create(title, width, height);
+        setWindowIcon();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmara: %s\n", e.what());
         return false;
@@ -67,8 +68,8 @@ bool BaseApp::createWindow() {
 }
 
 bool BaseApp::chooseSettings() {
-    // The set-up dialog runs here, unless --no-dialog, and fills the same
-    // choices; until it exists the command line makes them.
+    // The set-up dialog makes the choices, unless the command line did.
+    if (options.dialog) return runSetupDialog();
     Display& display = device->display;
     if (!display.selectDefaults(uint32_t(options.width), uint32_t(options.height)))
         fatal("Could not find any suitable D3D driver.");
@@ -88,6 +89,7 @@ bool BaseApp::chooseSettings() {
 
 void BaseApp::startDevice() {
     device->display.setWindowed(windowed);
+    device->vsync = options.vsync;
     device->create(width, height, 16);
     updateWindowRects();
     startDemo();
@@ -164,6 +166,8 @@ void BaseApp::handleEvent(const WindowEvent& event) {
         case WindowEventType::Key:
             // Escape ends the demo, as closing the window does.
             if (event.key == Key::Escape) closeWindow();
+            if (event.key == Key::Enter && event.alt) toggleFullScreen();
+            if (event.key == Key::F12) saveFramePending = true;
             break;
     }
 }
@@ -185,6 +189,7 @@ void BaseApp::renderFrame() {
     countFrame();
     device->display.present();
     if (afterPresent) afterPresent();
+    if (saveFramePending) saveFrame();
     device->clear();
     if (virtualClock) virtualClock->advance();
 }

@@ -9,8 +9,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillmara [--no-dialog] [--windowed | --fullscreen] [--mode WxH] [--loop]\n"
-    "                 [--capture DIR [--fps N] [--from S] [--to S]] [--video FILE [--fps N]]\n"
-    "                 [--bench [--fps N]] [--trace] [--list-data] [--help] [--version]\n";
+    "                 [--no-vsync] [--capture DIR [--fps N] [--from S] [--to S]]\n"
+    "                 [--video FILE [--fps N]] [--bench [--fps N]] [--trace] [--list-data]\n"
+    "                 [--help] [--version]\n";
 
 bool parseMode(const std::string& text, int& w, int& h) {
     static const std::regex form("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})");
@@ -40,12 +41,18 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     std::string mode;
     bool windowed = false;
     app.add_flag("--no-dialog", o.noDialog,
-                 "Play at once with the options given, no set-up dialog");
-    auto* win = app.add_flag("--windowed", windowed, "Play in a window (the default)");
-    auto* full = app.add_flag("--fullscreen", o.fullscreen, "Play in full screen");
+                 "Play at once with the options given, no set-up dialog (the dialog asks "
+                 "first unless --no-dialog, --windowed, --fullscreen or --mode is given)");
+    auto* win =
+        app.add_flag("--windowed", windowed, "Play in a window (the default), no set-up dialog");
+    auto* full =
+        app.add_flag("--fullscreen", o.fullscreen, "Play in full screen, no set-up dialog");
     win->excludes(full);
-    auto* modeOpt =
-        app.add_option("--mode", mode, "Display or capture size, WxH (default 640x480)");
+    auto* modeOpt = app.add_option(
+        "--mode", mode, "Display or capture size, WxH (default 640x480), no set-up dialog");
+    bool noVsync = false;
+    app.add_flag("--no-vsync", noVsync,
+                 "Draw frames as fast as possible instead of once per display refresh");
     app.add_flag("--loop", o.loop, "Start again with the intro instead of quitting at the end");
     auto* capture = app.add_option("--capture", o.captureDir,
                                    "Render headless and write DIR/frame_NNNNNN.png (and "
@@ -77,6 +84,8 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
         return fail(err, e.what());
     }
 
+    o.vsync = !noVsync;
+    o.dialog = !(o.noDialog || windowed || o.fullscreen || *modeOpt || o.offline());
     if (*modeOpt && !parseMode(mode, o.width, o.height))
         return fail(err, "--mode: '" + mode + "' is not a size like 640x480");
     if (*fps && (o.fps < 1 || o.fps > 1000))

@@ -9,6 +9,10 @@ namespace qm {
 
 struct AppOptions {
     bool noDialog = false;
+    // The set-up dialog is shown unless --no-dialog, --windowed, --fullscreen
+    // or --mode says how to play.
+    bool dialog = true;
+    bool vsync = true;  // --no-vsync: frames are not held to the display's refresh
     bool fullscreen = false;
     int width = 640, height = 480;
     bool loop = false;

@@ -27,7 +27,7 @@ RenderDevice::~RenderDevice() {
 }
 
 void RenderDevice::create(int width, int height, int bits) {
-    if (!display.d3dDevice) display.open(width, height, bits, true);
+    if (!display.d3dDevice) display.open(width, height, bits, vsync);
     device = display.d3dDevice;
     const int w = display.width, h = display.height;
 

@@ -73,6 +73,8 @@ class RenderDevice {
     bool canFogTable = false;
     bool canFogVertex = false;
     bool fogOn = false;
+    // Presents wait for the display's refresh (set before create).
+    bool vsync = true;
     D3DVECTOR eye{0, 0, 0};
     D3DVECTOR target{0, 0, 0};
     D3DVECTOR up{0, 1, 0};

@@ -2,3 +2,5 @@
 # display's types and not the whole application library.
 target_sources(${QM_TEST_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/app/setup_dialog_model.cpp)
 target_link_libraries(${QM_TEST_TARGET} PRIVATE qm_render)
+# Which command lines show the dialog.
+target_sources(${QM_TEST_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/app/command_line.cpp)
