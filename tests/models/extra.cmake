@@ -1,1 +1,1 @@
-target_link_libraries(${QM_TEST_TARGET} PRIVATE assetgen_lib)
+target_link_libraries(${QM_TEST_TARGET} PRIVATE assetgen_lib qm_scene)
