@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/demo.h"
+#include "app/loading_screen.h"
 #include "audio/music_player.h"
 #include "platform/clock.h"
 #include "platform/graphics_context.h"
@@ -128,11 +129,11 @@ void BaseApp::startDemo() {
     if (options.trace || !options.captureDir.empty() || options.bench) demo->trace = stderr;
 
     device->clear();
-    // The loading screen is drawn here between BeginScene and EndScene, and
-    // the shared scenes and pictures are preloaded with its progress bar.
     device->lastResult = device->device->BeginScene();
+    drawLoadingScreen(*demo);
     device->lastResult = device->device->EndScene();
     device->display.present();
+    preload(*demo);
 
     demo->switchScene(10);
     player->Play();

@@ -1,7 +1,9 @@
 #include "scenes/scene_table.h"
 
 #include "app/quit_scene.h"
+#include "scenes/intro.h"
 #include "scenes/temporary_scene.h"
+#include "scenes/title.h"
 
 namespace qm {
 
@@ -16,9 +18,9 @@ const SceneTable& sceneTable() {
         {5, temporaryFrame<5>, temporaryEnter<5>, temporaryLeave<5>},      // spheres
         {6, temporaryFrame<6>, temporaryEnter<6>, temporaryLeave<6>},      // vault
         {7, temporaryFrame<7>, temporaryEnter<7>, temporaryLeave<7>},      // water, bump, greetings
-        {8, temporaryFrame<8>, temporaryEnter<8>, temporaryLeave<8>},      // title
+        {8, titleFrame, titleEnter, titleLeave},                           // title
         {9, temporaryFrame<9>, temporaryEnter<9>, temporaryLeave<9>},      // matrix
-        {10, temporaryFrame<10>, temporaryEnter<10>, temporaryLeave<10>},  // intro
+        {10, introFrame, introEnter, introLeave},                          // intro
         {11, temporaryFrame<11>, temporaryEnter<11>, temporaryLeave<11>},  // end credits
         {12, temporaryFrame<12>, temporaryEnter<12>, temporaryLeave<12>},  // logo and ghost
     }};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/loading_screen.h"
 #include "audio/music_player.h"
 #include "render/render_device.h"
 
@@ -96,6 +97,29 @@ void temporarySceneFrame(Demo& demo, int32_t key) {
     }
 }
 
-void temporarySceneLeave(Demo&, int32_t) {}
+void temporarySceneLeave(Demo& demo, int32_t key) {
+    // The shared assets go with the last scene that uses them, on the last
+    // pass only. These move to the real scenes' leave routines as they land.
+    switch (key) {
+        case 6:
+            releaseOnLastPass(demo, demo.cemeteryScene);
+            break;
+        case 12:
+            releaseOnLastPass(demo, demo.towerScene);
+            break;
+        case 5:
+            releaseOnLastPass(demo, demo.sphereScene);
+            releasePicturesOnLastPass(demo);
+            break;
+        case 7:
+            releaseOnLastPass(demo, demo.particleScene);
+            break;
+        case 2:
+            releaseOnLastPass(demo, demo.cityScene);
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace qm

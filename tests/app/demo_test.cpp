@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/loading_screen.h"
 #include "platform/app_messages.h"
 #include "platform/clock.h"
 #include "platform/recording_device.h"
@@ -38,26 +39,26 @@ struct SequenceRun {
         demo.device = &rd;
         demo.messages = &messages;
         demo.loop = loop;
+        // The real scenes take their shared scenes and pictures from here.
+        preload(demo);
     }
 
     // Frames until the quit message is posted or `maxFrames` have passed.
-    // Every switch saves the transforms with three GetTransform calls, and
-    // the stand-in scenes make no other, so a new one means a switch.
+    // The play order never switches to the key it is on, so a new current
+    // key means a switch. The record is emptied every frame: only the
+    // switches and the stack depth are looked at.
     void run(int64_t maxFrames) {
         demo.switchScene(10);
         switches.push_back({10, 0});
-        size_t saves = saveCount();
         for (int64_t k = 0; k < maxFrames && messages.empty(); ++k) {
+            const int32_t key = demo.currentKey;
             demo.frame();
-            if (saveCount() != saves) {
-                switches.push_back({demo.currentKey, clock.frame()});
-                saves = saveCount();
-            }
+            if (demo.currentKey != key) switches.push_back({demo.currentKey, clock.frame()});
             depths.push_back(rd.stackDepth());
+            rec.clearCalls();
             clock.advance();
         }
     }
-    size_t saveCount() const { return rec.countOf(CallKind::GetTransform); }
 };
 
 // Every row's hand-over, as a condition on the demo time t of a frame (or,

@@ -1,0 +1,236 @@
+#include "scenes/intro.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "fx/rand15.h"
+#include "render/render_device.h"
+#include "scenes/matrix_math.h"
+
+namespace qm {
+
+const std::array<const char*, 8> kIntroCaptions = {
+    "The candles die",
+    "under cold ash,",
+    "and the bells toll.",
+    "A dead quill...",
+    "writes names in ink of the night",
+    "the last name it wrote",
+    "was ...",
+    "QUILLMARA",
+};
+
+namespace {
+
+struct CaptionTiming {
+    uint32_t start, fadeIn, hold, fadeOut;
+};
+
+constexpr std::array<CaptionTiming, 8> kCaptionTimes{{
+    {4200, 500, 2000, 500},
+    {7200, 1000, 2000, 1000},
+    {11200, 1000, 2000, 1000},
+    {15200, 1000, 2000, 1000},
+    {19200, 1000, 2000, 1000},
+    {23200, 500, 1000, 500},
+    {25200, 1000, 2000, 1000},
+    {29200, 1000, 5000, 2000},
+}};
+
+// The rim's angle step, 2 pi / 150, added up in single precision.
+constexpr float kRimStep = 0.0418879f;
+constexpr int kRimVertices = 151;
+
+// A grey level from a 0..1 value, the byte truncated, alpha 0.
+D3DCOLOR grey(double v) {
+    return uint32_t(int32_t(v * 255)) * 0x00010101u;
+}
+
+void placeQuad(Demo& demo, const std::array<float, 4>& xs, const std::array<float, 4>& ys,
+               D3DCOLOR colour) {
+    for (size_t i = 0; i < 4; ++i) {
+        D3DLVERTEX& v = demo.scratchQuad[i];
+        v.x = xs[i];
+        v.y = ys[i];
+        v.z = 0;
+        v.color = colour;
+    }
+}
+
+void drawScratchQuad(Demo& demo) {
+    demo.device->device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, demo.scratchQuad.data(),
+                                       4, 0);
+}
+
+void fillDisc(ColorGridBuffer& disc) {
+    D3DCOLORTEX2VERTEX* v = disc.lock();
+    v[0] = {0, 0, -1, 0x00FFFFFF, 0, 0.5f, 0.5f, 0, 0};
+    float a = 0;
+    for (int i = 1; i <= kRimVertices; ++i) {
+        D3DCOLORTEX2VERTEX& p = v[i];
+        p.x = float(0.5 * std::cos(a));
+        p.y = float(0.5 * std::sin(a));
+        p.z = 0;
+        p.diffuse = 0x00FFFFFF;
+        p.specular = 0;
+        p.tu1 = p.x + 0.5f;
+        p.tv1 = p.y + 0.5f;
+        // Amplitude first, then the starting phase: two draws in that order.
+        p.tu2 = float(rand15() % 50) * 0.01f;
+        p.tv2 = float(rand15() % 50) * 0.01f;
+        a += kRimStep;
+    }
+    disc.unlock();
+}
+
+void drawBackground(Demo& demo, IntroState& s, double t, D3DCOLOR c1, D3DCOLOR c2) {
+    Direct3DDevice& d3d = *demo.device->device;
+    placeQuad(demo, {2, 2, -2, -2}, {-2, 2, -2, 2}, c1);
+    d3d.SetTexture(0, s.background->texture);
+    d3d.SetTransform(D3DTRANSFORMSTATE_WORLD, rotationZ(float(0.2 * t)));
+    drawScratchQuad(demo);
+    for (D3DLVERTEX& v : demo.scratchQuad)
+        v.color = c2;
+    d3d.SetTransform(D3DTRANSFORMSTATE_WORLD, rotationZ(float(0.4 * t)));
+    drawScratchQuad(demo);
+}
+
+void drawDisc(Demo& demo, IntroState& s, double t, double k, D3DCOLOR centre) {
+    Direct3DDevice& d3d = *demo.device->device;
+    D3DMATRIX world = rotationZ(float(-0.2 * t)) * scaling(float(k), float(k), 1) *
+                      rotationX(-0.6f) * rotationY(0.3f);
+    world._41 = 0;
+    world._42 = 0.2f;
+    world._43 = 0;
+    d3d.SetTransform(D3DTRANSFORMSTATE_WORLD, world);
+
+    D3DCOLORTEX2VERTEX* v = s.disc->lock();
+    v[0] = {0, 0, 0, centre, 0, 0.5f, 0.5f, 0, 0};
+    // Each rim vertex breathes at its own amplitude; its phase moves on by
+    // 0.1 x amplitude a frame, so the wobble speed follows the frame rate.
+    float a = 0;
+    for (int i = 1; i <= kRimVertices; ++i) {
+        D3DCOLORTEX2VERTEX& p = v[i];
+        p.tv2 += p.tu2 * 0.05f;
+        p.x = float(std::cos(a) * (std::sin(p.tv2) * p.tu2 + 1));
+        p.tv2 += p.tu2 * 0.05f;
+        p.y = float(std::sin(a) * (std::sin(p.tv2) * p.tu2 + 1));
+        p.z = 0;
+        a += kRimStep;
+    }
+    s.disc->unlock();
+    d3d.SetTexture(0, s.discTexture->texture);
+    s.disc->drawFan();
+}
+
+void drawLogo(Demo& demo, IntroState& s, D3DCOLOR colour) {
+    Direct3DDevice& d3d = *demo.device->device;
+    placeQuad(demo, {0.68f, 0.68f, -0.92f, -0.92f}, {-0.84f, 0.76f, -0.84f, 0.76f}, colour);
+    d3d.SetTransform(D3DTRANSFORMSTATE_WORLD, D3DMATRIX::identity());
+    d3d.SetTexture(0, s.logo->texture);
+    drawScratchQuad(demo);
+}
+
+}  // namespace
+
+void setUnitQuad(Demo& demo) {
+    const float xs[4] = {1, 1, -1, -1}, ys[4] = {1, -1, 1, -1};
+    const float us[4] = {0.002f, 0.002f, 0.998f, 0.998f};
+    const float vs[4] = {0.998f, 0.002f, 0.998f, 0.002f};
+    for (size_t i = 0; i < 4; ++i)
+        demo.scratchQuad[i] = {xs[i], ys[i], 0, 0, 0x00FFFFFF, 0, us[i], vs[i]};
+}
+
+void introEnter(Demo& demo) {
+    IntroState& s = demo.freshState<IntroState>();
+    RenderDevice& rd = *demo.device;
+
+    s.logo = LoadTexture(rd, "logovarkodebut.jpg", 0);
+    s.background = LoadTexture(rd, "fonddebut.jpg", 0);
+    s.discTexture = LoadTexture(rd, "lens3.jpg", 0);
+
+    // The font: glyphs 1 to 62 in slots 0 to 61, the blank in slot 254.
+    for (int i = 0; i < 62; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Fonte2%d.jpg", i + 1);
+        demo.glyphTable[size_t(i)] = LoadTexture(rd, name, 0);
+    }
+    demo.glyphTable[254] = LoadTexture(rd, "Fonte1255.jpg", 0);
+
+    setUnitQuad(demo);
+
+    s.disc = std::make_unique<ColorGridBuffer>(rd, 152);
+    fillDisc(*s.disc);
+
+    rd.setEye(0, 0, 1);
+    rd.setTarget(0, 0, 0);
+    rd.setRoll(0);
+    rd.setFieldOfView(1.5707964f);
+    rd.setClipPlanes(0.05f, 10);
+    rd.applyCamera();
+
+    // The blend factors stay ONE and ONE from device creation: every layer
+    // adds to what is below it.
+    rd.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    rd.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+    rd.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+
+    for (size_t i = 0; i < 8; ++i) {
+        const CaptionTiming& c = kCaptionTimes[i];
+        auto writer = std::make_unique<TextWriter>(demo.scratchQuad);
+        if (i < 7)
+            writer->setup(c.start, c.fadeIn, c.hold, c.fadeOut, kIntroCaptions[i], 0, -0.9f, 0.06f,
+                          0.06f, 0.05f, 0.9f, 0.1f, 0.8f, 0);
+        else
+            writer->setup(c.start, c.fadeIn, c.hold, c.fadeOut, kIntroCaptions[i], 0.11f, -0.85f,
+                          0.12f, 0.12f, 0.205f, 1.0f, 0.1f, 0.8f, 0);
+        writer->setDevice(rd.device);
+        s.captions[i] = std::move(writer);
+    }
+
+    // Demo time starts here, at every entry of the intro.
+    demo.startClock();
+    demo.baseTime = demo.elapsed();
+}
+
+void introFrame(Demo& demo) {
+    IntroState& s = demo.state<IntroState>();
+    const double t = demo.updateDemoTime();
+    const double r = randUnit();
+    const double pulse = std::fabs(std::sin(0.7 * t));
+
+    if (t >= 0) {
+        if (t < 2) {
+            drawBackground(demo, s, t, grey(0.5 * t), grey(0.4 * t));
+        } else if (t < 5) {
+            const double fall = 1 - (t - 2) * 0.33;
+            drawBackground(demo, s, t, grey(std::max(fall, 0.2)), grey(std::max(fall, 0.1)));
+            drawDisc(demo, s, t, 1 - 0.2 * pulse, grey((1 - 0.2 * r) * (t - 2) * 0.33));
+            drawLogo(demo, s, grey((0.4 * pulse + 0.1) * (t - 2) * 0.33333334));
+        } else {
+            drawBackground(demo, s, t, 0x00333333, 0x19191919);
+            drawDisc(demo, s, t, 1 - 0.2 * pulse, grey(1 - 0.2 * r));
+            drawLogo(demo, s, grey(0.4 * pulse + 0.1));
+            const uint32_t ms = uint32_t(t * 1000);
+            for (std::unique_ptr<TextWriter>& caption : s.captions)
+                caption->draw(ms, demo.glyphTable);
+        }
+    }
+    if (t > 34) demo.switchScene(8);
+}
+
+void introLeave(Demo& demo) {
+    IntroState& s = demo.state<IntroState>();
+    demo.device->device->EvictManagedTextures();
+    for (std::unique_ptr<TextWriter>& caption : s.captions)
+        caption.reset();
+    // Glyphs 0 to 61 stay for the title scene, which releases them.
+    demo.glyphTable[254].reset();
+    s.logo.reset();
+    s.background.reset();
+    s.discTexture.reset();
+    s.disc.reset();
+}
+
+}  // namespace qm
