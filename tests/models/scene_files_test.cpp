@@ -1,6 +1,9 @@
 // Facts every scene file must hold, over the six files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "tests/models/engine_scene.h"
@@ -29,6 +32,15 @@ TEST_P(EveryScene, IsTheSameAtEveryBuild) {
         {"TOUR.MDL", models::buildTour},         {"VILLE.MDL", models::buildVille},
     };
     EXPECT_EQ(mdl::encode(builders.at(file)()), again);
+}
+
+TEST_P(EveryScene, GeneratedFileIsWhatThisBuildMakes) {
+    const std::filesystem::path path = std::filesystem::path(QM_DATA_DIR) / GetParam();
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " not generated yet";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> onDisk((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+    EXPECT_EQ(onDisk, sceneBytes(GetParam()));
 }
 
 TEST_P(EveryScene, FacesIndexTheirOwnVertices) {

@@ -1,7 +1,9 @@
 // The generator's entry for the scene files: builds the named scene and
 // writes it. Called from several threads at once; every build is
-// self-contained and deterministic.
+// self-contained and deterministic, and an unchanged file is left alone.
 #include "tools/assetgen/scene_files.h"
+
+#include "tools/assetgen/image_writers.h"
 
 #include <string>
 
@@ -20,7 +22,7 @@ void writeSceneFile(std::string_view name, const std::filesystem::path& out) {
         {"TOUR.MDL", models::buildTour},         {"VILLE.MDL", models::buildVille},
     };
     for (const Builder& b : kBuilders)
-        if (name == b.name) return mdl::writeFile(b.build(), out);
+        if (name == b.name) return writeIfChanged(out, mdl::encode(b.build()));
 }
 
 }  // namespace assetgen
