@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -90,6 +91,71 @@ TEST(VilleFile, VehiclesFaceWhereTheyDrive) {
         }
         EXPECT_GT(checked, 30) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct Footprint {
+    float ax, az, bx, bz;  // ends of the vehicle's length on the ground
+    float halfWidth;
+};
+
+Footprint footprint(const qm::MeshObject& m, uint32_t f) {
+    const bool bus = m.name == "Bus01";
+    const float halfLength = bus ? 0.55f : 0.22f, halfWidth = bus ? 0.12f : 0.09f;
+    const D3DVECTOR p = mdltest::at(m.positionTrack, f);
+    const D3DVECTOR q = mdltest::at(m.positionTrack, f + 2);
+    float dx = q.x - p.x, dz = q.z - p.z;
+    const float len = std::sqrt(dx * dx + dz * dz);
+    if (len > 0) dx /= len, dz /= len;
+    return {p.x - dx * halfLength, p.z - dz * halfLength, p.x + dx * halfLength,
+            p.z + dz * halfLength, halfWidth};
+}
+
+// Shortest distance between the segments a0-a1 and b0-b1 in the ground plane.
+float segmentGap(const Footprint& a, const Footprint& b) {
+    auto pointToSegment = [](float px, float pz, float x0, float z0, float x1, float z1) {
+        const float dx = x1 - x0, dz = z1 - z0, l = dx * dx + dz * dz;
+        float t = l > 0 ? ((px - x0) * dx + (pz - z0) * dz) / l : 0;
+        t = std::clamp(t, 0.0f, 1.0f);
+        const float ex = x0 + t * dx - px, ez = z0 + t * dz - pz;
+        return std::sqrt(ex * ex + ez * ez);
+    };
+    auto side = [](float x0, float z0, float x1, float z1, float px, float pz) {
+        return (x1 - x0) * (pz - z0) - (z1 - z0) * (px - x0);
+    };
+    const bool crossing =
+        side(a.ax, a.az, a.bx, a.bz, b.ax, b.az) * side(a.ax, a.az, a.bx, a.bz, b.bx, b.bz) < 0 &&
+        side(b.ax, b.az, b.bx, b.bz, a.ax, a.az) * side(b.ax, b.az, b.bx, b.bz, a.bx, a.bz) < 0;
+    if (crossing) return 0;
+    return std::min({pointToSegment(a.ax, a.az, b.ax, b.az, b.bx, b.bz),
+                     pointToSegment(a.bx, a.bz, b.ax, b.az, b.bx, b.bz),
+                     pointToSegment(b.ax, b.az, a.ax, a.az, a.bx, a.bz),
+                     pointToSegment(b.bx, b.bz, a.ax, a.az, a.bx, a.bz)});
+}
+
+// Vehicles share streets and crossings but never drive through one another:
+// their footprints (the length along the direction of travel, widened by
+// the half widths) never overlap.
+TEST(VilleFile, VehiclesKeepApart) {
+    const qm::Scene& s = mdltest::engineScene("VILLE.MDL");
+    for (std::size_t i = 0; i < std::size(kVehicles); ++i)
+        for (std::size_t j = i + 1; j < std::size(kVehicles); ++j) {
+            const qm::MeshObject* a = s.FindMesh(kVehicles[i]);
+            const qm::MeshObject* b = s.FindMesh(kVehicles[j]);
+            ASSERT_TRUE(a && b);
+            for (uint32_t f = 0; f + 2 < 6600; f += 2) {
+                const Footprint fa = footprint(*a, f), fb = footprint(*b, f);
+                const float gap = segmentGap(fa, fb) - fa.halfWidth - fb.halfWidth;
+                if (gap <= 0) {
+                    ADD_FAILURE() << kVehicles[i] << " and " << kVehicles[j] << " meet at frame "
+                                  << f;
+                    break;
+                }
+            }
+        }
 }
 
 }  // namespace

@@ -227,18 +227,18 @@ const std::vector<Driver>& drivers() {
     static const std::vector<Driver> d = {
         {"Voit01", "Voiture", Body::Saloon, {{-2, -1}, {-2, 2}, {0, 2}, {0, -1}}, 0.012f, 3.0f},
         {"Taxi01", "Taxi", Body::Taxi, {{-1, -2}, {2, -2}, {2, 1}, {-1, 1}}, 0.013f, 0.5f},
-        {"Bus01", "Bus", Body::Bus, {{-2, -2}, {-2, 0}, {2, 0}, {2, -2}}, 0.009f, 9.0f},
+        {"Bus01", "Bus", Body::Bus, {{-2, -2}, {-2, 0}, {2, 0}, {2, -2}}, 0.009f, 6.5f},
         {"Decap01",
          "Decapotable",
          Body::Convertible,
          {{0, -1}, {0, 2}, {2, 2}, {2, -1}},
          0.015f,
          6.0f},
-        {"Voit02", "Voiture", Body::Saloon, {{-2, -1}, {1, -1}, {1, 2}, {-2, 2}}, 0.02f, 2.4f},
-        {"Police01", "Police", Body::Police, {{-2, -1}, {1, -1}, {1, 2}, {-2, 2}}, 0.02f, 1.6f},
-        {"Police02", "Police", Body::Police, {{-2, -1}, {1, -1}, {1, 2}, {-2, 2}}, 0.02f, 1.05f},
-        {"Police03", "Police", Body::Police, {{-2, -1}, {1, -1}, {1, 2}, {-2, 2}}, 0.02f, 0.5f},
-        {"Police04", "Police", Body::Police, {{-2, -1}, {1, -1}, {1, 2}, {-2, 2}}, 0.02f, -0.05f},
+        {"Voit02", "Voiture", Body::Saloon, {{-2, -1}, {1, -1}, {1, 2}, {-2, 2}}, 0.02f, 3.0f},
+        {"Police01", "Police", Body::Police, {{-2, -1}, {1, -1}, {1, 2}, {-2, 2}}, 0.02f, 2.2f},
+        {"Police02", "Police", Body::Police, {{-2, -1}, {1, -1}, {1, 2}, {-2, 2}}, 0.02f, 1.4f},
+        {"Police03", "Police", Body::Police, {{-2, -1}, {1, -1}, {1, 2}, {-2, 2}}, 0.02f, 0.6f},
+        {"Police04", "Police", Body::Police, {{-2, -1}, {1, -1}, {1, 2}, {-2, 2}}, 0.02f, -0.2f},
     };
     return d;
 }
