@@ -4,6 +4,7 @@
 #include "scenes/intro.h"
 #include "scenes/temporary_scene.h"
 #include "scenes/title.h"
+#include "scenes/vault.h"
 
 namespace qm {
 
@@ -16,7 +17,7 @@ const SceneTable& sceneTable() {
         {3, temporaryFrame<3>, temporaryEnter<3>, temporaryLeave<3>},      // creature and chateau
         {4, temporaryFrame<4>, temporaryEnter<4>, temporaryLeave<4>},      // unreached
         {5, temporaryFrame<5>, temporaryEnter<5>, temporaryLeave<5>},      // spheres
-        {6, temporaryFrame<6>, temporaryEnter<6>, temporaryLeave<6>},      // vault
+        {6, vaultFrame, vaultEnter, vaultLeave},                           // vault
         {7, temporaryFrame<7>, temporaryEnter<7>, temporaryLeave<7>},      // water, bump, greetings
         {8, titleFrame, titleEnter, titleLeave},                           // title
         {9, temporaryFrame<9>, temporaryEnter<9>, temporaryLeave<9>},      // matrix

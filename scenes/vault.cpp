@@ -1,0 +1,134 @@
+#include "scenes/vault.h"
+
+#include <cmath>
+
+#include "app/loading_screen.h"
+#include "render/render_device.h"
+#include "scene/scene.h"
+#include "scenes/black_fog.h"
+
+namespace qm {
+
+namespace {
+
+// The quads are portrait-shaped: 2 wide and 3 high before their setup, with
+// the texture pulled in by 0.002 so its edges do not wrap.
+void setPortraitQuad(std::array<D3DLVERTEX, 4>& quad) {
+    quad[0] = {1, 1.5f, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.002f};
+    quad[1] = {1, -1.5f, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.998f};
+    quad[2] = {-1, 1.5f, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.002f};
+    quad[3] = {-1, -1.5f, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.998f};
+}
+
+}  // namespace
+
+void vaultEnter(Demo& demo) {
+    VaultState& s = demo.freshState<VaultState>();
+    RenderDevice& rd = *demo.device;
+    Direct3DDevice& d3d = *rd.device;
+
+    setPortraitQuad(demo.scratchQuad);
+
+    rd.setEye(0, 0, 10);
+    rd.setTarget(0, 0, 0);
+    rd.setRoll(0);
+    rd.setFieldOfView(1.5707964f);
+    rd.setClipPlanes(0.01f, 8);
+    rd.applyCamera();
+
+    d3d.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
+    d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+    d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+
+    s.gargoyle = LoadTexture(rd, "Gargouille.jpg", 0);
+    s.white = LoadTexture(rd, "blanc.jpg", 0);
+    s.environment = LoadTexture(rd, "envmap.jpg", 0);
+
+    // When the sequence loops the scene survives and its columns are given
+    // this pass's environment texture here again.
+    Scene& vault = *demo.cemeteryScene;
+    const char* const columnNames[6] = {"Cav_Col_Int03", "Cav_Pt_Col_Int02", "Cav_Pt_Col_Int01",
+                                        "Cav_Col_Int02", "Cav_Col_Int01",    "Cav_Col_Int04"};
+    for (size_t i = 0; i < 6; ++i) {
+        MeshObject* column = vault.FindMesh(columnNames[i]);
+        column->flags |= MESH_ENVMAP;
+        column->environmentTexture = s.environment.get();
+        s.columns[i] = column;
+    }
+
+    s.gargoyleQuad = std::make_unique<FadeQuad>(demo.scratchQuad);
+    s.gargoyleQuad->setDevice(&d3d);
+    s.gargoyleQuad->setup(57200, 2000, 6000, 1000, -0.8f, -0.6f, 0.6f, 0.6f);
+    s.closingFlash = std::make_unique<AlphaFadeQuad>(demo.scratchQuad);
+    s.closingFlash->setDevice(&d3d);
+    s.closingFlash->setup(105000, 1000, 3.5f, 3, AlphaFadeQuad::kFadeOut);
+    // Already fading out when the scene starts: it carries on the title's
+    // white flash.
+    s.entryFlash = std::make_unique<FadeQuad>(demo.scratchQuad);
+    s.entryFlash->setDevice(&d3d);
+    s.entryFlash->setup(57200, 1, 100, 1000, 0, 0, 3.5f, 3.5f);
+
+    turnBlackFogOn(rd, 7.0f);
+
+    rd.display.clearColour = 0;
+    s.enterTime = float(demo.updateDemoTime());
+}
+
+void vaultFrame(Demo& demo) {
+    VaultState& s = demo.state<VaultState>();
+    RenderDevice& rd = *demo.device;
+    Direct3DDevice& d3d = *rd.device;
+    const double t = demo.updateDemoTime();
+    d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+
+    // Half-frames of the file, 66 a second; the switch comes long before
+    // the animation's last one.
+    const double frame = std::trunc((t - s.enterTime) * 66);
+    if (frame < 3400) demo.cemeteryScene->Render(rd, uint32_t(frame));
+
+    d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    rd.saveTransforms();
+    rd.setEye(0, 0, 1);
+    rd.setTarget(0, 0, 0);
+    rd.setRoll(0);
+    rd.setFieldOfView(1.5707964f);
+    rd.applyCamera();
+    d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
+    d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+
+    // The two FadeQuads blend with the factors in force: ONE / ONE from the
+    // title, or what the columns' two-pass mapping or the closing flash set.
+    const uint32_t ms = uint32_t(t * 1000);
+    s.gargoyleQuad->draw(ms, *s.gargoyle);
+    s.closingFlash->draw(ms, *s.white);
+    s.entryFlash->draw(ms, *s.white);
+
+    d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+    d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 1);
+    rd.restoreTransforms();
+
+    // The fog closes on the eye: everything fogged turns black.
+    if (t >= 105.7) setBlackFog(rd, 0.0f, 1.0f);
+
+    if (t > 107) demo.switchScene(3);
+}
+
+void vaultLeave(Demo& demo) {
+    VaultState& s = demo.state<VaultState>();
+    RenderDevice& rd = *demo.device;
+
+    turnFogOff(rd);
+
+    releaseOnLastPass(demo, demo.cemeteryScene);
+
+    s.gargoyle.reset();
+    s.white.reset();
+    s.environment.reset();
+    s.gargoyleQuad.reset();
+    s.closingFlash.reset();
+    s.entryFlash.reset();
+
+    rd.device->EvictManagedTextures();
+}
+
+}  // namespace qm
