@@ -18,6 +18,15 @@ qm::Scene& loaded(const mdl::SceneFile& file, const char* name) {
         std::filesystem::current_path(d);
         return d;
     }();
+    // The scratch folder goes when the test program ends.
+    static const struct Sweep {
+        std::filesystem::path dir;
+        ~Sweep() {
+            std::error_code ignored;
+            std::filesystem::current_path(dir.parent_path(), ignored);
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } sweep{dir};
     mdl::writeFile(file, dir / name);
     static std::vector<std::unique_ptr<qm::Scene>> kept;
     kept.push_back(std::make_unique<qm::Scene>(nullptr));

@@ -31,6 +31,15 @@ inline qm::Scene& engineScene(const std::string& file) {
         std::filesystem::current_path(d);
         return d;
     }();
+    // The scratch folder goes when the test program ends.
+    static const struct Sweep {
+        std::filesystem::path dir;
+        ~Sweep() {
+            std::error_code ignored;
+            std::filesystem::current_path(dir.parent_path(), ignored);
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } sweep{dir};
     {
         const std::vector<uint8_t>& b = sceneBytes(file);
         std::ofstream out(dir / file, std::ios::binary);
