@@ -145,9 +145,9 @@ float climbAngle(float h) {
 Vec3 cameraAt(float h) {
     // Round the outside, coming in towards the door.
     const float a = -2.6f + h * 0.0021f;  // reaches the door bearing 0 at about 1,240
-    const float r = 6.6f - 1.0f * smooth(0, 700, h);
+    const float r = 5.4f - 0.6f * smooth(0, 700, h);
     const Vec3 outside = onCircle(a, r, 1.7f + 2.6f * std::sin(std::min(h, 1240.0f) / 1240 * kPi));
-    const Vec3 atDoor = onCircle(kDoor, 5.2f, 1.5f);
+    const Vec3 atDoor = onCircle(kDoor, 4.6f, 1.5f);
     const Vec3 inside = onCircle(kDoor, 1.4f, 1.55f);
     const float ca = climbAngle(h);
     const Vec3 climb = onCircle(ca, 1.55f, std::max(1.55f, stairHeight(ca) + 1.5f));
@@ -157,7 +157,7 @@ Vec3 cameraAt(float h) {
 }
 
 Vec3 ghostAt(float h) {
-    const Vec3 around = onCircle(1.2f - h * 0.0034f, 4.4f, 4.5f - 1.5f * std::sin(h * 0.003f));
+    const Vec3 around = onCircle(1.2f - h * 0.0034f, 3.8f, 4.5f - 1.5f * std::sin(h * 0.003f));
     const Vec3 waiting = Vec3{0.8f * std::sin(h * 0.004f), 6.5f + 0.4f * std::sin(h * 0.006f),
                               0.8f * std::cos(h * 0.005f)};
     const float ca = climbAngle(h) + 1.0f;
