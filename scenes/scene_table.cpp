@@ -1,6 +1,7 @@
 #include "scenes/scene_table.h"
 
 #include "app/quit_scene.h"
+#include "scenes/creature_chateau.h"
 #include "scenes/intro.h"
 #include "scenes/temporary_scene.h"
 #include "scenes/title.h"
@@ -13,8 +14,8 @@ namespace qm {
 const SceneTable& sceneTable() {
     static const SceneTable table{{
         {1, quitFrame, quitEnter, quitLeave},
-        {2, temporaryFrame<2>, temporaryEnter<2>, temporaryLeave<2>},      // city scroller
-        {3, temporaryFrame<3>, temporaryEnter<3>, temporaryLeave<3>},      // creature and chateau
+        {2, temporaryFrame<2>, temporaryEnter<2>, temporaryLeave<2>},  // city scroller
+        {3, creatureChateauFrame, creatureChateauEnter, creatureChateauLeave},
         {4, temporaryFrame<4>, temporaryEnter<4>, temporaryLeave<4>},      // unreached
         {5, temporaryFrame<5>, temporaryEnter<5>, temporaryLeave<5>},      // spheres
         {6, vaultFrame, vaultEnter, vaultLeave},                           // vault

@@ -1,0 +1,135 @@
+// What the creature, matrix and unreached scene tests run on: a recorder
+// behind a render context, a clock set to any demo time, and a Demo whose
+// table holds the scene under test on its key and a row on every other key
+// that only notes it was entered.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/demo.h"
+#include "platform/clock.h"
+#include "platform/recording_device.h"
+#include "render/render_device.h"
+
+namespace qm::timed_scene {
+
+// 2^20 ticks a second, set directly: every single-precision time bound of
+// the scenes (a multiple of 2^-16 near 150 s and 300 s) is then an exact
+// demo time.
+class SetClock : public Clock {
+  public:
+    static constexpr int64_t kTicksPerSecond = int64_t(1) << 20;
+    bool frequency(int64_t& ticksPerSecond) const override {
+        ticksPerSecond = kTicksPerSecond;
+        return true;
+    }
+    bool counter(int64_t& out) const override {
+        out = ticks;
+        return true;
+    }
+    void setSeconds(double s) { ticks = std::llround(s * double(kTicksPerSecond)); }
+
+  private:
+    int64_t ticks = 0;
+};
+
+inline void doNothing(Demo&) {}
+
+struct Rig {
+    RecordingDevice rec;
+    RenderDevice rd{nullptr, &rec, 64, 48};
+    SetClock clock;
+    Demo demo;
+
+    Rig(int32_t key, SceneRoutine frame, SceneRoutine enter, SceneRoutine leave)
+        : demo(table(key, frame, enter, leave), clock) {
+        rd.create(0, 0, 0);
+        demo.device = &rd;
+        demo.startClock();
+        demo.baseTime = 0;
+    }
+
+    static SceneTable table(int32_t key, SceneRoutine frame, SceneRoutine enter,
+                            SceneRoutine leave) {
+        SceneTable t{};
+        for (int i = 0; i < kSceneCount; ++i)
+            t[i] = {i + 1, doNothing, doNothing, doNothing};
+        t[key - 1] = {key, frame, enter, leave};
+        return t;
+    }
+
+    // Enters the key at that demo time; the record then holds the entry only.
+    void enterAt(int32_t key, double seconds) {
+        clock.setSeconds(seconds);
+        rec.clearCalls();
+        demo.switchScene(key);
+    }
+    // One frame at that demo time, with only its own calls on record.
+    void frameAt(double seconds) {
+        clock.setSeconds(seconds);
+        rec.clearCalls();
+        demo.frame();
+    }
+
+    // The pre-lit strips of the frame, in order.
+    std::vector<const RecordedCall*> quadDraws() const {
+        std::vector<const RecordedCall*> out;
+        for (const RecordedCall* d : rec.draws())
+            if (d->kind == CallKind::DrawPrimitive && d->b == D3DFVF_LVERTEX) out.push_back(d);
+        return out;
+    }
+
+    // Whether the record holds a SetRenderState of that state.
+    bool renderStateSet(D3DRENDERSTATETYPE state) const {
+        for (const RecordedCall* c : rec.callsOf(CallKind::SetRenderState))
+            if (c->a == uint32_t(state)) return true;
+        return false;
+    }
+};
+
+// The grey of a pre-lit quad (its red byte), the same on all four vertices
+// and with alpha 0.
+inline int32_t quadGrey(const RecordedCall& draw) {
+    const D3DLVERTEX* v = draw.vertexAs<D3DLVERTEX>();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(v[i].color, v[0].color);
+    EXPECT_EQ(v[0].color >> 24, 0u);
+    EXPECT_EQ((v[0].color >> 8) & 0xFF, v[0].color & 0xFF);
+    EXPECT_EQ((v[0].color >> 16) & 0xFF, v[0].color & 0xFF);
+    return int32_t(v[0].color & 0xFF);
+}
+
+struct Bounds {
+    float minX, maxX, minY, maxY;
+};
+inline Bounds quadBounds(const RecordedCall& draw) {
+    const D3DLVERTEX* v = draw.vertexAs<D3DLVERTEX>();
+    Bounds b{v[0].x, v[0].x, v[0].y, v[0].y};
+    for (int i = 1; i < 4; ++i) {
+        b.minX = std::min(b.minX, v[i].x);
+        b.maxX = std::max(b.maxX, v[i].x);
+        b.minY = std::min(b.minY, v[i].y);
+        b.maxY = std::max(b.maxY, v[i].y);
+    }
+    return b;
+}
+
+// The z of a quad, the same on all four vertices.
+inline float quadZ(const RecordedCall& draw) {
+    const D3DLVERTEX* v = draw.vertexAs<D3DLVERTEX>();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(v[i].z, v[0].z);
+    return v[0].z;
+}
+
+// The texture set on stage 0 when the draw was made.
+inline Direct3DTexture* drawTexture(const RecordedCall& draw) {
+    return draw.state.textures[0];
+}
+
+}  // namespace qm::timed_scene
