@@ -275,7 +275,8 @@ class DialogRunner : public DialogRemote {
         ImGui_ImplOpenGL3_Init("#version 330 core");
         backends = true;
         uploadPictures();
-        // The cursor may have been hidden by the demo's window.
+        // The demo's window hides the cursor; the dialog needs it.
+        cursorWas = SDL_ShowCursor(SDL_QUERY);
         SDL_ShowCursor(SDL_ENABLE);
         SDL_RaiseWindow(window);
     }
@@ -290,6 +291,7 @@ class DialogRunner : public DialogRemote {
             ImGui_ImplSDL2_Shutdown();
         }
         if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+        if (cursorWas >= 0) SDL_ShowCursor(cursorWas);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -600,6 +602,7 @@ class DialogRunner : public DialogRemote {
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
     bool backends = false;
+    int cursorWas = -1;
     std::map<const DialogImage*, GLuint> textures;
     std::vector<DialogCommand> commands;
     int openList = -1;  // the control whose list is dropped down

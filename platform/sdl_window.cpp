@@ -56,7 +56,11 @@ class SdlWindow : public Window {
             const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
             if (SDL_GetClosestDisplayMode(display, &wanted, &closest))
                 SDL_SetWindowDisplayMode(window, &closest);
+            // The display takes the window over: a hidden window would stay
+            // hidden in full screen.
+            SDL_ShowWindow(window);
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+            SDL_RaiseWindow(window);
         } else {
             SDL_SetWindowFullscreen(window, 0);
         }
