@@ -3,6 +3,7 @@
 #include "app/quit_scene.h"
 #include "scenes/creature_chateau.h"
 #include "scenes/intro.h"
+#include "scenes/matrix.h"
 #include "scenes/temporary_scene.h"
 #include "scenes/title.h"
 #include "scenes/vault.h"
@@ -21,7 +22,7 @@ const SceneTable& sceneTable() {
         {6, vaultFrame, vaultEnter, vaultLeave},                           // vault
         {7, temporaryFrame<7>, temporaryEnter<7>, temporaryLeave<7>},      // water, bump, greetings
         {8, titleFrame, titleEnter, titleLeave},                           // title
-        {9, temporaryFrame<9>, temporaryEnter<9>, temporaryLeave<9>},      // matrix
+        {9, matrixFrame, matrixEnter, matrixLeave},                        // matrix
         {10, introFrame, introEnter, introLeave},                          // intro
         {11, temporaryFrame<11>, temporaryEnter<11>, temporaryLeave<11>},  // end credits
         {12, temporaryFrame<12>, temporaryEnter<12>, temporaryLeave<12>},  // logo and ghost
