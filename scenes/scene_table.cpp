@@ -4,6 +4,7 @@
 #include "scenes/creature_chateau.h"
 #include "scenes/intro.h"
 #include "scenes/matrix.h"
+#include "scenes/spheres.h"
 #include "scenes/temporary_scene.h"
 #include "scenes/title.h"
 #include "scenes/vault.h"
@@ -18,7 +19,7 @@ const SceneTable& sceneTable() {
         {2, temporaryFrame<2>, temporaryEnter<2>, temporaryLeave<2>},  // city scroller
         {3, creatureChateauFrame, creatureChateauEnter, creatureChateauLeave},
         {4, temporaryFrame<4>, temporaryEnter<4>, temporaryLeave<4>},      // unreached
-        {5, temporaryFrame<5>, temporaryEnter<5>, temporaryLeave<5>},      // spheres
+        {5, spheresFrame, spheresEnter, spheresLeave},                     // spheres
         {6, vaultFrame, vaultEnter, vaultLeave},                           // vault
         {7, temporaryFrame<7>, temporaryEnter<7>, temporaryLeave<7>},      // water, bump, greetings
         {8, titleFrame, titleEnter, titleLeave},                           // title

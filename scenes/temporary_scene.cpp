@@ -104,10 +104,6 @@ void temporarySceneLeave(Demo& demo, int32_t key) {
         case 12:
             releaseOnLastPass(demo, demo.towerScene);
             break;
-        case 5:
-            releaseOnLastPass(demo, demo.sphereScene);
-            releasePicturesOnLastPass(demo);
-            break;
         case 7:
             releaseOnLastPass(demo, demo.particleScene);
             break;
