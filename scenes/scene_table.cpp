@@ -3,6 +3,7 @@
 #include "app/quit_scene.h"
 #include "scenes/creature_chateau.h"
 #include "scenes/intro.h"
+#include "scenes/logo_ghost.h"
 #include "scenes/matrix.h"
 #include "scenes/spheres.h"
 #include "scenes/temporary_scene.h"
@@ -26,7 +27,7 @@ const SceneTable& sceneTable() {
         {9, matrixFrame, matrixEnter, matrixLeave},                        // matrix
         {10, introFrame, introEnter, introLeave},                          // intro
         {11, temporaryFrame<11>, temporaryEnter<11>, temporaryLeave<11>},  // end credits
-        {12, temporaryFrame<12>, temporaryEnter<12>, temporaryLeave<12>},  // logo and ghost
+        {12, logoGhostFrame, logoGhostEnter, logoGhostLeave},              // logo and ghost
     }};
     return table;
 }

@@ -101,9 +101,6 @@ void temporarySceneLeave(Demo& demo, int32_t key) {
     // The shared assets go with the last scene that uses them, on the last
     // pass only. These move to the real scenes' leave routines as they land.
     switch (key) {
-        case 12:
-            releaseOnLastPass(demo, demo.towerScene);
-            break;
         case 7:
             releaseOnLastPass(demo, demo.particleScene);
             break;

@@ -1,6 +1,6 @@
 // Key 6, the vault: the preloaded "Cimetierre.mdl" plays in black fog, its
-// six columns mirror an environment map, a gargoyle fades in and out over
-// the left of the screen, and at the end a flash falls from white to black
+// six columns mirror an environment map, a gargoyle fades in and out low
+// on the right of the screen, and at the end a flash falls from white to black
 // while the fog closes in. Entered from the title at about 57.5 s, in the
 // middle of its white flash; hands over to the creature scene after 107 s.
 #pragma once

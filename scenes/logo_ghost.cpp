@@ -1,0 +1,130 @@
+#include "scenes/logo_ghost.h"
+
+#include <cmath>
+
+#include "app/loading_screen.h"
+#include "render/render_device.h"
+#include "scene/scene.h"
+#include "scenes/black_fog.h"
+
+namespace qm {
+
+namespace {
+
+// A unit square, the texture pulled in by 0.002 so its edges do not wrap.
+void setSquareQuad(std::array<D3DLVERTEX, 4>& quad) {
+    quad[0] = {1, 1, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.002f};
+    quad[1] = {1, -1, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.998f};
+    quad[2] = {-1, 1, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.002f};
+    quad[3] = {-1, -1, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.998f};
+}
+
+}  // namespace
+
+void logoGhostEnter(Demo& demo) {
+    LogoGhostState& s = demo.freshState<LogoGhostState>();
+    RenderDevice& rd = *demo.device;
+    Direct3DDevice& d3d = *rd.device;
+
+    rd.setEye(0, 0, 10);
+    rd.setTarget(0, 0, 0);
+    rd.setRoll(0);
+    rd.setFieldOfView(1.5707964f);
+    rd.setClipPlanes(0.01f, 10);
+    rd.applyCamera();
+
+    d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+    d3d.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
+
+    s.logo = LoadTexture(rd, "logovarko.jpg", 0);
+    s.white = LoadTexture(rd, "blanc.jpg", 0);
+    s.mask = LoadTexture(rd, "mask2.jpg", 0);
+
+    turnBlackFogOn(rd, 6.0f);
+    rd.display.clearColour = 0;
+
+    s.ghost = demo.towerScene->FindMesh("Fantome");
+
+    setSquareQuad(demo.scratchQuad);
+    s.opening = std::make_unique<AlphaFadeQuad>(demo.scratchQuad);
+    s.opening->setDevice(&d3d);
+    s.opening->setup(156000, 6000, 3.5f, 3, AlphaFadeQuad::kFadeIn);
+    s.logoQuad = std::make_unique<FadeQuad>(demo.scratchQuad);
+    s.logoQuad->setDevice(&d3d);
+    s.logoQuad->setup(179000, 1000, 5000, 1000, -0.48f, -0.9f, 0.8f, 0.8f);
+    s.firstMask = std::make_unique<FadeQuad>(demo.scratchQuad);
+    s.firstMask->setDevice(&d3d);
+    s.firstMask->setup(184600, 10, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.secondMask = std::make_unique<FadeQuad>(demo.scratchQuad);
+    s.secondMask->setDevice(&d3d);
+    s.secondMask->setup(190100, 10, 100, 1000, 0, 0, 3.5f, 3.5f);
+
+    s.enterTime = float(demo.updateDemoTime());
+}
+
+void logoGhostFrame(Demo& demo) {
+    LogoGhostState& s = demo.state<LogoGhostState>();
+    RenderDevice& rd = *demo.device;
+    Direct3DDevice& d3d = *rd.device;
+    const double t = demo.updateDemoTime();
+    const double frame = std::trunc((t - s.enterTime) * 66);
+
+    // About 42 s in the figure becomes a ghost: blended, and drawn without
+    // the z-buffer. Its flags stay so, also for a next pass when looping.
+    if (frame > 2780) s.ghost->flags = MESH_ALPHABLEND;
+
+    // The switch comes before the animation's last half-frame.
+    if (frame < 3680) demo.towerScene->Render(rd, uint32_t(frame));
+
+    rd.saveTransforms();
+    rd.setEye(0, 0, 1);
+    rd.setTarget(0, 0, 0);
+    rd.setRoll(0);
+    rd.setFieldOfView(1.5707964f);
+    rd.applyCamera();
+    d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
+    d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+
+    // The opening quad sets SRCALPHA / SRCCOLOR while its window lasts; the
+    // three FadeQuads blend with whatever factors are in force.
+    const uint32_t ms = uint32_t(t * 1000);
+    s.opening->draw(ms, *s.white);
+    s.logoQuad->draw(ms, *s.logo);
+    s.firstMask->draw(ms, *s.mask);
+    s.secondMask->draw(ms, *s.mask);
+
+    d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+    d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 1);
+    d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    rd.restoreTransforms();
+
+    // The fog's end falls from 6 at 207 s through the eye to -2.85 at 210 s.
+    if (t > 207) {
+        const double g = (t - 207) * 2.95;
+        setBlackFog(rd, float(6 - g), 0.4f);
+    }
+
+    if (t > 210) demo.switchScene(5);
+}
+
+void logoGhostLeave(Demo& demo) {
+    LogoGhostState& s = demo.state<LogoGhostState>();
+    RenderDevice& rd = *demo.device;
+
+    turnFogOff(rd);
+    rd.device->EvictManagedTextures();
+
+    s.opening.reset();
+    s.logoQuad.reset();
+    s.firstMask.reset();
+    s.secondMask.reset();
+    s.logo.reset();
+    s.white.reset();
+    s.mask.reset();
+
+    releaseOnLastPass(demo, demo.towerScene);
+}
+
+}  // namespace qm
