@@ -8,6 +8,7 @@
 #include "scenes/spheres.h"
 #include "scenes/temporary_scene.h"
 #include "scenes/title.h"
+#include "scenes/unreached.h"
 #include "scenes/vault.h"
 
 namespace qm {
@@ -19,7 +20,7 @@ const SceneTable& sceneTable() {
         {1, quitFrame, quitEnter, quitLeave},
         {2, temporaryFrame<2>, temporaryEnter<2>, temporaryLeave<2>},  // city scroller
         {3, creatureChateauFrame, creatureChateauEnter, creatureChateauLeave},
-        {4, temporaryFrame<4>, temporaryEnter<4>, temporaryLeave<4>},      // unreached
+        {4, unreachedFrame, unreachedEnter, unreachedLeave},               // unreached
         {5, spheresFrame, spheresEnter, spheresLeave},                     // spheres
         {6, vaultFrame, vaultEnter, vaultLeave},                           // vault
         {7, temporaryFrame<7>, temporaryEnter<7>, temporaryLeave<7>},      // water, bump, greetings
