@@ -1,6 +1,7 @@
 #include "scenes/scene_table.h"
 
 #include "app/quit_scene.h"
+#include "scenes/city_scroller.h"
 #include "scenes/creature_chateau.h"
 #include "scenes/intro.h"
 #include "scenes/logo_ghost.h"
@@ -18,7 +19,7 @@ namespace qm {
 const SceneTable& sceneTable() {
     static const SceneTable table{{
         {1, quitFrame, quitEnter, quitLeave},
-        {2, temporaryFrame<2>, temporaryEnter<2>, temporaryLeave<2>},  // city scroller
+        {2, cityScrollerFrame, cityScrollerEnter, cityScrollerLeave},  // city scroller
         {3, creatureChateauFrame, creatureChateauEnter, creatureChateauLeave},
         {4, unreachedFrame, unreachedEnter, unreachedLeave},               // unreached
         {5, spheresFrame, spheresEnter, spheresLeave},                     // spheres

@@ -104,9 +104,6 @@ void temporarySceneLeave(Demo& demo, int32_t key) {
         case 7:
             releaseOnLastPass(demo, demo.particleScene);
             break;
-        case 2:
-            releaseOnLastPass(demo, demo.cityScene);
-            break;
         default:
             break;
     }

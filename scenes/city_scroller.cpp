@@ -1,0 +1,233 @@
+#include "scenes/city_scroller.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "render/render_device.h"
+#include "scene/scene.h"
+#include "scenes/black_fog.h"
+
+namespace qm {
+
+// Seven pages; within a page the lines come top to bottom 200 ms apart.
+// The longest line has 35 characters, about the width of the view.
+const std::array<ScrollLine, 20> kCityScrollLines = {{
+    {340000, 600, 6000, 600, 1.0f, "QUILLMARA!"},
+    {340200, 600, 6000, 600, 0.5f, "a night walk through the city"},
+    {340400, 600, 6000, 600, 0.0f, "where the neon sleeps"},
+    {340600, 600, 6000, 600, -0.5f, "and the gargoyle watches."},
+    {348000, 600, 6000, 600, 1.0f, "code: Ilvo Marent / Dace Pellowinn"},
+    {348200, 600, 6000, 600, 0.5f, "graphics: Nyra Solk / Fenn Albrook"},
+    {348400, 600, 6000, 600, 0.0f, "music by Corvin Ashdale"},
+    {356000, 600, 6000, 600, 1.0f, "greetings go out to all"},
+    {356200, 600, 6000, 600, 0.5f, "Lumen Foundry # Static Orchards #"},
+    {356400, 600, 6000, 600, 0.0f, "Velvet Raven"},
+    {356600, 600, 6000, 600, -0.5f, "the Kiln Collective # Pale Tide"},
+    {364000, 600, 6000, 600, 0.5f, "Moth Engine # Copper Lanterns # Owl"},
+    {364200, 600, 6000, 600, -0.5f, "Brassfield Crew # Nocturne Labs"},
+    {372000, 600, 6000, 600, 0.5f, "Hollow Bell # Quiet Meridian # Jinx"},
+    {372200, 600, 6000, 600, -0.5f, "and everyone at the party!!"},
+    {380200, 600, 6000, 600, 0.5f, "not a frame was dropped..."},
+    {380400, 600, 6000, 600, 0.0f, "or just a few, who knows"},
+    {380600, 600, 6000, 600, -0.5f, "the city never sleeps, and you??"},
+    {387500, 500, 6000, 500, 0.5f, "thank you all for watching!"},
+    {387700, 500, 5000, 500, -0.5f, "see you at the next one"},
+}};
+
+void setCityFog(RenderDevice& rd, float end, float density) {
+    // Without table or vertex fog the city opens and closes without a fade.
+    if (!setBlackFog(rd, end, density)) return;
+    rd.device->SetRenderState(D3DRENDERSTATE_FOGENABLE, 1);
+    rd.fogOn = true;
+    if (rd.canFogRange) rd.device->SetRenderState(D3DRENDERSTATE_RANGEFOGENABLE, 1);
+}
+
+void cityScrollerEnter(Demo& demo) {
+    CityScrollerState& s = demo.freshState<CityScrollerState>();
+    RenderDevice& rd = *demo.device;
+    Direct3DDevice& d3d = *rd.device;
+
+    s.layer1 = LoadTexture(rd, "Layer1.jpg", 0);
+    s.layer2 = LoadTexture(rd, "Layer2.jpg", 0);
+    s.layer3 = LoadTexture(rd, "Layer3.jpg", 0);
+    s.layer4 = LoadTexture(rd, "Layer4.jpg", 0);
+
+    char name[32];
+    for (int n = 1; n <= 64; ++n) {
+        std::snprintf(name, sizeof name, "Fonte2%d.jpg", n);
+        demo.glyphTable[n - 1] = LoadTexture(rd, name, 0);
+    }
+    demo.glyphTable[254] = LoadTexture(rd, "Fonte1255.jpg", 0);
+
+    // The writers copy scratchQuad as the previous scene left it: only its tu
+    // and specular survive a draw, and those are what is set below.
+    for (size_t i = 0; i < s.writers.size(); ++i) {
+        const ScrollLine& l = kCityScrollLines[i];
+        s.writers[i] = std::make_unique<TextWriter>(demo.scratchQuad);
+        s.writers[i]->setup(l.start, l.fadeIn, l.hold, l.fadeOut, l.text, 0.0f, l.originY, 0.15f,
+                            0.15f, 0.25f, 0.9f, 0.1f, 0.8f, 0);
+        s.writers[i]->setDevice(rd.device);
+    }
+
+    s.envmap = LoadTexture(rd, "envmap.jpg", 0);
+    s.flashTexture = LoadTexture(rd, "blanc.jpg", 0);
+
+    Scene& city = *demo.cityScene;
+    for (const char* shiny : {"Voit01", "Taxi01", "Gargouille", "Bus01", "Decap01", "Voit02",
+                              "Police01", "Police02", "Police03", "Police04"}) {
+        MeshObject* mesh = city.FindMesh(shiny);
+        mesh->flags |= MESH_ENVMAP;
+        mesh->environmentTexture = s.envmap.get();
+    }
+
+    // The clip planes hold for the whole flight; the city's tracks set the rest.
+    rd.setEye(0, 0, 10);
+    rd.setTarget(0, 0, 0);
+    rd.setRoll(0);
+    rd.setFieldOfView(1.5707964f);
+    rd.setClipPlanes(0.03f, 5);
+    rd.applyCamera();
+
+    d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+    d3d.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    setCityFog(rd, 5.0f, 0.4f);
+
+    rd.display.clearColour = 0;
+
+    demo.scratchQuad[0] = {0.2f, 0.3f, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.002f};
+    demo.scratchQuad[1] = {0.2f, -0.3f, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.998f};
+    demo.scratchQuad[2] = {-0.2f, 0.3f, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.002f};
+    demo.scratchQuad[3] = {-0.2f, -0.3f, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.998f};
+
+    s.layer1Quad = std::make_unique<FadeQuad>(demo.scratchQuad);
+    s.layer1Quad->setup(304000, 1000, 5000, 1000, -0.3f, -0.23f, 1.3f, 1.15f);
+    s.layer1Quad->setDevice(rd.device);
+    s.layer2Quad = std::make_unique<ZoomFadeQuad>(demo.scratchQuad);
+    s.layer2Quad->setup(315000, 1000, 5000, 1000, 0.3f, -0.23f, 1.3f, 1.15f);
+    s.layer2Quad->setDevice(rd.device);
+    s.layer4Quad = std::make_unique<DepthFadeQuad>(demo.scratchQuad);
+    s.layer4Quad->setup(337000, 1000, 5000, 1000, -0.22f, -0.115f, 1.6f, 1.6f);
+    s.layer4Quad->setDevice(rd.device);
+    // Set up to start long after the sequence ends: this layer is never seen.
+    s.layer3Quad = std::make_unique<FadeQuad>(demo.scratchQuad);
+    s.layer3Quad->setup(364000000, 1000, 5000, 1000, -0.25f, -0.2f, 1.55f, 1.45f);
+    s.layer3Quad->setDevice(rd.device);
+    s.flash = std::make_unique<FadeQuad>(demo.scratchQuad);
+    s.flash->setup(322300, 10, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.flash->setDevice(rd.device);
+
+    // Every pass of the sequence starts the flight with the first camera.
+    city.SelectCamera(0);
+
+    d3d.GetTransform(D3DTRANSFORMSTATE_WORLD, demo.savedWorld);
+
+    s.t = demo.updateDemoTime();
+    s.t0 = float(s.t);
+    s.segment = 0;
+    s.firstFrame = 0;
+}
+
+void cityScrollerFrame(Demo& demo) {
+    CityScrollerState& s = demo.state<CityScrollerState>();
+    RenderDevice& rd = *demo.device;
+    Direct3DDevice& d3d = *rd.device;
+
+    s.t = demo.updateDemoTime();
+    const double t = s.t;
+    const double d = t - s.t0;
+
+    if (d < 2 && s.segment == 0)
+        setCityFog(rd, float(2.5 * d), float(0.2 * d));  // out of black over 2 s
+    else if (t > 390)
+        setCityFog(rd, float(5 - (t - 390)), 0.4f);  // black at 395 s
+    else
+        setCityFog(rd, 5.0f, 0.4f);
+
+    // The city's animation runs at 66 frames a second. At most one cut a
+    // frame, and each span starts at its threshold frame, so a slow frame
+    // rate never skips a camera.
+    int32_t f = s.firstFrame + int32_t(std::trunc(66 * d));
+    if (f > 700 && s.segment == 0) {
+        demo.cityScene->SelectCamera(1);
+        s.t0 = float(t);
+        s.firstFrame = 700;
+        s.segment = 1;
+    } else if (f > 1640 && s.segment == 1) {
+        demo.cityScene->SelectCamera(2);
+        s.t0 = float(t);
+        s.firstFrame = 1640;
+        s.segment = 2;
+    } else if (f > 2630 && s.segment == 2) {
+        demo.cityScene->SelectCamera(3);
+        s.t0 = float(t);
+        s.firstFrame = 2630;
+        s.segment = 3;
+    }
+    f = s.firstFrame + int32_t(std::trunc(66 * (t - s.t0)));
+
+    d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    demo.cityScene->Render(rd, uint32_t(f));
+    d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+
+    // The pictures blend with whatever factors the city left.
+    rd.saveTransforms();
+    rd.setEye(0, 0, 1);
+    rd.setTarget(0, 0, 0);
+    rd.setRoll(0);
+    rd.setFieldOfView(1.2f);
+    rd.applyCamera();
+    d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+    d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
+    const uint32_t ms = uint32_t(t * 1000);
+    s.layer1Quad->draw(ms, *s.layer1);
+    s.layer2Quad->draw(ms, *s.layer2);
+    s.layer4Quad->draw(ms, *s.layer4);
+    s.layer3Quad->draw(ms, *s.layer3);
+    s.flash->draw(ms, *s.flashTexture);
+
+    rd.setEye(0, 0, 4.5f);
+    rd.setTarget(0, 0, 0);
+    rd.setRoll(0);
+    rd.setFieldOfView(1.5707964f);
+    rd.applyCamera();
+    for (const std::unique_ptr<TextWriter>& writer : s.writers)
+        writer->draw(ms, demo.glyphTable);
+
+    d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 1);
+    d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+    rd.restoreTransforms();
+
+    if (t > 395) demo.switchScene(11);
+}
+
+void cityScrollerLeave(Demo& demo) {
+    CityScrollerState& s = demo.state<CityScrollerState>();
+    RenderDevice& rd = *demo.device;
+
+    rd.device->EvictManagedTextures();
+
+    turnFogOff(rd);
+
+    // The city is the last user of its scene: without the loop it goes now.
+    if (!demo.loop) Demo::releaseSharedScene(demo.cityScene);
+
+    s.layer1.reset();
+    s.layer2.reset();
+    s.layer3.reset();
+    s.layer4.reset();
+    s.envmap.reset();
+    s.flashTexture.reset();
+    for (int i = 0; i < 64; ++i)
+        demo.glyphTable[i].reset();
+    demo.glyphTable[254].reset();
+    for (std::unique_ptr<TextWriter>& writer : s.writers)
+        writer.reset();
+    s.layer1Quad.reset();
+    s.layer2Quad.reset();
+    s.layer4Quad.reset();
+    s.layer3Quad.reset();
+    s.flash.reset();
+}
+
+}  // namespace qm
