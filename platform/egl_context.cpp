@@ -75,7 +75,9 @@ class EglContext : public GraphicsContext {
     HRESULT present() override {
         makeCurrent();
         gl->flush();
-        glFlush();
+        // A window's swap waits for the frame to be drawn; so does a headless
+        // present, so that a benchmark times the whole frame.
+        glFinish();
         return DD_OK;
     }
     void readBackBuffer(std::vector<uint8_t>& rgb) override {
