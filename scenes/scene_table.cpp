@@ -11,6 +11,7 @@
 #include "scenes/title.h"
 #include "scenes/unreached.h"
 #include "scenes/vault.h"
+#include "scenes/water_bump_greetings.h"
 
 namespace qm {
 
@@ -24,7 +25,7 @@ const SceneTable& sceneTable() {
         {4, unreachedFrame, unreachedEnter, unreachedLeave},               // unreached
         {5, spheresFrame, spheresEnter, spheresLeave},                     // spheres
         {6, vaultFrame, vaultEnter, vaultLeave},                           // vault
-        {7, temporaryFrame<7>, temporaryEnter<7>, temporaryLeave<7>},      // water, bump, greetings
+        {7, waterFrame, waterEnter, waterLeave},                           // water, bump, greetings
         {8, titleFrame, titleEnter, titleLeave},                           // title
         {9, matrixFrame, matrixEnter, matrixLeave},                        // matrix
         {10, introFrame, introEnter, introLeave},                          // intro

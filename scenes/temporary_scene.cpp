@@ -97,16 +97,7 @@ void temporarySceneFrame(Demo& demo, int32_t key) {
     }
 }
 
-void temporarySceneLeave(Demo& demo, int32_t key) {
-    // The shared assets go with the last scene that uses them, on the last
-    // pass only. These move to the real scenes' leave routines as they land.
-    switch (key) {
-        case 7:
-            releaseOnLastPass(demo, demo.particleScene);
-            break;
-        default:
-            break;
-    }
-}
+// Every shared asset now goes with the leave routine of its last user.
+void temporarySceneLeave(Demo&, int32_t) {}
 
 }  // namespace qm
