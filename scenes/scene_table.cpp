@@ -3,6 +3,7 @@
 #include "app/quit_scene.h"
 #include "scenes/city_scroller.h"
 #include "scenes/creature_chateau.h"
+#include "scenes/end_credits.h"
 #include "scenes/intro.h"
 #include "scenes/logo_ghost.h"
 #include "scenes/matrix.h"
@@ -29,7 +30,7 @@ const SceneTable& sceneTable() {
         {8, titleFrame, titleEnter, titleLeave},                           // title
         {9, matrixFrame, matrixEnter, matrixLeave},                        // matrix
         {10, introFrame, introEnter, introLeave},                          // intro
-        {11, temporaryFrame<11>, temporaryEnter<11>, temporaryLeave<11>},  // end credits
+        {11, endCreditsFrame, endCreditsEnter, endCreditsLeave},           // end credits
         {12, logoGhostFrame, logoGhostEnter, logoGhostLeave},              // logo and ghost
     }};
     return table;

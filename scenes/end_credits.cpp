@@ -1,0 +1,164 @@
+#include "scenes/end_credits.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/music_player.h"
+#include "fx/lvertex_quad.h"
+#include "fx/rand15.h"
+#include "render/render_device.h"
+
+namespace qm {
+namespace {
+
+// The mask's quad, grey g, in front of the whole view.
+void writeOverlayQuad(Demo& demo, D3DCOLOR colour) {
+    demo.overlayQuad[0] = {0.6f, 0.75f, 0, colour, 0, 0, 0, 0, 0};
+    demo.overlayQuad[1] = {0.6f, -0.75f, 0, colour, 0, 0, 1, 0, 0};
+    demo.overlayQuad[2] = {-0.6f, 0.75f, 0, colour, 0, 1, 0, 0, 0};
+    demo.overlayQuad[3] = {-0.6f, -0.75f, 0, colour, 0, 1, 1, 0, 0};
+}
+
+float clampUnit(double x) {
+    // A quotient 0 / 0 (entered at exactly 396 s) fails both tests and gives 0.
+    return x > 0 ? float(std::min(x, 1.0)) : 0.0f;
+}
+
+}  // namespace
+
+float endCreditsFade(double t, double tEnter) {
+    if (t <= 396) return clampUnit((t - tEnter) / (396 - tEnter));
+    if (t <= 415) return 1.0f;
+    return clampUnit(1 - (t - 415) * (1.0f / 11));
+}
+
+void endCreditsEnter(Demo& demo) {
+    EndCreditsState& s = demo.freshState<EndCreditsState>();
+    RenderDevice& rd = *demo.device;
+    Direct3DDevice& d3d = *rd.device;
+
+    rd.setEye(0, 0, 0.6f);
+    rd.setTarget(0, 0, 0);
+    rd.setRoll(0);
+    rd.setFieldOfView(1.5707964f);
+    rd.setClipPlanes(0.01f, 10);
+    rd.applyCamera();
+
+    writeOverlayQuad(demo, 0x00FFFFFF);
+
+    const float xs[4] = {0.6f, 0.6f, -0.6f, -0.6f}, ys[4] = {0.75f, -0.75f, 0.75f, -0.75f};
+    const float us[4] = {0, 0, 1, 1}, vs[4] = {0, 1, 0, 1};
+    for (int k = 0; k < 4; ++k)
+        demo.litQuad[k] = RenderDevice::makeVertex(RenderDevice::makeVector(xs[k], ys[k], 0),
+                                                   RenderDevice::makeVector(0, 0, 1), us[k], vs[k]);
+
+    demo.scratchQuad[0] = {0.2f, 0.3f, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.002f};
+    demo.scratchQuad[1] = {0.2f, -0.3f, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.998f};
+    demo.scratchQuad[2] = {-0.2f, 0.3f, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.002f};
+    demo.scratchQuad[3] = {-0.2f, -0.3f, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.998f};
+
+    s.artwork = LoadTexture(rd, "FilleCreditsAll.jpg", 0);
+    s.creditsText = LoadTexture(rd, "FilleCreditsTxt.jpg", 0);
+    s.mask = LoadTexture(rd, "MaskScroll.jpg", 0);
+    s.closing = LoadTexture(rd, "endgfx.jpg", 0);
+
+    s.closingQuad = std::make_unique<FadeQuad>(demo.scratchQuad);
+    s.closingQuad->setup(431500, 1000, 5000, 1000, 0, 0, 1.3f, 1.3f);
+    s.closingQuad->setDevice(rd.device);
+
+    s.grid = std::make_unique<ColorGridBuffer>(rd, 10);
+    D3DCOLORTEX2VERTEX* v = s.grid->lock();
+    for (int j = 0; j <= 10; ++j)
+        for (int i = 0; i <= 10; ++i) {
+            D3DCOLORTEX2VERTEX& p = v[11 * j + i];
+            p.x = (0.1f * i - 0.5f) * 3.2f + 0.16f;
+            p.y = (0.1f * j - 0.5f) * 3.2f;
+            p.z = 0;
+            p.diffuse = 0xFFFFFFFF;
+            p.specular = 0;
+            p.tu1 = 0.1f * i;
+            p.tv1 = 1 - 0.1f * j;
+            p.tu2 = 0.1f * i + 0.3f;
+            p.tv2 = 1.3f - 0.1f * j;
+        }
+    s.grid->unlock();
+
+    d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
+
+    s.tEnter = demo.updateDemoTime();
+}
+
+void endCreditsFrame(Demo& demo) {
+    EndCreditsState& s = demo.state<EndCreditsState>();
+    RenderDevice& rd = *demo.device;
+    Direct3DDevice& d3d = *rd.device;
+
+    const double t = demo.updateDemoTime();
+    s.r = randUnit();
+
+    if (t <= 426) {
+        const bool fading = t <= 396 || t > 415;
+        s.f = endCreditsFade(t, s.tEnter);
+
+        // The text ripples in depth, scrolls up 0.05 texture units a second
+        // (relying on wrapped addressing, so it repeats), jitters sideways
+        // and flickers by up to a fifth from frame to frame.
+        D3DCOLORTEX2VERTEX* v = s.grid->lock();
+        const D3DCOLOR grey = greyColour(int32_t((1 - 0.2f * s.r) * s.f * 255));
+        for (int j = 0; j <= 10; ++j)
+            for (int i = 0; i <= 10; ++i) {
+                D3DCOLORTEX2VERTEX& p = v[11 * j + i];
+                p.z = float(0.06 * std::sin(j * 0.31830987f + t));
+                p.tu1 = 1 - 0.1f * i + 0.002f * s.r;
+                p.tv1 = float(1 - 0.1f * j + 0.05 * t);
+                p.diffuse = grey;
+            }
+        s.grid->unlock();
+        d3d.SetTexture(0, s.creditsText->texture);
+        s.grid->drawIndexed();
+
+        // In the hold the mask keeps the colour of the last fade-in frame.
+        if (fading) writeOverlayQuad(demo, greyColour(int32_t(s.f * 255)));
+        d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+        d3d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+        d3d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_SRCCOLOR);
+        d3d.SetTexture(0, s.mask->texture);
+        d3d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_COLORTEX2, demo.overlayQuad.data(), 4,
+                          D3DDP_DONOTLIGHT);
+        if (fading) {
+            D3DMATERIAL m;
+            RenderDevice::fillMaterial(m, s.f, s.f, s.f);
+            rd.material->SetMaterial(m);
+        }
+
+        // The artwork is lit with that material, so it fades with f. The
+        // ONE / ONE left here also adds the closing picture to the black, and
+        // the intro relies on it when the sequence starts again.
+        d3d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+        d3d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+        d3d.SetTexture(0, s.artwork->texture);
+        rd.drawStrip(demo.litQuad.data(), 4);
+    }
+
+    s.closingQuad->draw(uint32_t(t * 1000), *s.closing);
+
+    if (t > 440) {
+        if (!demo.loop) return demo.switchScene(1);
+        if (demo.player) demo.player->SeekPosition(0, 440);
+        demo.switchScene(10);
+    }
+}
+
+void endCreditsLeave(Demo& demo) {
+    EndCreditsState& s = demo.state<EndCreditsState>();
+    demo.device->device->EvictManagedTextures();
+    s.artwork.reset();
+    s.creditsText.reset();
+    s.mask.reset();
+    s.closing.reset();
+    s.closingQuad.reset();
+    s.grid.reset();
+}
+
+}  // namespace qm
