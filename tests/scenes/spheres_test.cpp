@@ -288,19 +288,22 @@ TEST_F(SpheresFixture, BothSpheresTakeTheSameWaveFromTheirEntryShape) {
     }
 }
 
-TEST(SpheresWave, WorkedVertexAtTheTopPole) {
-    // (0, 25, 0) at s = 0, each step from the values the one before left.
-    const double d1 = std::sin(25 * 0.0434) * 800 / 30;
+class SpheresWave : public ::testing::TestWithParam<float> {};
+
+TEST_P(SpheresWave, WorkedVertexAtTheTopPole) {
+    // (0, 25, 0) at time s, each step from the values the one before left.
+    const double s = GetParam();
+    const double d1 = std::sin(25 * 0.0434 + s) * 800 / 30;
     const double r2 = std::fabs(d1);
-    const double d2 = std::sin(r2 * 0.0434) * 800 / (r2 + 5);
+    const double d2 = std::sin(r2 * 0.0434 + s) * 800 / (r2 + 5);
     const double y = 25 + d2;
     const double r3 = std::sqrt(d1 * d1 + y * y);
-    const double d3 = std::sin(r3 * 0.0436 + 22) * 800 / (r3 + 50);
+    const double d3 = std::sin(r3 * 0.0436 + 22 - s) * 800 / (r3 + 50);
 
     std::vector<MeshVertex> line(1), solid(1);
     line[0].y = 25;
     solid[0].x = 1;  // the solid sphere takes the same offsets from its own place
-    wobbleSpheres(line, solid, 0);
+    wobbleSpheres(line, solid, GetParam());
     EXPECT_TRUE(near(line[0].x, d1, 1e-3));
     EXPECT_TRUE(near(line[0].y, y, 1e-3));
     EXPECT_TRUE(near(line[0].z, d3, 1e-3));
@@ -309,7 +312,9 @@ TEST(SpheresWave, WorkedVertexAtTheTopPole) {
     EXPECT_TRUE(near(solid[0].z, d3, 1e-3));
 }
 
-TEST(SpheresWave, SolidSphereWithFewerVerticesIsNotReadPastItsEnd) {
+INSTANTIATE_TEST_SUITE_P(Times, SpheresWave, ::testing::Values(0.0f, 1.5f, 225.0f));
+
+TEST(SpheresWaveEdge, SolidSphereWithFewerVerticesIsNotReadPastItsEnd) {
     std::vector<MeshVertex> line(3), solid(2);
     for (MeshVertex& v : line)
         v.y = 25;
