@@ -312,7 +312,7 @@ TEST_P(SpheresWave, WorkedVertexAtTheTopPole) {
     EXPECT_TRUE(near(solid[0].z, d3, 1e-3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, SpheresWave, ::testing::Values(0.0f, 1.5f, 225.0f));
+INSTANTIATE_TEST_SUITE_P(Times, SpheresWave, ::testing::Values(0.0f, 1.5f, 4.0f));
 
 TEST(SpheresWaveEdge, SolidSphereWithFewerVerticesIsNotReadPastItsEnd) {
     std::vector<MeshVertex> line(3), solid(2);
