@@ -124,8 +124,20 @@ void endCreditsFrame(Demo& demo) {
         d3d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
         d3d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_SRCCOLOR);
         d3d.SetTexture(0, s.mask->texture);
+        // The mask must darken the text towards the top and bottom. With the
+        // picture's own opaque alpha this blend would add the mask to the text
+        // and wash the middle out to white, so for this one draw the alpha
+        // comes from the quad's colour (0) and the text is multiplied by the
+        // mask.
+        uint32_t alphaOp = 0, alphaArg2 = 0;
+        d3d.GetTextureStageState(0, D3DTSS_ALPHAOP, alphaOp);
+        d3d.GetTextureStageState(0, D3DTSS_ALPHAARG2, alphaArg2);
+        d3d.SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        d3d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
         d3d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_COLORTEX2, demo.overlayQuad.data(), 4,
                           D3DDP_DONOTLIGHT);
+        d3d.SetTextureStageState(0, D3DTSS_ALPHAOP, alphaOp);
+        d3d.SetTextureStageState(0, D3DTSS_ALPHAARG2, alphaArg2);
         if (fading) {
             D3DMATERIAL m;
             RenderDevice::fillMaterial(m, s.f, s.f, s.f);

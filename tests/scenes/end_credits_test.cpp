@@ -242,6 +242,11 @@ TEST(EndCreditsFrame, MaskAndArtworkFadeInHoldAndOut) {
         EXPECT_EQ(mask->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
         EXPECT_EQ(mask->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_SRCALPHA));
         EXPECT_EQ(mask->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_SRCCOLOR));
+        // The mask multiplies: its alpha is the quad's (0), not the picture's.
+        EXPECT_EQ(mask->state.stage(0, D3DTSS_ALPHAOP), uint32_t(D3DTOP_SELECTARG2));
+        EXPECT_EQ(mask->state.stage(0, D3DTSS_ALPHAARG2), uint32_t(D3DTA_DIFFUSE));
+        EXPECT_EQ(art->state.stage(0, D3DTSS_ALPHAOP), uint32_t(D3DTOP_SELECTARG1));
+        EXPECT_EQ(art->state.stage(0, D3DTSS_ALPHAARG2), uint32_t(D3DTA_CURRENT));
 
         EXPECT_EQ(art->a, uint32_t(D3DPT_TRIANGLESTRIP));
         EXPECT_EQ(drawTexture(*art), rig.s().artwork->texture);
