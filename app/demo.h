@@ -9,7 +9,7 @@
 // and `void fooLeave(Demo&)`, declared in scenes/foo.h and defined in
 // scenes/foo.cpp. To put it on the timeline, point its row in
 // scenes/scene_table.cpp at the three routines (rows are key, frame, enter,
-// leave) in place of the temporary scene's.
+// leave).
 //
 // The scene's own state is a struct declared beside it (scenes/foo.h):
 //

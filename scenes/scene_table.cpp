@@ -8,7 +8,6 @@
 #include "scenes/logo_ghost.h"
 #include "scenes/matrix.h"
 #include "scenes/spheres.h"
-#include "scenes/temporary_scene.h"
 #include "scenes/title.h"
 #include "scenes/unreached.h"
 #include "scenes/vault.h"
@@ -16,22 +15,22 @@
 
 namespace qm {
 
-// One row per key: key, frame, enter, leave. A scene that lands replaces the
-// temporary routines of its row with its own.
+// One row per key, in key order: key, frame, enter, leave. Key 4 is in the
+// table but no scene switches to it.
 const SceneTable& sceneTable() {
     static const SceneTable table{{
         {1, quitFrame, quitEnter, quitLeave},
-        {2, cityScrollerFrame, cityScrollerEnter, cityScrollerLeave},  // city scroller
-        {3, creatureChateauFrame, creatureChateauEnter, creatureChateauLeave},
-        {4, unreachedFrame, unreachedEnter, unreachedLeave},               // unreached
-        {5, spheresFrame, spheresEnter, spheresLeave},                     // spheres
-        {6, vaultFrame, vaultEnter, vaultLeave},                           // vault
-        {7, waterFrame, waterEnter, waterLeave},                           // water, bump, greetings
-        {8, titleFrame, titleEnter, titleLeave},                           // title
-        {9, matrixFrame, matrixEnter, matrixLeave},                        // matrix
-        {10, introFrame, introEnter, introLeave},                          // intro
-        {11, endCreditsFrame, endCreditsEnter, endCreditsLeave},           // end credits
-        {12, logoGhostFrame, logoGhostEnter, logoGhostLeave},              // logo and ghost
+        {2, cityScrollerFrame, cityScrollerEnter, cityScrollerLeave},           // city scroller
+        {3, creatureChateauFrame, creatureChateauEnter, creatureChateauLeave},  // creature, château
+        {4, unreachedFrame, unreachedEnter, unreachedLeave},                    // unreached
+        {5, spheresFrame, spheresEnter, spheresLeave},                          // spheres
+        {6, vaultFrame, vaultEnter, vaultLeave},                                // vault
+        {7, waterFrame, waterEnter, waterLeave},                  // water, bump, greetings
+        {8, titleFrame, titleEnter, titleLeave},                  // title
+        {9, matrixFrame, matrixEnter, matrixLeave},               // matrix
+        {10, introFrame, introEnter, introLeave},                 // intro
+        {11, endCreditsFrame, endCreditsEnter, endCreditsLeave},  // end credits
+        {12, logoGhostFrame, logoGhostEnter, logoGhostLeave},     // logo and ghost
     }};
     return table;
 }
