@@ -30,25 +30,31 @@ Image paintTitleLogo(const Entry& e) {
 }
 
 Image paintGroupLogo(const Entry& e) {
-    Image c(512, 512);
-    // Engraved stone letters lit by the moon; kept in the upper middle,
-    // the part of the quad the tower scene shows.
-    Layer l(512, 512);
+    // The tower scene shows this quad 4:3 wide with its right eighth and its
+    // lower third past the screen's edges, so the canvas has that shape and
+    // everything sits in the part left in view (about 88% x 67%).
+    Image c = makeCanvas(384, 4.0f / 3.0f);
+    const int w = c.width(), h = c.height();
+    const float visibleW = float(w) * 0.88f, visibleH = float(h) * 0.67f;
+    const float cx = visibleW * 0.5f;
+    // Engraved stone letters lit by the moon.
+    Layer l(w, h);
     float size = 150.0f;
-    size *= 420.0f / measureText(FontId::SerifBold, size, "VARKO", 6.0f).width;
-    drawText(l, FontId::SerifBold, size, "VARKO", 256.0f, 250.0f, 0.5f, 6.0f);
-    const Layer h = l.blurred(5.0f);
-    const Layer halo = l.blurred(20.0f);
-    for (int y = 0; y < 512; ++y)
-        for (int x = 0; x < 512; ++x) {
+    size *= visibleW * 0.8f / measureText(FontId::SerifBold, size, "VARKO", 6.0f).width;
+    const float baseline = visibleH * 0.6f;
+    drawText(l, FontId::SerifBold, size, "VARKO", cx, baseline, 0.5f, 6.0f);
+    const Layer hgt = l.blurred(4.0f);
+    const Layer halo = l.blurred(18.0f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             Rgb& o = c.at(x, y);
             o += hex(0x1E2E58) * (halo.at(x, y) * 0.9f);
             const float a = l.at(x, y);
             if (a <= 0.0f) continue;
-            const int xm = std::max(x - 2, 0), xp = std::min(x + 2, 511);
-            const int ym = std::max(y - 2, 0), yp = std::min(y + 2, 511);
-            const float dx = (h.at(xp, y) - h.at(xm, y)) * 4.0f,
-                        dy = (h.at(x, yp) - h.at(x, ym)) * 4.0f;
+            const int xm = std::max(x - 2, 0), xp = std::min(x + 2, w - 1);
+            const int ym = std::max(y - 2, 0), yp = std::min(y + 2, h - 1);
+            const float dx = (hgt.at(xp, y) - hgt.at(xm, y)) * 4.0f,
+                        dy = (hgt.at(x, yp) - hgt.at(x, ym)) * 4.0f;
             const float lit =
                 clamp01((dx * 0.55f + dy * 0.65f + 0.6f) / std::sqrt(dx * dx + dy * dy + 1.0f));
             const float grainy = 0.75f + 0.35f * fbm(float(x) * 0.05f, float(y) * 0.05f, 101, 5);
@@ -58,9 +64,11 @@ Image paintGroupLogo(const Entry& e) {
             Rgb col = stone * (0.25f + 0.9f * lit) + hex(0xC8DCFF) * (std::pow(lit, 6.0f) * 0.6f);
             o = mix(o, col, a);
         }
-    ornamentRule(c, 256.0f, 300.0f, 170.0f, hex(0x8090C0));
-    Layer sub(512, 512);
-    drawText(sub, FontId::SerifItalic, 30.0f, "d e m o g r o u p", 256.0f, 345.0f, 0.5f);
+    const float rule = baseline + size * 0.14f;
+    ornamentRule(c, cx, rule, visibleW * 0.32f, hex(0x8090C0));
+    Layer sub(w, h);
+    drawText(sub, FontId::SerifItalic, 26.0f, "d e m o g r o u p", cx, rule + size * 0.27f, 0.5f);
+    addLayer(c, sub.blurred(3.0f), hex(0x3050A0), 0.6f);
     addLayer(c, sub, hex(0xA0B0D8), 0.9f);
     return toStored(c, e);
 }
