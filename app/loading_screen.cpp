@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/texture.h"
+#include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
 
@@ -18,12 +19,7 @@ struct LoadingScreenState {
 };
 
 void applyLoadingCamera(RenderDevice& rd) {
-    rd.setEye(0, 0, 8);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.2f);
-    rd.setClipPlanes(0.01f, 20);
-    rd.applyCamera();
+    applyAxisCamera(rd, 8, 1.2f, 0.01f, 20);
     rd.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
 }
 

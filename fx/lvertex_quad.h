@@ -30,6 +30,16 @@ inline LQuad copyTemplate(QuadTemplate from) {
     return quad;
 }
 
+// The usual template: a rectangle centred on the origin in the z = 0 plane,
+// white, its texture pulled in by 0.002 on every side so the edges do not
+// wrap. The strip starts at (+x, +y) with the texture's top-left texel.
+inline void setTemplateQuad(LQuad& quad, float halfWidth, float halfHeight) {
+    quad[0] = {halfWidth, halfHeight, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.002f};
+    quad[1] = {halfWidth, -halfHeight, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.998f};
+    quad[2] = {-halfWidth, halfHeight, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.002f};
+    quad[3] = {-halfWidth, -halfHeight, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.998f};
+}
+
 // Grey level g in red, green and blue, alpha 0; only the low byte of g counts.
 inline D3DCOLOR greyColour(int32_t g) {
     return (uint32_t(g) & 0xFF) * 0x00010101u;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "fx/lvertex_quad.h"
+#include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "scenes/black_fog.h"
@@ -81,12 +83,7 @@ void cityScrollerEnter(Demo& demo) {
     }
 
     // The clip planes hold for the whole flight; the city's tracks set the rest.
-    rd.setEye(0, 0, 10);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.setClipPlanes(0.03f, 5);
-    rd.applyCamera();
+    applyAxisCamera(rd, 10, 1.5707964f, 0.03f, 5);
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
@@ -95,10 +92,7 @@ void cityScrollerEnter(Demo& demo) {
 
     rd.display.clearColour = 0;
 
-    demo.scratchQuad[0] = {0.2f, 0.3f, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.002f};
-    demo.scratchQuad[1] = {0.2f, -0.3f, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.998f};
-    demo.scratchQuad[2] = {-0.2f, 0.3f, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.002f};
-    demo.scratchQuad[3] = {-0.2f, -0.3f, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.998f};
+    setTemplateQuad(demo.scratchQuad, 0.2f, 0.3f);
 
     s.layer1Quad = std::make_unique<FadeQuad>(demo.scratchQuad);
     s.layer1Quad->setup(304000, 1000, 5000, 1000, -0.3f, -0.23f, 1.3f, 1.15f);
@@ -172,11 +166,7 @@ void cityScrollerFrame(Demo& demo) {
 
     // The pictures blend with whatever factors the city left.
     rd.saveTransforms();
-    rd.setEye(0, 0, 1);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.2f);
-    rd.applyCamera();
+    applyAxisCamera(rd, 1, 1.2f);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
     d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
     const uint32_t ms = uint32_t(t * 1000);
@@ -186,11 +176,7 @@ void cityScrollerFrame(Demo& demo) {
     s.layer3Quad->draw(ms, *s.layer3);
     s.flash->draw(ms, *s.flashTexture);
 
-    rd.setEye(0, 0, 4.5f);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.applyCamera();
+    applyAxisCamera(rd, 4.5f, 1.5707964f);
     for (const std::unique_ptr<TextWriter>& writer : s.writers)
         writer->draw(ms, demo.glyphTable);
 

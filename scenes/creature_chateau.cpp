@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fx/lvertex_quad.h"
+#include "render/axis_camera.h"
 #include "render/render_device.h"
 
 namespace qm {
 
 namespace {
-
-// The full-screen picture: 12 x 16 units, the texture's outer texel ring
-// left out so the edges do not bleed.
-void setPictureTemplate(std::array<D3DLVERTEX, 4>& q) {
-    q[0] = {6, 8, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.002f};
-    q[1] = {6, -8, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.998f};
-    q[2] = {-6, 8, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.002f};
-    q[3] = {-6, -8, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.998f};
-}
 
 D3DCOLOR grey(float v) {
     return greyColour(int32_t(v * 255.0f));
@@ -79,15 +72,10 @@ void creatureChateauEnter(Demo& demo) {
     s.creatureNB = LoadTexture(rd, "Creature1mediumNB.jpg", 0);
     s.chateauNB = LoadTexture(rd, "ChateauNB.jpg", 0);
 
-    rd.setEye(0, 0, 6);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.setClipPlanes(0.3f, 15);
-    rd.applyCamera();
+    applyAxisCamera(rd, 6, 1.5707964f, 0.3f, 15);
     d->GetTransform(D3DTRANSFORMSTATE_WORLD, demo.savedWorld);
 
-    setPictureTemplate(demo.scratchQuad);
+    setTemplateQuad(demo.scratchQuad, 6, 8);
 
     // The blend factors stay as the vault left them (source + destination x
     // source colour), so every layer brightens what it covers by itself.
@@ -135,7 +123,7 @@ void creatureChateauFrame(Demo& demo) {
     std::array<D3DLVERTEX, 4>& q = demo.scratchQuad;
 
     const double t = demo.updateDemoTime();
-    setPictureTemplate(q);
+    setTemplateQuad(q, 6, 8);
 
     rd.setRoll(0);
     rd.setEye(0, 0, 6);

@@ -6,6 +6,7 @@
 #include "audio/music_player.h"
 #include "fx/lvertex_quad.h"
 #include "fx/rand15.h"
+#include "render/axis_camera.h"
 #include "render/render_device.h"
 
 namespace qm {
@@ -37,12 +38,7 @@ void endCreditsEnter(Demo& demo) {
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    rd.setEye(0, 0, 0.6f);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.setClipPlanes(0.01f, 10);
-    rd.applyCamera();
+    applyAxisCamera(rd, 0.6f, 1.5707964f, 0.01f, 10);
 
     writeOverlayQuad(demo, 0x00FFFFFF);
 
@@ -52,10 +48,7 @@ void endCreditsEnter(Demo& demo) {
         demo.litQuad[k] = RenderDevice::makeVertex(RenderDevice::makeVector(xs[k], ys[k], 0),
                                                    RenderDevice::makeVector(0, 0, 1), us[k], vs[k]);
 
-    demo.scratchQuad[0] = {0.2f, 0.3f, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.002f};
-    demo.scratchQuad[1] = {0.2f, -0.3f, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.998f};
-    demo.scratchQuad[2] = {-0.2f, 0.3f, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.002f};
-    demo.scratchQuad[3] = {-0.2f, -0.3f, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.998f};
+    setTemplateQuad(demo.scratchQuad, 0.2f, 0.3f);
 
     s.artwork = LoadTexture(rd, "FilleCreditsAll.jpg", 0);
     s.creditsText = LoadTexture(rd, "FilleCreditsTxt.jpg", 0);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "fx/rand15.h"
+#include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scenes/matrix_math.h"
 
@@ -163,12 +164,7 @@ void introEnter(Demo& demo) {
     s.disc = std::make_unique<ColorGridBuffer>(rd, 152);
     fillDisc(*s.disc);
 
-    rd.setEye(0, 0, 1);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.setClipPlanes(0.05f, 10);
-    rd.applyCamera();
+    applyAxisCamera(rd, 1, 1.5707964f, 0.05f, 10);
 
     // The blend factors stay ONE and ONE from device creation: every layer
     // adds to what is below it.

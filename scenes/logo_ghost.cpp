@@ -3,35 +3,20 @@
 #include <cmath>
 
 #include "app/loading_screen.h"
+#include "fx/lvertex_quad.h"
+#include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "scenes/black_fog.h"
 
 namespace qm {
 
-namespace {
-
-// A unit square, the texture pulled in by 0.002 so its edges do not wrap.
-void setSquareQuad(std::array<D3DLVERTEX, 4>& quad) {
-    quad[0] = {1, 1, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.002f};
-    quad[1] = {1, -1, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.998f};
-    quad[2] = {-1, 1, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.002f};
-    quad[3] = {-1, -1, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.998f};
-}
-
-}  // namespace
-
 void logoGhostEnter(Demo& demo) {
     LogoGhostState& s = demo.freshState<LogoGhostState>();
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    rd.setEye(0, 0, 10);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.setClipPlanes(0.01f, 10);
-    rd.applyCamera();
+    applyAxisCamera(rd, 10, 1.5707964f, 0.01f, 10);
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
@@ -46,7 +31,7 @@ void logoGhostEnter(Demo& demo) {
 
     s.ghost = demo.towerScene->FindMesh("Fantome");
 
-    setSquareQuad(demo.scratchQuad);
+    setTemplateQuad(demo.scratchQuad, 1, 1);
     s.opening = std::make_unique<AlphaFadeQuad>(demo.scratchQuad);
     s.opening->setDevice(&d3d);
     s.opening->setup(156000, 6000, 3.5f, 3, AlphaFadeQuad::kFadeIn);
@@ -78,11 +63,7 @@ void logoGhostFrame(Demo& demo) {
     if (frame < 3680) demo.towerScene->Render(rd, uint32_t(frame));
 
     rd.saveTransforms();
-    rd.setEye(0, 0, 1);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.applyCamera();
+    applyAxisCamera(rd, 1, 1.5707964f);
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);

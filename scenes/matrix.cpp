@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "render/axis_camera.h"
 #include "render/render_device.h"
 
 namespace qm {
@@ -19,12 +20,7 @@ void matrixEnter(Demo& demo) {
     d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     rd.display.clearColour = 0;
 
-    rd.setEye(0, 0, 4.5f);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.setClipPlanes(0.05f, 20);
-    rd.applyCamera();
+    applyAxisCamera(rd, 4.5f, 1.5707964f, 0.05f, 20);
 
     // A glyph of 0.4 units; the panels move these vertices every frame and
     // keep the texture corners.

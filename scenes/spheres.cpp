@@ -7,6 +7,7 @@
 #include "app/loading_screen.h"
 #include "data/texture.h"
 #include "fx/rand15.h"
+#include "render/axis_camera.h"
 #include "render/fatal.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
@@ -24,11 +25,7 @@ void material(RenderDevice& rd, float g) {
 }
 
 void cameraReset(RenderDevice& rd) {
-    rd.setEye(0, 0, 7);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.applyCamera();
+    applyAxisCamera(rd, 7, 1.5707964f);
 }
 
 // The lit quad with vertex 0 at (xa, yb), 1 at (xa, yt), 2 at (xb, yb) and
@@ -124,12 +121,7 @@ void spheresEnter(Demo& demo) {
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    rd.setEye(0, 0, 6);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.setClipPlanes(0.05f, 40);
-    rd.applyCamera();
+    applyAxisCamera(rd, 6, 1.5707964f, 0.05f, 40);
     d3d.GetTransform(D3DTRANSFORMSTATE_WORLD, demo.savedWorld);
 
     s.environment = LoadTexture(rd, "envmap2.jpg", 0);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/loading_screen.h"
+#include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "scenes/intro.h"
@@ -57,11 +58,7 @@ void drawCaptionAndFlash(Demo& demo, TitleState& s, double t) {
     d3d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
     d3d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
     rd.saveTransforms();
-    rd.setEye(0, 0, 1);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.applyCamera();
+    applyAxisCamera(rd, 1, 1.5707964f);
     const uint32_t ms = uint32_t(t * 1000);
     s.caption->draw(ms, demo.glyphTable);
     s.flash->draw(ms, *s.white);
@@ -78,12 +75,7 @@ void titleEnter(Demo& demo) {
     s.mask = LoadTexture(rd, "mask1.jpg", 0);
     s.white = LoadTexture(rd, "blanc.jpg", 0);
 
-    rd.setEye(0, 0, 10);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.setClipPlanes(0.3f, 28);
-    rd.applyCamera();
+    applyAxisCamera(rd, 10, 1.5707964f, 0.3f, 28);
 
     rd.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
     rd.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);

@@ -3,38 +3,22 @@
 #include <cmath>
 
 #include "app/loading_screen.h"
+#include "fx/lvertex_quad.h"
+#include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "scenes/black_fog.h"
 
 namespace qm {
 
-namespace {
-
-// The quads are portrait-shaped: 2 wide and 3 high before their setup, with
-// the texture pulled in by 0.002 so its edges do not wrap.
-void setPortraitQuad(std::array<D3DLVERTEX, 4>& quad) {
-    quad[0] = {1, 1.5f, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.002f};
-    quad[1] = {1, -1.5f, 0, 0, 0x00FFFFFF, 0, 0.002f, 0.998f};
-    quad[2] = {-1, 1.5f, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.002f};
-    quad[3] = {-1, -1.5f, 0, 0, 0x00FFFFFF, 0, 0.998f, 0.998f};
-}
-
-}  // namespace
-
 void vaultEnter(Demo& demo) {
     VaultState& s = demo.freshState<VaultState>();
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    setPortraitQuad(demo.scratchQuad);
+    setTemplateQuad(demo.scratchQuad, 1, 1.5f);
 
-    rd.setEye(0, 0, 10);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.setClipPlanes(0.01f, 8);
-    rd.applyCamera();
+    applyAxisCamera(rd, 10, 1.5707964f, 0.01f, 8);
 
     d3d.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
@@ -88,11 +72,7 @@ void vaultFrame(Demo& demo) {
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
     rd.saveTransforms();
-    rd.setEye(0, 0, 1);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.5707964f);
-    rd.applyCamera();
+    applyAxisCamera(rd, 1, 1.5707964f);
     d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
 

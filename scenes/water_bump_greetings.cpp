@@ -6,6 +6,7 @@
 #include "app/loading_screen.h"
 #include "data/texture.h"
 #include "fx/rand15.h"
+#include "render/axis_camera.h"
 #include "render/fatal.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
@@ -290,12 +291,7 @@ void waterEnter(Demo& demo) {
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
 
-    rd.setEye(0, 0, 1);
-    rd.setTarget(0, 0, 0);
-    rd.setRoll(0);
-    rd.setFieldOfView(1.2f);
-    rd.setClipPlanes(0.05f, 5);
-    rd.applyCamera();
+    applyAxisCamera(rd, 1, 1.2f, 0.05f, 5);
 
     const MeshObject* knot = demo.particleScene->FindMesh("Torus Knot01");
     if (!knot) fatal("Can't find mesh [Torus Knot01] in [Particle.mdl]");

@@ -21,6 +21,7 @@
 #include "fx/zoom_fade_quad.h"
 #include "platform/graphics_context.h"
 #include "platform/pixel565.h"
+#include "render/axis_camera.h"
 #include "render/render_device.h"
 
 namespace qm {
@@ -153,12 +154,7 @@ struct Viewer {
         rd->display.clearColour = 0x00101018;
         rd->clear();
         device->BeginScene();
-        rd->setEye(0, 0, 4.5f);
-        rd->setTarget(0, 0, 0);
-        rd->setRoll(0);
-        rd->setFieldOfView(1.5707964f);
-        rd->setClipPlanes(0.05f, 20);
-        rd->applyCamera();
+        applyAxisCamera(*rd, 4.5f, 1.5707964f, 0.05f, 20);
         device->SetTransform(D3DTRANSFORMSTATE_WORLD, D3DMATRIX::identity());
         device->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
         device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
