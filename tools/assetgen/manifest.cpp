@@ -302,13 +302,22 @@ std::vector<Entry> build() {
 
     // Singles the scenes load by name.
     b.add("BLANC.JPG", Kind::Single, 64, 64, paintWhite, "pure white").quality = 100;
-    b.add("CHATEAU.JPG", Kind::Single, 512, 512, paintChateau,
-          "a château on a hill under a moonlit sky, portrait 3:4, tall for an upward pan", 1);
-    b.add("CHATEAUNB.JPG", Kind::Single, 512, 512, paintChateau, "the château in black and white",
-          2)
-        .grey = true;
+    // Shown four times enlarged: finer quantisation and full colour keep the
+    // stones and the windows crisp.
+    {
+        Entry& e = b.add("CHATEAU.JPG", Kind::Single, 512, 512, paintChateau,
+                         "a château on a rock under a moonlit sky, tall for an upward pan", 1);
+        e.quality = 95;
+        e.fullChroma = true;
+    }
+    {
+        Entry& e = b.add("CHATEAUNB.JPG", Kind::Single, 512, 512, paintChateau,
+                         "the château in black and white", 2);
+        e.grey = true;
+        e.quality = 95;
+    }
     b.add("CREATURE1MEDIUM.JPG", Kind::Single, 512, 512, paintCreature,
-          "a horned creature with glowing eyes and claws emerging from darkness, 3:4", 1);
+          "a horned creature with glowing eyes and claws emerging from darkness", 1);
     b.add("CREATURE1MEDIUMNB.JPG", Kind::Single, 512, 512, paintCreature,
           "the creature in black and white", 2)
         .grey = true;

@@ -8,130 +8,327 @@ namespace assetgen {
 
 namespace {
 
-struct Tower {
-    float x, top, bottom, halfWidth, roof;  // roof: height of the cone
+// The château is shown four times enlarged, a column a third of the picture
+// wide at a time, panned from the gate up to the spire: every stone is drawn
+// at texel scale, with crisp joints and a lit upper edge.
+constexpr int kCanvas = 512;
+
+// The moon lights from the upper right; the stone's own colours.
+struct StoneLook {
+    Rgb dark = hex(0x0B0E18), light = hex(0x64708E);
 };
 
-void addTower(Layer& l, const Tower& t) {
-    l.stamp(t.x - t.halfWidth, t.top, t.x + t.halfWidth, t.bottom, [&](V2 p) {
-        return sdBox(p, {t.x, (t.top + t.bottom) * 0.5f}, {t.halfWidth, (t.bottom - t.top) * 0.5f});
+float lambert(float nx, float ny, float nz) {
+    const float lx = 0.62f, ly = -0.38f, lz = 0.68f;
+    return std::max(0.0f, nx * lx + ny * ly + nz * lz);
+}
+
+// Ashlar at surface coordinates (s along the wall, t down), in texels:
+// returns the stone's brightness factor, 0 in the joints.
+float ashlar(float s, float t, float blockW, float courseH, std::uint32_t seed, float jointScale,
+             float* blockShade) {
+    const float row = std::floor(t / courseH);
+    const int irow = int(row);
+    // Joints wander a little, and some blocks are split in two.
+    const float wob = (valueNoise(s * 0.15f, t * 0.15f, seed + 1) - 0.5f) * 1.2f;
+    const float off = std::fmod(row, 2.0f) * 0.5f * blockW + rand01(irow, 3, seed) * 5.0f;
+    const float ss = s + off + wob;
+    float col = std::floor(ss / blockW);
+    float x0 = col * blockW, x1 = x0 + blockW;
+    const float split = rand01(int(col), irow, seed + 2);
+    if (split < 0.35f) {
+        const float mid = x0 + blockW * (0.35f + 0.3f * split / 0.35f);
+        if (ss < mid)
+            x1 = mid;
+        else {
+            x0 = mid;
+            col += 0.5f;
+        }
+    }
+    const float fx = ss - x0, fy = t - row * courseH;
+    const float shade = rand01(int(col * 2.0f), irow, seed);
+    if (blockShade) *blockShade = shade;
+    // Joints: about a texel wide (wider in s where the surface turns away),
+    // worn at the block corners.
+    const float wear = 0.6f * fbm(s * 0.4f, t * 0.4f, seed + 4, 2);
+    const float jx = std::min(fx, x1 - ss) * jointScale, jy = std::min(fy, courseH - fy);
+    const float joint = 0.3f + 0.7f * smoothstep(0.1f + wear, 1.0f + wear, std::min(jx, jy));
+    // A lit upper edge and a shadowed lower edge on every block, and pits.
+    const float top = 1.0f + 0.3f * (1.0f - smoothstep(0.6f, 2.0f, fy));
+    const float bottom = 1.0f - 0.3f * (1.0f - smoothstep(0.5f, 1.8f, courseH - fy));
+    const float pits =
+        1.0f - 0.35f * smoothstep(0.62f, 0.8f, valueNoise(s * 0.7f, t * 0.7f, seed + 6));
+    return joint * top * bottom * pits;
+}
+
+Rgb stoneColour(float s, float t, float lit, float blockShade, float grainSeed, float x, float y) {
+    const float grainy = 0.8f + 0.4f * fbm(x * 0.45f, y * 0.45f, std::uint32_t(grainSeed), 3);
+    const float stain = smoothstep(0.4f, 0.8f, fbm(s * 0.02f, t * 0.05f + x * 0.01f, 151, 4));
+    const StoneLook look;
+    const Rgb base = mix(look.dark, look.light, 0.12f + 0.88f * std::pow(lit, 1.4f)) *
+                     (0.72f + 0.4f * blockShade) * grainy * (1.0f - 0.3f * stain);
+    return base;
+}
+
+struct Round {
+    float x, top, bottom, r;  // a round tower: axis, wall top, foot, radius
+    float roofTip;            // apex of the conical roof
+};
+
+// Paints a round tower: coursed stone on a cylinder, a corbelled parapet
+// ring, and a slate cone; writes the coverage it claims.
+void paintRoundTower(Image& c, Layer& cov, const Round& t, std::uint32_t seed) {
+    const int x0 = std::max(0, int(t.x - t.r * 1.3f) - 2),
+              x1 = std::min(kCanvas - 1, int(t.x + t.r * 1.3f) + 2);
+    const int y0 = std::max(0, int(t.roofTip) - 14), y1 = std::min(kCanvas - 1, int(t.bottom));
+    const float over = t.r * 1.14f, ring = 9.0f;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            float a = 0.0f;
+            Rgb col;
+            if (py >= t.top) {
+                // The wall, with its parapet ring standing out under the roof.
+                const float rr = py < t.top + ring ? t.r * 1.07f : t.r;
+                const float dx = (px - t.x) / rr;
+                a = cover((std::fabs(dx) - 1.0f) * rr, 1.0f) * cover(py - t.bottom, 1.0f);
+                if (a <= 0.0f) continue;
+                const float sx = std::clamp(dx, -0.999f, 0.999f);
+                const float th = std::asin(sx), nz = std::cos(th);
+                float shade = 0.0f;
+                float k;
+                if (py < t.top + ring) {
+                    // Corbels: dark gaps between brackets under the ring.
+                    const float cs = th * rr / 7.0f;
+                    const float gap = std::fabs(cs - std::round(cs)) * 2.0f;
+                    k = (py > t.top + ring - 4.0f && gap > 0.5f) ? 0.15f : 0.9f;
+                    shade = 0.5f;
+                } else {
+                    k = ashlar(th * rr, py - t.top, 13.0f, 6.5f, seed, nz, &shade);
+                }
+                const float lit = lambert(sx, 0.0f, nz);
+                col = stoneColour(th * rr, py, lit, shade, float(seed + 7), px, py) * k;
+                // Rim of moonlight on the right edge, deep shade on the left.
+                col += hex(0x6070A0) * (std::pow(std::max(0.0f, sx), 8.0f) * 0.5f);
+            } else {
+                // The cone: slate scales in rows converging on the tip.
+                const float f = (py - t.roofTip) / (t.top + 2.0f - t.roofTip);
+                if (f <= 0.0f) continue;
+                const float rr = over * f;
+                const float dx = (px - t.x) / std::max(rr, 0.5f);
+                a = cover((std::fabs(dx) - 1.0f) * rr, 1.0f);
+                if (a <= 0.0f) continue;
+                const float sx = std::clamp(dx, -0.999f, 0.999f);
+                const float th = std::asin(sx);
+                const float slope = over / (t.top - t.roofTip);
+                const float nl = std::sqrt(1.0f + slope * slope);
+                const float lit = lambert(sx / nl, -slope / nl, std::cos(th) / nl);
+                // Fish-scale slates: each row's rounded lower edges lie over
+                // the tops of the row below.
+                const float rowH = 6.0f;
+                const float along = py - t.roofTip;
+                const float row = std::floor(along / rowH);
+                const float tiles = std::max(3.0f, std::round(rr * 3.1416f / 8.0f));
+                float u = (th / 3.1416f + 0.5f) * tiles + std::fmod(row, 2.0f) * 0.5f;
+                float fu = u - std::floor(u) - 0.5f;
+                const float fv = along / rowH - row;
+                const float edge = 0.62f + 0.38f * std::sqrt(std::max(0.0f, 1.0f - 4.0f * fu * fu));
+                float tileK;
+                float tileRow = row;
+                if (fv <= edge) {
+                    const float line = clamp01(1.0f - (edge - fv) * rowH * 0.8f);
+                    tileK = (0.7f + 0.45f * fv / edge) * (1.0f - 0.65f * line);
+                } else {
+                    tileRow = row + 1.0f;
+                    u = (th / 3.1416f + 0.5f) * tiles + std::fmod(tileRow, 2.0f) * 0.5f;
+                    fu = u - std::floor(u) - 0.5f;
+                    tileK = 0.45f;
+                }
+                const float tileShade = rand01(int(std::floor(u)), int(tileRow), seed + 3);
+                const Rgb slate = mix(hex(0x0E121C), hex(0x5A6886), std::pow(lit, 1.3f)) *
+                                  (0.75f + 0.45f * tileShade) * tileK;
+                col = slate + hex(0x8090C0) * (std::pow(std::max(0.0f, sx), 6.0f) * 0.35f);
+            }
+            Rgb& o = c.at(x, y);
+            o = mix(o, col, a);
+            cov.at(x, y) = std::max(cov.at(x, y), a);
+        }
+    // The finial: an iron spike with a ball.
+    Layer fin(kCanvas, kCanvas);
+    fin.taper({t.x, t.roofTip + 2.0f}, {t.x, t.roofTip - 12.0f}, 1.3f, 0.5f);
+    fin.disc({t.x, t.roofTip - 4.0f}, 2.0f);
+    paintLayer(c, fin, hex(0x2A3040));
+}
+
+// A flat wall facing the viewer between x0 and x1, from top to bottom, with
+// battlements along its top.
+void paintWall(Image& c, Layer& cov, float x0, float x1, float top, float bottom, float shadeK,
+               std::uint32_t seed) {
+    for (int y = std::max(0, int(top) - 10); y < std::min(kCanvas, int(bottom) + 1); ++y)
+        for (int x = std::max(0, int(x0)); x < std::min(kCanvas, int(x1) + 1); ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            const float m = std::fmod(px - x0, 17.0f);
+            const float crest = m < 10.0f ? top - 9.0f : top;
+            float a = cover(std::max(std::max(x0 - px, px - x1), std::max(crest - py, py - bottom)),
+                            1.0f);
+            if (a <= 0.0f) continue;
+            float shade = 0.0f;
+            const float k = ashlar(px, py - top + 9.0f, 15.0f, 7.0f, seed, 1.0f, &shade);
+            Rgb col = stoneColour(px, py, lambert(0.0f, 0.0f, 1.0f) * shadeK, shade,
+                                  float(seed + 5), px, py) *
+                      k;
+            // The walk behind the merlons lies in shadow.
+            if (py < top + 2.0f && m >= 10.0f) col *= 0.55f;
+            Rgb& o = c.at(x, y);
+            o = mix(o, col, a);
+            cov.at(x, y) = std::max(cov.at(x, y), a);
+        }
+}
+
+// A lit (or dark) pointed window with a mullion and glow; width w, the
+// sill at y. squeeze narrows it where the tower turns away.
+void paintWindow(Image& c, Image& glow, float x, float y, float w, float h, float squeeze,
+                 float warmth) {
+    const float hw = w * 0.5f * squeeze;
+    Layer win(kCanvas, kCanvas), frame(kCanvas, kCanvas);
+    const float spring = y - h + hw / std::max(squeeze, 0.2f) * 0.9f;
+    win.stamp(x - hw - 2, y - h - 2, x + hw + 2, y + 2, [&](V2 p) {
+        V2 q{x + (p.x - x) / std::max(squeeze, 0.2f), p.y};
+        return sdGothicArch(q, x, spring, y, w * 0.5f) * squeeze;
     });
-    // Overhanging conical roof and its finial.
-    const float over = t.halfWidth * 1.25f;
-    l.polygon({{t.x - over, t.top + 2.0f}, {t.x, t.top - t.roof}, {t.x + over, t.top + 2.0f}});
-    l.taper({t.x, t.top - t.roof}, {t.x, t.top - t.roof - 10.0f}, 1.2f, 0.6f);
+    frame.stamp(x - hw - 4, y - h - 4, x + hw + 4, y + 4, [&](V2 p) {
+        V2 q{x + (p.x - x) / std::max(squeeze, 0.2f), p.y};
+        return (sdGothicArch(q, x, spring, y, w * 0.5f) - 1.8f) * squeeze;
+    });
+    // The stone surround, then the glass.
+    for (int yy = std::max(0, int(y - h) - 4); yy < std::min(kCanvas, int(y) + 4); ++yy)
+        for (int xx = std::max(0, int(x - hw) - 4); xx < std::min(kCanvas, int(x + hw) + 5); ++xx) {
+            const float f = frame.at(xx, yy) - win.at(xx, yy);
+            if (f > 0.0f) c.at(xx, yy) = mix(c.at(xx, yy), hex(0x6A7288), f * 0.8f);
+            const float a = win.at(xx, yy);
+            if (a <= 0.0f) continue;
+            const float py = (float(yy) - (y - h)) / h;
+            // Leaded panes: a mullion, a transom and small quarries.
+            const float mx = std::fabs(float(xx) + 0.5f - x);
+            const float lead = (mx < 0.8f || std::fabs(py - 0.45f) < 0.04f) ? 1.0f : 0.0f;
+            const float diag =
+                std::fabs(std::fmod(float(xx + yy) * 0.5f, 3.0f) - 1.5f) < 0.25f ||
+                        std::fabs(std::fmod(float(xx - yy + 512) * 0.5f, 3.0f) - 1.5f) < 0.25f
+                    ? 0.35f
+                    : 0.0f;
+            const Rgb light = warmth > 0.0f
+                                  ? mix(hex(0xFF9A3A), hex(0xFFE2A0), (1.0f - py) * 0.8f) * warmth
+                                  : hex(0x0A0E18);
+            const Rgb col = light * (1.0f - std::max(lead, diag)) + hex(0x100C0A) * lead;
+            c.at(xx, yy) = mix(c.at(xx, yy), col, a);
+        }
+    if (warmth > 0.0f) addLayer(glow, win.blurred(5.0f), pal::kCandle, 0.9f * warmth);
 }
 
 }  // namespace
 
 Image paintChateau(const Entry& e) {
-    // Portrait 3:4; the pan shows the middle of the picture from the hill up
-    // to the spires, so the castle stands tall in the centre.
-    Image c = makeCanvas(512, 0.75f);
-    const int w = c.width(), h = c.height();
-    const float cx = float(w) * 0.5f;
-    paintNightSky(c, 131, 0.75f, 0.5f, 0.8f);
-    paintMoon(c, {cx + 62.0f, 70.0f}, 26.0f, 1.0f);
+    // A square canvas, as the quad is shown; the pan runs up the middle
+    // third from the gate to the spire and the moon.
+    Image c(kCanvas, kCanvas);
+    const float cx = float(kCanvas) * 0.5f;
+    paintNightSky(c, 131, 0.8f, 0.5f, 0.7f);
+    paintMoon(c, {cx + 48.0f, 58.0f}, 24.0f, 1.1f);
+    Layer cov(kCanvas, kCanvas);
+    Image glow(kCanvas, kCanvas);
 
-    // The hill, with a winding road.
-    Layer hill(w, h);
-    hill.stamp(0, 250, float(w), float(h), [&](V2 p) {
-        const float ridge = 330.0f + 40.0f * std::pow(std::fabs(p.x - cx) / float(w) * 2.0f, 1.6f) +
-                            10.0f * (fbm(p.x * 0.02f, 0.0f, 132, 4) - 0.5f);
+    // Back: the flanking towers and the curtain walls between them.
+    const Round left{cx - 104.0f, 212.0f, 430.0f, 34.0f, 128.0f};
+    const Round right{cx + 108.0f, 200.0f, 430.0f, 36.0f, 112.0f};
+    const Round farLeft{cx - 186.0f, 290.0f, 440.0f, 24.0f, 232.0f};
+    const Round farRight{cx + 190.0f, 282.0f, 440.0f, 25.0f, 222.0f};
+    paintWall(c, cov, cx - 190.0f, cx + 192.0f, 318.0f, 440.0f, 0.75f, 152);
+    for (const Round& t : {farLeft, farRight, left, right})
+        paintRoundTower(c, cov, t, 153 + std::uint32_t(t.x));
+    // The keep: the tallest round tower in the middle, and its stair turret.
+    const Round turret{cx - 46.0f, 118.0f, 300.0f, 14.0f, 76.0f};
+    paintRoundTower(c, cov, turret, 157);
+    const Round keep{cx, 150.0f, 430.0f, 56.0f, 36.0f};
+    paintRoundTower(c, cov, keep, 158);
+    // The gatehouse in front, with a lit archway.
+    paintWall(c, cov, cx - 46.0f, cx + 46.0f, 338.0f, 440.0f, 1.35f, 159);
+
+    // Windows: rows up the keep, a few on the other towers; most are lit.
+    Rng rng(160);
+    auto towerWindows = [&](const Round& t, float from, float to, float step, int perRow) {
+        for (float y = from; y < to; y += step)
+            for (int k = 0; k < perRow; ++k) {
+                const float th =
+                    (float(k) - float(perRow - 1) * 0.5f) * 0.75f + rng.range(-0.15f, 0.15f);
+                if (std::fabs(th) > 1.15f) continue;
+                const float lit = rng.uniform() < 0.8f ? rng.range(0.75f, 1.2f) : 0.0f;
+                paintWindow(c, glow, t.x + std::sin(th) * t.r, y, t.r * 0.24f, t.r * 0.42f,
+                            std::cos(th), lit);
+            }
+    };
+    towerWindows(keep, 196.0f, 330.0f, 46.0f, 3);
+    towerWindows(left, 258.0f, 320.0f, 44.0f, 2);
+    towerWindows(right, 246.0f, 320.0f, 44.0f, 2);
+    towerWindows(turret, 150.0f, 260.0f, 40.0f, 1);
+    for (float x = cx - 170.0f; x < cx + 175.0f; x += 24.0f) {
+        if (std::fabs(x - cx) < 60.0f || std::fabs(std::fabs(x - cx) - 106.0f) < 40.0f) continue;
+        paintWindow(c, glow, x, 372.0f, 7.0f, 14.0f, 1.0f, rng.uniform() < 0.6f ? 0.9f : 0.0f);
+    }
+    paintWindow(c, glow, cx - 22.0f, 372.0f, 8.0f, 16.0f, 1.0f, 1.0f);
+    paintWindow(c, glow, cx + 22.0f, 372.0f, 8.0f, 16.0f, 1.0f, 1.0f);
+    // The gate: a pointed arch glowing through a portcullis.
+    {
+        Layer gate(kCanvas, kCanvas);
+        gate.stamp(cx - 22, 390, cx + 22, 442,
+                   [&](V2 p) { return sdGothicArch(p, cx, 410.0f, 442.0f, 18.0f); });
+        for (int y = 380; y < 444; ++y)
+            for (int x = int(cx) - 24; x < int(cx) + 24; ++x) {
+                const float a = gate.at(x, y);
+                if (a <= 0.0f) continue;
+                const bool bar = (x % 6) == 0 || (y % 7) == 0;
+                const float depth = clamp01((float(y) - 392.0f) / 50.0f);
+                const Rgb inside = mix(hex(0xE09040), hex(0x501C06), depth);
+                c.at(x, y) = mix(c.at(x, y), bar ? hex(0x0C0806) : inside, a);
+            }
+        addLayer(glow, gate.blurred(9.0f), pal::kCandle, 0.45f);
+    }
+
+    // The rock the château stands on, with a path up to the gate.
+    Layer hill(kCanvas, kCanvas);
+    hill.stamp(0, 380, float(kCanvas), float(kCanvas), [&](V2 p) {
+        const float ridge = 436.0f + 60.0f * std::pow(std::fabs(p.x - cx) / 256.0f, 1.8f) +
+                            8.0f * (fbm(p.x * 0.04f, 0.0f, 161, 4) - 0.5f);
         return ridge - p.y;
     });
-    // The castle: curtain wall, keep, towers.
-    Layer castle(w, h);
-    castle.stamp(cx - 120, 250, cx + 120, 345, [&](V2 p) {
-        const float wall = sdBox(p, {cx, 300.0f}, {118.0f, 42.0f});
-        // Battlements along the top.
-        const float merlon = std::fmod(std::fabs(p.x - cx), 12.0f) < 6.0f ? 0.0f : 6.0f;
-        return std::max(wall, 258.0f + merlon - p.y);
-    });
-    const Tower towers[] = {
-        {cx, 110.0f, 330.0f, 34.0f, 80.0f},          {cx - 62.0f, 170.0f, 330.0f, 20.0f, 60.0f},
-        {cx + 64.0f, 150.0f, 330.0f, 22.0f, 66.0f},  {cx - 112.0f, 220.0f, 335.0f, 15.0f, 44.0f},
-        {cx + 114.0f, 225.0f, 335.0f, 15.0f, 42.0f}, {cx - 26.0f, 135.0f, 250.0f, 11.0f, 52.0f},
-        {cx + 30.0f, 128.0f, 250.0f, 10.0f, 48.0f},
-    };
-    for (const Tower& t : towers)
-        addTower(castle, t);
-
-    // Stone lit by the moon from the upper right.
-    const Image stone = shadeInflated(
-        castle, 3.0f, 0.8f, -0.5f, 0.4f,
+    const Image rock = shadeInflated(
+        hill, 6.0f, 0.7f, -0.5f, 0.5f,
         [&](int x, int y) {
-            const float n = fbm(float(x) * 0.08f, float(y) * 0.08f, 133, 4);
-            const float courses = 0.85f + 0.15f * std::sin(float(y) * 0.9f);
-            return mix(hex(0x3A4258), hex(0x6A7490), n) * courses;
+            const float cr = ridged(float(x) * 0.05f, float(y) * 0.08f, 162, 4);
+            return hex(0x20242E) * (0.5f + 0.7f * fbm(float(x) * 0.08f, float(y) * 0.08f, 163, 4)) *
+                   (0.6f + 0.5f * cr);
         },
-        hex(0x8FA8E0) * 0.9f, hex(0x0C1020));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float a = castle.at(x, y);
-            if (a > 0.0f) c.at(x, y) = mix(c.at(x, y), stone.at(x, y), a);
-        }
-    // Roofs are darker slate.
-    // Lit windows: warm, a few per tower, with glow.
-    Rng rng(134);
-    Image glow(w, h);
-    for (const Tower& t : towers) {
-        for (float y = t.top + 14.0f; y < t.bottom - 20.0f; y += 26.0f) {
-            if (rng.uniform() < 0.45f) continue;
-            const float wx = t.x + (rng.uniform() - 0.5f) * t.halfWidth * 0.6f;
-            Layer win(w, h);
-            win.stamp(wx - 4, y - 8, wx + 4, y + 8,
-                      [&](V2 p) { return sdGothicArch(p, wx, y - 3.0f, y + 7.0f, 3.2f); });
-            const float k = 0.7f + 0.5f * rng.uniform();
-            addLayer(c, win, hex(0xFFC060), k);
-            addLayer(glow, win.blurred(7.0f), pal::kCandle, k * 1.2f);
-        }
-    }
-    for (float x = cx - 100.0f; x < cx + 100.0f; x += 19.0f) {
-        if (rng.uniform() < 0.5f) continue;
-        Layer win(w, h);
-        win.stamp(x - 4, 290, x + 4, 310,
-                  [&](V2 p) { return sdGothicArch(p, x, 296.0f, 308.0f, 3.0f); });
-        addLayer(c, win, hex(0xFFB050), 0.9f);
-        addLayer(glow, win.blurred(6.0f), pal::kCandle, 1.0f);
-    }
-    c.add(glow);
-
-    // Hill in front of the castle's foot, dark, with trees and a road.
-    const Image hillShade = shadeInflated(
-        hill, 20.0f, 0.7f, -0.6f, 0.5f,
-        [&](int x, int y) {
-            return hex(0x161C24) * (0.6f + 0.6f * fbm(float(x) * 0.03f, float(y) * 0.05f, 135, 5));
-        },
-        hex(0x5A70A0) * 0.6f, Rgb(0.01f));
-    Layer trees(w, h);
-    Rng tr(136);
-    for (int i = 0; i < 70; ++i) {
-        const float x = tr.uniform() * float(w);
-        const float ridge = 330.0f + 40.0f * std::pow(std::fabs(x - cx) / float(w) * 2.0f, 1.6f);
-        const float y = ridge + tr.uniform() * float(h - 330) * 0.9f;
-        const float s = 8.0f + 10.0f * tr.uniform() * (y / float(h));
-        trees.polygon({{x - s * 0.6f, y}, {x, y - s * 2.4f}, {x + s * 0.6f, y}});
-    }
-    Layer road(w, h);
-    for (int i = 0; i < 40; ++i) {
-        const float t0 = float(i) / 40.0f, t1 = float(i + 1) / 40.0f;
+        hex(0x6A80B0) * 0.6f, Rgb(0.012f));
+    Layer path(kCanvas, kCanvas);
+    for (int i = 0; i < 30; ++i) {
         auto at = [&](float t) {
-            return V2{cx + 70.0f * std::sin(t * 9.0f) * (0.3f + t), 345.0f + t * float(h - 345)};
+            return V2{cx + 60.0f * std::sin(t * 5.0f) * t, 440.0f + t * 80.0f};
         };
-        road.taper(at(t0), at(t1), 1.5f + 8.0f * t0, 1.5f + 8.0f * t1);
+        const float t0 = float(i) / 30.0f, t1 = float(i + 1) / 30.0f;
+        path.taper(at(t0), at(t1), 6.0f + 10.0f * t0, 6.0f + 10.0f * t1);
     }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < kCanvas; ++y)
+        for (int x = 0; x < kCanvas; ++x) {
             const float a = hill.at(x, y);
             if (a <= 0.0f) continue;
-            Rgb col = hillShade.at(x, y);
-            col = mix(col, hex(0x4A5060) * 0.6f, road.at(x, y) * 0.8f);
-            col = mix(col, hex(0x05070A), trees.at(x, y));
+            Rgb col = mix(rock.at(x, y), hex(0x3A3A40) * 0.8f, path.at(x, y) * 0.7f);
+            // Lantern light from the gate on the path.
+            const float d = length(V2{float(x) - cx, float(y) - 445.0f});
+            col += pal::kCandle * (0.25f * std::exp(-d * d / 1200.0f));
             c.at(x, y) = mix(c.at(x, y), col, a);
         }
-    addMist(c, 137, 0.55f, 0.5f, hex(0x3A4866));
-    vignette(c, 0.5f, 0.75f);
+    c.add(glow);
+    // Thin mist round the foot of the walls.
+    addMist(c, 137, 0.8f, 0.35f, hex(0x2A3450));
     Image out = toStored(c, e);
     if (e.index == 2) out.toGrey();
     return out;
