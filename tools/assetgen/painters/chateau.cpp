@@ -373,21 +373,42 @@ Image paintGargoyle(const Entry& e) {
     // Horns, brow, wings, legs, tail.
     curveStroke(g, {95.0f, 215.0f}, {120.0f, 180.0f}, {160.0f, 170.0f}, 9.0f, 1.0f, 20);
     curveStroke(g, {78.0f, 214.0f}, {84.0f, 190.0f}, {108.0f, 175.0f}, 6.0f, 0.8f, 16);
-    // A folded bat wing: leading edge, then a scalloped trailing edge.
-    g.stamp(140, 120, 310, 350, [&](V2 p) {
-        float d = sdPolygon(p, {{150.0f, 300.0f},
-                                {190.0f, 200.0f},
-                                {250.0f, 132.0f},
-                                {285.0f, 145.0f},
-                                {300.0f, 220.0f},
-                                {290.0f, 300.0f},
-                                {265.0f, 345.0f},
-                                {200.0f, 330.0f}});
-        for (int k = 0; k < 3; ++k)
-            d = std::max(
-                d, -sdCircle(p, {318.0f - float(k) * 6.0f, 190.0f + float(k) * 55.0f}, 24.0f));
+    // A raised bat wing: arm bones from the shoulder to the wrist, four
+    // fingers fanning back from the wrist, and the membrane between them
+    // hanging in a shallow inward curve from tip to tip.
+    const V2 shoulder{175.0f, 300.0f}, elbow{204.0f, 226.0f}, wrist{246.0f, 142.0f};
+    const V2 tips[4] = {{302.0f, 150.0f}, {322.0f, 214.0f}, {308.0f, 282.0f}, {272.0f, 334.0f}};
+    const V2 attach{214.0f, 338.0f};
+    g.stamp(140, 110, 330, 350, [&](V2 p) {
+        std::vector<V2> outline{shoulder, elbow, wrist};
+        for (const V2& t : tips)
+            outline.push_back(t);
+        outline.push_back(attach);
+        float d = sdPolygon(p, outline);
+        // Each span of membrane between two tips sags towards the wrist.
+        V2 from = tips[0];
+        for (int k = 1; k <= 4; ++k) {
+            const V2 to = k < 4 ? tips[k] : attach;
+            const V2 mid = (from + to) * 0.5f, along = to - from;
+            const float len = length(along);
+            V2 out{along.y / len, -along.x / len};
+            if (dot(out, mid - wrist) < 0.0f) out = out * -1.0f;
+            const float sag = len * 0.16f, radius = (len * len / 4.0f + sag * sag) / (2.0f * sag);
+            d = std::max(d, -sdCircle(p, mid + out * (radius - sag), radius));
+            from = to;
+        }
         return d;
     });
+    Layer bones(w, h);
+    bones.taper(shoulder, elbow, 7.0f, 5.0f);
+    bones.taper(elbow, wrist, 5.0f, 3.5f);
+    for (const V2& t : tips)
+        bones.taper(wrist, t, 3.0f, 1.0f);
+    curveStroke(bones, wrist, wrist + V2{2.0f, -10.0f}, wrist + V2{-6.0f, -16.0f}, 3.0f, 0.5f, 8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            g.at(x, y) = std::max(g.at(x, y), bones.at(x, y));
+    // Legs with clawed feet on the ledge, the haunch and the tail.
     for (float x : {135.0f, 165.0f}) {
         g.taper({x, 340.0f}, {x - 14.0f, 405.0f}, 15.0f, 11.0f);
         for (int k = 0; k < 3; ++k)
@@ -396,21 +417,19 @@ Image paintGargoyle(const Entry& e) {
     }
     g.taper({250.0f, 390.0f}, {262.0f, 410.0f}, 22.0f, 14.0f);
     curveStroke(g, {280.0f, 380.0f}, {340.0f, 400.0f}, {318.0f, 470.0f}, 12.0f, 2.0f, 30);
-    // Wing ribs are carved grooves.
-    Layer grooves(w, h);
-    for (int k = 0; k < 4; ++k)
-        curveStroke(grooves, {200.0f, 320.0f}, {220.0f + float(k) * 12.0f, 240.0f},
-                    {250.0f + float(k) * 12.0f, 160.0f + float(k) * 15.0f}, 1.6f, 1.0f, 16);
-
+    // The bones stand out of the membrane: lighter, with a shadow beside.
+    const Layer boneShadow = bones.blurred(2.5f);
     const Image stone = shadeInflated(
         g, 10.0f, 0.75f, -0.55f, 0.45f,
         [&](int x, int y) {
             const float n = fbm(float(x) * 0.05f, float(y) * 0.05f, 142, 6);
             const float lichen =
                 smoothstep(0.6f, 0.8f, fbm(float(x) * 0.02f, float(y) * 0.02f, 143, 4));
-            const float groove = grooves.at(x, y);
+            const float bone = bones.at(x, y);
+            const float beside =
+                clamp01(boneShadow.at(std::max(0, x - 2), std::max(0, y - 2)) - bone);
             return mix(hex(0x6C6A6A), hex(0x5A6A48), lichen * 0.5f) * (0.6f + 0.6f * n) *
-                   (1.0f - 0.6f * groove);
+                   (1.0f + 0.5f * bone) * (1.0f - 0.5f * beside);
         },
         hex(0xB8C8F0), hex(0x101420));
     for (int y = 0; y < h; ++y)

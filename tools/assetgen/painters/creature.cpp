@@ -81,9 +81,8 @@ Relief modelCreature() {
         r.limb({cx + 26.0f * side, 280.0f}, {cx + 175.0f * side, 372.0f}, 30.0f, 50.0f, 70.0f,
                62.0f, kSkin, 40.0f);
         r.ellipsoid({cx + 192.0f * side, 410.0f}, {68.0f, 66.0f}, 40.0f, 48.0f, kSkin, 18.0f);
-        r.bump({cx + 66.0f * side, 462.0f}, {74.0f, 48.0f}, 16.0f);               // chest
-        r.bump({cx + 74.0f * side, 380.0f}, {66.0f, 9.0f}, 7.0f, -0.3f * side);   // collarbone
-        r.bump({cx + 22.0f * side, 292.0f}, {8.0f, 44.0f}, 8.0f, -0.35f * side);  // neck cord
+        r.bump({cx + 66.0f * side, 462.0f}, {74.0f, 48.0f}, 16.0f);              // chest
+        r.bump({cx + 74.0f * side, 380.0f}, {66.0f, 9.0f}, 7.0f, -0.3f * side);  // collarbone
     }
     // Skull, jaw, cheekbones and chin.
     r.ellipsoid({cx, 168.0f}, {62.0f, 70.0f}, 70.0f, 52.0f, kSkin, 10.0f);
