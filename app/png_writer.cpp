@@ -9,7 +9,7 @@
 namespace qm {
 
 bool writePng(const std::string& path, const uint8_t* rgb, int width, int height,
-              std::string& error) {
+              std::string& error, int compressionLevel) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         error = "cannot write " + path + ": " + std::strerror(errno);
@@ -30,8 +30,7 @@ bool writePng(const std::string& path, const uint8_t* rgb, int width, int height
         return false;
     }
     png_init_io(png, file);
-    // Frames are written many a second: fast compression is enough.
-    png_set_compression_level(png, 1);
+    png_set_compression_level(png, compressionLevel);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

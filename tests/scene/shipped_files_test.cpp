@@ -1,11 +1,11 @@
 // The six generated scene files, read from the build's data folder (or the
 // folder in QM_SCENE_DATA); skipped when the generator has not made them.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/png_writer.h"
 #include "platform/graphics_context.h"
 #include "tests/scene/scene_fixtures.h"
 
@@ -78,27 +78,6 @@ TEST(ShippedScenes, LoadWithTheirShapes) {
     EXPECT_EQ(city.FindMesh("taxi01"), nullptr);
 }
 
-void writePng(const char* path, const std::vector<uint8_t>& rgb, int w, int h) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, uint32_t(w), uint32_t(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, rgb.data() + size_t(y) * w * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-}
-
 // The tower drawn headless from its first camera: its white-lit, textured
 // meshes cover a good part of a black screen. QM_SCENE_PNG names a picture
 // of the frame to look at.
@@ -130,7 +109,9 @@ TEST(ShippedScenes, TowerDrawsHeadless) {
     std::vector<uint8_t> rgb;
     context->readBackBuffer(rgb);
     ASSERT_EQ(rgb.size(), size_t(160 * 120 * 3));
-    if (const char* path = std::getenv("QM_SCENE_PNG")) writePng(path, rgb, 160, 120);
+    std::string error;
+    if (const char* path = std::getenv("QM_SCENE_PNG"))
+        writePng(path, rgb.data(), 160, 120, error, kPngUsualCompression);
     size_t lit = 0;
     for (size_t i = 0; i < rgb.size(); i += 3)
         lit += rgb[i] + rgb[i + 1] + rgb[i + 2] > 30;

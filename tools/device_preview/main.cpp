@@ -1,44 +1,17 @@
 // Draws a small test scene through the GL device (headless) and writes it to
 // a PNG: a fogged floor, a lit quad, additive textured strips, a line list
 // and text.
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "app/png_writer.h"
 #include "platform/graphics_context.h"
 #include "platform/pixel565.h"
 #include "render/render_device.h"
 
 using namespace qm;
-
-namespace {
-
-bool writePng(const char* path, int w, int h, const std::vector<uint8_t>& rgb) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, uint32_t(w), uint32_t(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, const_cast<uint8_t*>(rgb.data() + size_t(y) * size_t(w) * 3));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -140,7 +113,8 @@ int main(int argc, char** argv) {
     dev.EndScene();
     std::vector<uint8_t> rgb;
     context->readBackBuffer(rgb);
-    if (!writePng(argv[1], w, h, rgb)) {
+    std::string error;
+    if (!writePng(argv[1], rgb.data(), w, h, error, kPngUsualCompression)) {
         std::fprintf(stderr, "device_preview: cannot write [%s]\n", argv[1]);
         return 1;
     }

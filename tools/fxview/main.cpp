@@ -1,7 +1,6 @@
 // Draws every toolkit effect once, headless, and writes one PNG per effect,
 // so what they put on screen can be looked at without running the demo.
 // The glyphs are a small block font made here, not the demo's pictures.
-#include <png.h>
 
 #include <array>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/png_writer.h"
 #include "data/texture.h"
 #include "fx/alpha_fade_quad.h"
 #include "fx/blur_texture_set.h"
@@ -28,28 +28,6 @@ namespace qm {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
-
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgb, int w, int h) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, uint32_t(w), uint32_t(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, rgb.data() + size_t(y) * w * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return true;
-}
 
 void fillTexture(Texture& t, const std::vector<uint16_t>& pixels) {
     DDSURFACEDESC2 d{};
@@ -168,7 +146,8 @@ struct Viewer {
         context->present();
         std::vector<uint8_t> rgb;
         context->readBackBuffer(rgb);
-        const bool ok = writePng(path, rgb, kWidth, kHeight);
+        std::string error;
+        const bool ok = writePng(path, rgb.data(), kWidth, kHeight, error, kPngUsualCompression);
         std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", path.c_str());
         return ok;
     }

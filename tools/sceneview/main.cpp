@@ -2,7 +2,6 @@
 // (several frames side by side as a strip), so the models and camera
 // flights can be looked at without running the demo. Textures are looked
 // up beside the scene file.
-#include <png.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -13,35 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/png_writer.h"
 #include "platform/graphics_context.h"
 #include "render/render_device.h"
 #include "tools/sceneview/scene_setup.h"
-
-namespace {
-
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgb, int w, int h) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, uint32_t(w), uint32_t(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, rgb.data() + size_t(y) * w * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Draws frames of an MDL scene file into a PNG."};
@@ -93,7 +67,9 @@ int main(int argc, char** argv) {
                 std::memcpy(&strip[(size_t(y) * width * n + i * width) * 3],
                             &rgb[size_t(y) * width * 3], size_t(width) * 3);
         }
-        if (!writePng(outPath.string(), strip, width * int(n), height)) {
+        std::string error;
+        if (!qm::writePng(outPath.string(), strip.data(), width * int(n), height, error,
+                          qm::kPngUsualCompression)) {
             std::fprintf(stderr, "sceneview: cannot write %s\n", outPath.c_str());
             return 1;
         }
