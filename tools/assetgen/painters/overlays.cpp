@@ -4,6 +4,7 @@
 #include "tools/assetgen/painters/common.h"
 #include "tools/assetgen/painters/lettering.h"
 #include "tools/assetgen/painters/painters.h"
+#include "tools/assetgen/painters/relief.h"
 
 namespace assetgen {
 
@@ -26,39 +27,61 @@ Image moonLayer() {
 }
 
 Image faceLayer() {
+    // A carved stone face with closed eyes, as on a cathedral's statues,
+    // moonlit from the upper left and fading into the dark at its edge.
     Image c = makeCanvas(512, 2.0f / 3.0f);
     const int w = c.width(), h = c.height();
     const float cx = float(w) * 0.5f;
-    Layer face(w, h);
-    face.stamp(0, 0, float(w), float(h), [&](V2 p) {
-        const float head = sdEllipse(p, {cx, 230.0f}, {105.0f, 140.0f});
-        const float chin = sdEllipse(p, {cx, 320.0f}, {62.0f, 60.0f});
-        return smin(head, chin, 40.0f);
-    });
-    const Image lit = shadeInflated(
-        face, 40.0f, 0.4f, -0.5f, 0.75f, [&](int, int) { return hex(0xD8E0F0); }, hex(0xE0E8FF),
-        Rgb(0.02f));
-    Layer lines(w, h);
+    Relief r(w, h);
+    r.ellipsoid({cx, 248.0f}, {96.0f, 142.0f}, 0.0f, 92.0f, 0);
+    r.limb({cx, 206.0f}, {cx, 282.0f}, 8.0f, 13.0f, 80.0f, 90.0f, 0, 8.0f);
     for (float side : {-1.0f, 1.0f}) {
-        // Closed eyelids and brows.
-        curveStroke(lines, {cx + 20.0f * side, 222.0f}, {cx + 45.0f * side, 234.0f},
-                    {cx + 72.0f * side, 222.0f}, 2.0f, 1.0f, 16);
-        curveStroke(lines, {cx + 18.0f * side, 196.0f}, {cx + 45.0f * side, 184.0f},
-                    {cx + 78.0f * side, 196.0f}, 2.5f, 1.0f, 16);
+        r.bump({cx + 12.0f * side, 283.0f}, {10.0f, 8.0f}, 5.0f);     // nostril wing
+        r.bump({cx + 78.0f * side, 340.0f}, {40.0f, 62.0f}, -18.0f);  // the jaw narrowing
+        r.bump({cx + 38.0f * side, 200.0f}, {38.0f, 11.0f}, 7.0f, -0.12f * side);  // brow
+        r.bump({cx + 38.0f * side, 224.0f}, {27.0f, 15.0f}, -15.0f);               // socket
+        r.bump({cx + 38.0f * side, 226.0f}, {20.0f, 9.0f}, 9.0f);                  // lid
+        r.bump({cx + 38.0f * side, 232.0f}, {19.0f, 1.6f}, -3.0f, 0.08f * side);   // lash line
+        r.bump({cx + 58.0f * side, 258.0f}, {28.0f, 20.0f}, 7.0f);                 // cheekbone
+        r.bump({cx + 52.0f * side, 302.0f}, {22.0f, 26.0f}, -6.0f);                // cheek
+        r.bump({cx + 84.0f * side, 198.0f}, {18.0f, 32.0f}, -7.0f);                // temple
+        r.bump({cx + 20.0f * side, 300.0f}, {10.0f, 10.0f}, -4.0f);                // smile fold
     }
-    curveStroke(lines, {cx - 4.0f, 230.0f}, {cx - 12.0f, 280.0f}, {cx + 6.0f, 292.0f}, 1.5f, 1.0f,
-                16);
-    curveStroke(lines, {cx - 30.0f, 330.0f}, {cx, 338.0f}, {cx + 30.0f, 330.0f}, 2.0f, 1.0f, 16);
+    r.bump({cx, 296.0f}, {6.0f, 7.0f}, -4.0f);  // the groove under the nose
+    r.bump({cx, 309.0f}, {28.0f, 9.0f}, 6.0f);
+    r.bump({cx, 324.0f}, {24.0f, 10.0f}, 7.0f);
+    r.bump({cx, 316.0f}, {27.0f, 2.4f}, -5.0f);
+    r.bump({cx, 338.0f}, {22.0f, 6.0f}, -4.0f);
+    r.bump({cx, 358.0f}, {32.0f, 22.0f}, 8.0f);
+    r.detail([](int x, int y, int) {
+        return 0.8f * fbm(float(x) * 0.12f, float(y) * 0.12f, 331, 3) +
+               0.6f * ridged(float(x) * 0.03f, float(y) * 0.03f, 332, 3);
+    });
+    const std::vector<float> ao = r.occlusion(10.0f, 16.0f);
+    const float lx = -0.5f, ly = -0.6f, lz = 0.62f;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            // Fade the face into the dark at its edge, so the overlay has no border.
-            const float a = face.at(x, y);
-            c.at(x, y) = lit.at(x, y) * a * (1.0f - 0.75f * lines.at(x, y));
+            const float a = r.coverage(x, y);
+            if (a <= 0.0f) continue;
+            float nx, ny, nz;
+            r.normal(x, y, nx, ny, nz);
+            const float ll = std::sqrt(lx * lx + ly * ly + lz * lz);
+            const float diff = std::max(0.0f, (nx * lx + ny * ly + nz * lz) / ll);
+            const float hx = lx / ll, hy = ly / ll, hz = lz / ll + 1.0f;
+            const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
+            const float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 30.0f);
+            const float occ = ao[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+            const float stone = 0.8f + 0.3f * fbm(float(x) * 0.05f, float(y) * 0.05f, 333, 4);
+            Rgb col = hex(0xC8D2E8) * (stone * (0.04f + 0.95f * diff) * (0.5f + 0.5f * occ)) +
+                      hex(0xE0E8FF) * (spec * 0.25f * occ);
+            // Fade towards the edge of the head and the throat.
+            const float dx = (float(x) - cx) / 100.0f, dy = (float(y) - 250.0f) / 150.0f;
+            const float fade = 1.0f - smoothstep(0.6f, 1.05f, std::sqrt(dx * dx + dy * dy));
+            c.at(x, y) = col * (a * fade);
         }
     Image soft = c;
-    soft.blur(30.0f);
-    c.multiply(0.85f);
-    c.add(soft, 0.4f);
+    soft.blur(24.0f);
+    c.add(soft, 0.25f);
     return c;
 }
 
