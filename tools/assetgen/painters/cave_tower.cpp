@@ -27,12 +27,18 @@ Image paintCaveTexture(const Entry& e) {
     Image img(n, n);
     if (e.index == 3) {  // crystal facets
         img.shade([](float u, float v) {
+            // Facets of cold quartz in dark rock: each face tilted its own
+            // way, so only some catch the light; fine fractures inside.
             const Cell c = worley(u * 6.0f, v * 6.0f, 801, 6, 0.95f);
             const float facet = float(c.id & 255) / 255.0f;
-            const float edge = std::exp(-(c.d2 - c.d1) * 18.0f);
-            const float grad = clamp01(0.5f + (u * 6.0f - c.cx) * 0.8f);
-            Rgb col = mix(hex(0x201850), hex(0x6A5AD8), facet) * (0.5f + 0.7f * grad);
-            col += hex(0xC8E0FF) * (edge * 0.9f);
+            const float tilt = float((c.id >> 8) & 255) / 255.0f * 6.2832f;
+            const float edge = std::exp(-(c.d2 - c.d1) * 22.0f);
+            const float gx = u * 6.0f - c.cx, gy = v * 6.0f - c.cy;
+            const float grad = clamp01(0.5f + (gx * std::cos(tilt) + gy * std::sin(tilt)) * 0.9f);
+            const float crack = smoothstep(0.9f, 0.97f, ridged(u * 14.0f, v * 14.0f, 802, 3, 14));
+            Rgb col = mix(hex(0x10121C), hex(0x4A5478), facet * 0.8f) * (0.35f + 0.8f * grad);
+            col = mix(col, hex(0x5A4E86), 0.25f * facet * grad);
+            col += hex(0xB8C8E8) * (edge * 0.45f + crack * 0.2f + std::pow(grad, 12.0f) * 0.35f);
             return col;
         });
         return img;
@@ -51,11 +57,13 @@ Image paintCaveTexture(const Entry& e) {
                 base += hex(0xA0C0E0) * (wet * std::pow(l, 8.0f) * 0.8f);
             }
             if (e.index == 4) {  // moss in the hollows
-                const float moss = smoothstep(0.5f, 0.3f, ht) *
-                                   smoothstep(0.4f, 0.6f, fbm(u * 8.0f, v * 8.0f, 830, 4, 8));
+                const float moss = smoothstep(0.62f, 0.36f, ht) *
+                                   smoothstep(0.3f, 0.55f, fbm(u * 8.0f, v * 8.0f, 830, 4, 8));
+                // Dull olive tufts, lighter on their tips, with brown rock showing through.
+                const float tuft = fbm(u * 48.0f, v * 48.0f, 831, 3, 48);
                 base =
-                    mix(base, hex(0x3A6A28) * (0.7f + 0.5f * fbm(u * 40.0f, v * 40.0f, 831, 3, 40)),
-                        moss);
+                    mix(base, mix(hex(0x1E2A16), hex(0x56683A), tuft * tuft) * (0.6f + 0.6f * tuft),
+                        moss * smoothstep(0.12f, 0.4f, tuft));
             }
             img.at(x, y) = base * (0.35f + 0.8f * l);
         }
