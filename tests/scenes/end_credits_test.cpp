@@ -39,11 +39,8 @@ struct CreditsRig {
         demo.baseTime = 0;
     }
     static SceneTable table() {
-        SceneTable t{};
-        for (int i = 0; i < kSceneCount; ++i)
-            t[i] = {i + 1, doNothing, doNothing, doNothing};
+        SceneTable t = tableWith(11, endCreditsFrame, endCreditsEnter, endCreditsLeave);
         t[9] = {10, doNothing, introEnter, doNothing};
-        t[10] = {11, endCreditsFrame, endCreditsEnter, endCreditsLeave};
         return t;
     }
     EndCreditsState& s() { return demo.state<EndCreditsState>(); }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "platform/recording_device.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
+#include "tests/scenes/scene_rig_parts.h"
 
 namespace qm::shared_scene {
 
@@ -36,17 +36,10 @@ class SetClock : public Clock {
     int64_t ticks = 0;
 };
 
-inline void doNothing(Demo&) {}
-
-// Key `key` runs the three routines; the other eleven rows do nothing.
-inline SceneTable tableWith(int32_t key, SceneRoutine frame, SceneRoutine enter,
-                            SceneRoutine leave) {
-    SceneTable t{};
-    for (int i = 0; i < kSceneCount; ++i)
-        t[i] = {i + 1, doNothing, doNothing, doNothing};
-    t[key - 1] = {key, frame, enter, leave};
-    return t;
-}
+using scene_rig::Bounds;
+using scene_rig::doNothing;
+using scene_rig::quadBounds;
+using scene_rig::tableWith;
 
 struct Caps {
     bool table;
@@ -90,12 +83,7 @@ struct SharedSceneRig {
     }
 
     // The toolkit quads of the frame: pre-lit strips.
-    std::vector<const RecordedCall*> quadDraws() const {
-        std::vector<const RecordedCall*> out;
-        for (const RecordedCall* d : rec.draws())
-            if (d->kind == CallKind::DrawPrimitive && d->b == D3DFVF_LVERTEX) out.push_back(d);
-        return out;
-    }
+    std::vector<const RecordedCall*> quadDraws() const { return scene_rig::quadDraws(rec); }
     // The scene file's meshes: indexed draws.
     std::vector<const RecordedCall*> meshDraws() const {
         std::vector<const RecordedCall*> out;
@@ -111,20 +99,6 @@ inline int32_t quadGrey(const RecordedCall& draw) {
     for (int i = 1; i < 4; ++i)
         EXPECT_EQ(v[i].color, v[0].color);
     return int32_t(v[0].color & 0xFF);
-}
-
-struct Bounds {
-    float minX, maxX, minY, maxY;
-};
-inline Bounds quadBounds(const D3DLVERTEX* v) {
-    Bounds b{v[0].x, v[0].x, v[0].y, v[0].y};
-    for (int i = 1; i < 4; ++i) {
-        b.minX = std::min(b.minX, v[i].x);
-        b.maxX = std::max(b.maxX, v[i].x);
-        b.minY = std::min(b.minY, v[i].y);
-        b.maxY = std::max(b.maxY, v[i].y);
-    }
-    return b;
 }
 
 }  // namespace qm::shared_scene

@@ -15,18 +15,11 @@
 #include "platform/recording_device.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
+#include "tests/scenes/scene_rig_parts.h"
 
 namespace qm {
 
-inline void noteNothing(Demo&) {}
-
-// Twelve rows in key order, every routine doing nothing.
-inline SceneTable quietTable() {
-    SceneTable t{};
-    for (int i = 0; i < kSceneCount; ++i)
-        t[size_t(i)] = {i + 1, noteNothing, noteNothing, noteNothing};
-    return t;
-}
+using scene_rig::quietTable;
 
 struct SpheresWaterRig {
     RecordingDevice rec;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/recording_device.h"
 #include "render/render_device.h"
+#include "tests/scenes/scene_rig_parts.h"
 
 namespace qm::timed_scene {
 
@@ -38,7 +38,9 @@ class SetClock : public Clock {
     int64_t ticks = 0;
 };
 
-inline void doNothing(Demo&) {}
+using scene_rig::Bounds;
+using scene_rig::doNothing;
+using scene_rig::tableWith;
 
 struct Rig {
     RecordingDevice rec;
@@ -47,20 +49,11 @@ struct Rig {
     Demo demo;
 
     Rig(int32_t key, SceneRoutine frame, SceneRoutine enter, SceneRoutine leave)
-        : demo(table(key, frame, enter, leave), clock) {
+        : demo(tableWith(key, frame, enter, leave), clock) {
         rd.create(0, 0, 0);
         demo.device = &rd;
         demo.startClock();
         demo.baseTime = 0;
-    }
-
-    static SceneTable table(int32_t key, SceneRoutine frame, SceneRoutine enter,
-                            SceneRoutine leave) {
-        SceneTable t{};
-        for (int i = 0; i < kSceneCount; ++i)
-            t[i] = {i + 1, doNothing, doNothing, doNothing};
-        t[key - 1] = {key, frame, enter, leave};
-        return t;
     }
 
     // Enters the key at that demo time; the record then holds the entry only.
@@ -77,12 +70,7 @@ struct Rig {
     }
 
     // The pre-lit strips of the frame, in order.
-    std::vector<const RecordedCall*> quadDraws() const {
-        std::vector<const RecordedCall*> out;
-        for (const RecordedCall* d : rec.draws())
-            if (d->kind == CallKind::DrawPrimitive && d->b == D3DFVF_LVERTEX) out.push_back(d);
-        return out;
-    }
+    std::vector<const RecordedCall*> quadDraws() const { return scene_rig::quadDraws(rec); }
 
     // Whether the record holds a SetRenderState of that state.
     bool renderStateSet(D3DRENDERSTATETYPE state) const {
@@ -104,19 +92,8 @@ inline int32_t quadGrey(const RecordedCall& draw) {
     return int32_t(v[0].color & 0xFF);
 }
 
-struct Bounds {
-    float minX, maxX, minY, maxY;
-};
 inline Bounds quadBounds(const RecordedCall& draw) {
-    const D3DLVERTEX* v = draw.vertexAs<D3DLVERTEX>();
-    Bounds b{v[0].x, v[0].x, v[0].y, v[0].y};
-    for (int i = 1; i < 4; ++i) {
-        b.minX = std::min(b.minX, v[i].x);
-        b.maxX = std::max(b.maxX, v[i].x);
-        b.minY = std::min(b.minY, v[i].y);
-        b.maxY = std::max(b.maxY, v[i].y);
-    }
-    return b;
+    return scene_rig::quadBounds(draw.vertexAs<D3DLVERTEX>());
 }
 
 // The z of a quad, the same on all four vertices.

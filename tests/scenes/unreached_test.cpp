@@ -151,7 +151,7 @@ TEST(UnreachedOnGl, ShowsTheMostAndTheLeastBlurredPicture) {
     RenderDevice rd(context.get(), &context->device(), w, h);
     rd.create(0, 0, 0);
     SetClock clock;
-    Demo demo(Rig::table(4, unreachedFrame, unreachedEnter, unreachedLeave), clock);
+    Demo demo(tableWith(4, unreachedFrame, unreachedEnter, unreachedLeave), clock);
     demo.device = &rd;
     demo.startClock();
     demo.switchScene(4);
