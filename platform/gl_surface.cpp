@@ -64,13 +64,7 @@ HRESULT GlSurface::SetColorKey(uint32_t, uint32_t low, uint32_t high) {
 }
 
 HRESULT GlSurface::GetPixelFormat(DDPIXELFORMAT& format) {
-    format = {};
-    format.dwSize = sizeof(DDPIXELFORMAT);
-    format.dwFlags = DDPF_RGB;
-    format.dwRGBBitCount = 16;
-    format.dwRBitMask = 0xF800;
-    format.dwGBitMask = 0x07E0;
-    format.dwBBitMask = 0x001F;
+    format = pixelFormat565();
     return DD_OK;
 }
 

@@ -1,7 +1,10 @@
-// Conversions between 8-bit colour channels and 16-bit 5-6-5 pixels.
+// Conversions between 8-bit colour channels and 16-bit 5-6-5 pixels, and the
+// pixel format that describes them.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/d3d.h"
 
 namespace qm {
 
@@ -25,6 +28,19 @@ inline uint32_t rgb565ToColorref(uint16_t p) {
     uint8_t r, g, b;
     unpack565(p, r, g, b);
     return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
+}
+
+// The surfaces' pixel format: 16-bit RGB, red in the top five bits, green in
+// the middle six, blue in the low five.
+inline DDPIXELFORMAT pixelFormat565() {
+    DDPIXELFORMAT format{};
+    format.dwSize = sizeof(DDPIXELFORMAT);
+    format.dwFlags = DDPF_RGB;
+    format.dwRGBBitCount = 16;
+    format.dwRBitMask = 0xF800;
+    format.dwGBitMask = 0x07E0;
+    format.dwBBitMask = 0x001F;
+    return format;
 }
 
 }  // namespace qm

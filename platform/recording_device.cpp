@@ -59,13 +59,7 @@ class RecordingSurface : public DirectDrawSurface {
         return DD_OK;
     }
     HRESULT GetPixelFormat(DDPIXELFORMAT& format) override {
-        format = {};
-        format.dwSize = sizeof(DDPIXELFORMAT);
-        format.dwFlags = DDPF_RGB;
-        format.dwRGBBitCount = 16;
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
+        format = pixelFormat565();
         return DD_OK;
     }
     HRESULT GetDC() override {
@@ -194,6 +188,23 @@ class RecordingViewport : public Direct3DViewport {
     }
     RecordingDevice& device;
 };
+
+// What every draw notes: primitive type, vertex format, flags, how many
+// vertices, and the state it was drawn with.
+void noteDraw(RecordedCall& call, D3DPRIMITIVETYPE type, uint32_t fvf, uint32_t flags,
+              uint32_t vertexCount, const DeviceState& state) {
+    call.a = type;
+    call.b = fvf;
+    call.c = flags;
+    call.vertexCount = vertexCount;
+    call.state = state;
+}
+
+// A copy of the caller's vertices, `count` of them in format `fvf`.
+void copyVertices(RecordedCall& call, uint32_t fvf, const void* vertices, uint32_t count) {
+    const auto* bytes = static_cast<const uint8_t*>(vertices);
+    call.vertices.assign(bytes, bytes + size_t(fvfStride(fvf)) * count);
+}
 
 }  // namespace
 
@@ -452,13 +463,8 @@ HRESULT RecordingDevice::SetTexture(uint32_t stage, Direct3DTexture* texture) {
 HRESULT RecordingDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
                                        uint32_t vertexCount, uint32_t flags) {
     auto& call = record(CallKind::DrawPrimitive);
-    call.a = type;
-    call.b = fvf;
-    call.c = flags;
-    call.vertexCount = vertexCount;
-    const auto* bytes = static_cast<const uint8_t*>(vertices);
-    call.vertices.assign(bytes, bytes + size_t(fvfStride(fvf)) * vertexCount);
-    call.state = shadow;
+    noteDraw(call, type, fvf, flags, vertexCount, shadow);
+    copyVertices(call, fvf, vertices, vertexCount);
     return D3D_OK;
 }
 
@@ -467,14 +473,9 @@ HRESULT RecordingDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fv
                                               const uint16_t* indices, uint32_t indexCount,
                                               uint32_t flags) {
     auto& call = record(CallKind::DrawIndexedPrimitive);
-    call.a = type;
-    call.b = fvf;
-    call.c = flags;
-    call.vertexCount = vertexCount;
-    const auto* bytes = static_cast<const uint8_t*>(vertices);
-    call.vertices.assign(bytes, bytes + size_t(fvfStride(fvf)) * vertexCount);
+    noteDraw(call, type, fvf, flags, vertexCount, shadow);
+    copyVertices(call, fvf, vertices, vertexCount);
     call.indices.assign(indices, indices + indexCount);
-    call.state = shadow;
     return D3D_OK;
 }
 
@@ -484,16 +485,12 @@ HRESULT RecordingDevice::DrawPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBu
     auto& call = record(CallKind::DrawPrimitiveVB);
     auto* vb = static_cast<RecordingVertexBuffer*>(buffer);
     call.object = buffer;
-    call.a = type;
-    call.b = vb->fvf;
-    call.c = flags;
+    noteDraw(call, type, vb->fvf, flags, vertexCount, shadow);
     call.d = startVertex;
-    call.vertexCount = vertexCount;
     const size_t stride = fvfStride(vb->fvf);
     const size_t begin = std::min(vb->bytes.size(), stride * startVertex);
     const size_t end = std::min(vb->bytes.size(), stride * (size_t(startVertex) + vertexCount));
     call.vertices.assign(vb->bytes.begin() + begin, vb->bytes.begin() + end);
-    call.state = shadow;
     return D3D_OK;
 }
 
@@ -503,13 +500,9 @@ HRESULT RecordingDevice::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DV
     auto& call = record(CallKind::DrawIndexedPrimitiveVB);
     auto* vb = static_cast<RecordingVertexBuffer*>(buffer);
     call.object = buffer;
-    call.a = type;
-    call.b = vb->fvf;
-    call.c = flags;
-    call.vertexCount = vb->count;
+    noteDraw(call, type, vb->fvf, flags, vb->count, shadow);
     call.vertices = vb->bytes;
     call.indices.assign(indices, indices + indexCount);
-    call.state = shadow;
     return D3D_OK;
 }
 
