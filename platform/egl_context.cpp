@@ -7,15 +7,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/gl_device.h"
-#include "platform/gl_offscreen_target.h"
-#include "platform/graphics_context.h"
+#include "platform/gl_target_context.h"
 
 namespace qm {
 
 namespace {
 
-class EglContext : public GraphicsContext {
+class EglContext : public GlTargetContext {
   public:
     EglContext(int width, int height) {
         display = openDisplay();
@@ -54,24 +52,18 @@ class EglContext : public GraphicsContext {
         }
         makeCurrent();
         if (epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 core is not available");
-        target = std::make_unique<GlOffscreenTarget>(width, height);
-        gl = std::make_unique<GlDevice>(width, height);
-        target->bind();
+        createTarget(width, height);
     }
 
     ~EglContext() override {
         makeCurrent();
-        gl.reset();
-        target.reset();
+        releaseTarget();
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
         eglDestroyContext(display, context);
         // The display is shared by every context of the process; it stays.
     }
 
-    Direct3DDevice& device() override { return *gl; }
-    int width() const override { return target->width(); }
-    int height() const override { return target->height(); }
     HRESULT present() override {
         makeCurrent();
         gl->flush();
@@ -82,13 +74,7 @@ class EglContext : public GraphicsContext {
     }
     void readBackBuffer(std::vector<uint8_t>& rgb) override {
         makeCurrent();
-        gl->flush();
-        target->read(rgb);
-        target->bind();
-    }
-    std::string rendererName() const override {
-        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        return name ? name : "OpenGL";
+        GlTargetContext::readBackBuffer(rgb);
     }
 
   private:
@@ -114,8 +100,6 @@ class EglContext : public GraphicsContext {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
     EGLSurface surface = EGL_NO_SURFACE;
-    std::unique_ptr<GlOffscreenTarget> target;
-    std::unique_ptr<GlDevice> gl;
 };
 
 }  // namespace

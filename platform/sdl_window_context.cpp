@@ -8,16 +8,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/gl_device.h"
-#include "platform/gl_offscreen_target.h"
-#include "platform/graphics_context.h"
+#include "platform/gl_target_context.h"
 #include "platform/window.h"
 
 namespace qm {
 
 namespace {
 
-class SdlWindowContext : public GraphicsContext {
+class SdlWindowContext : public GlTargetContext {
   public:
     SdlWindowContext(Window& w, int width, int height, bool vsync)
         : window(static_cast<SDL_Window*>(w.nativeHandle())) {
@@ -36,21 +34,14 @@ class SdlWindowContext : public GraphicsContext {
             throw std::runtime_error("OpenGL 3.3 core is not available");
         }
         SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-        target = std::make_unique<GlOffscreenTarget>(width, height);
-        gl = std::make_unique<GlDevice>(width, height);
-        target->bind();
+        createTarget(width, height);
     }
 
     ~SdlWindowContext() override {
         SDL_GL_MakeCurrent(window, context);
-        gl.reset();
-        target.reset();
+        releaseTarget();
         SDL_GL_DeleteContext(context);
     }
-
-    Direct3DDevice& device() override { return *gl; }
-    int width() const override { return target->width(); }
-    int height() const override { return target->height(); }
 
     HRESULT present() override {
         gl->flush();
@@ -80,22 +71,9 @@ class SdlWindowContext : public GraphicsContext {
         return DD_OK;
     }
 
-    void readBackBuffer(std::vector<uint8_t>& rgb) override {
-        gl->flush();
-        target->read(rgb);
-        target->bind();
-    }
-
-    std::string rendererName() const override {
-        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        return name ? name : "OpenGL";
-    }
-
   private:
     SDL_Window* window;
     SDL_GLContext context = nullptr;
-    std::unique_ptr<GlOffscreenTarget> target;
-    std::unique_ptr<GlDevice> gl;
 };
 
 }  // namespace
