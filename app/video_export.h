@@ -16,8 +16,6 @@ class BaseApp;
 
 // The ffmpeg program on PATH, or an empty string.
 std::string findFfmpeg();
-// `text` in single quotes for the shell.
-std::string shellQuote(const std::string& text);
 
 class VideoExport {
   public:
@@ -32,7 +30,8 @@ class VideoExport {
 
     BaseApp& app;
     std::string file, ffmpeg, videoOnly;
-    std::FILE* pipe = nullptr;
+    std::FILE* pipe = nullptr;  // the encoder's standard input
+    int encoder = -1;           // its process id
     ProgressBar progress;
     std::vector<uint8_t> rgb;
     double lastTime = 0;
