@@ -71,37 +71,9 @@ void prepare(JpegJob& job, const char* name, DataFile& file) {
     job.components = 0;
 }
 
-// The two routines that run the library. Every library call is made here,
-// after the jump target is set; on a fatal error they destroy the
-// decompressor and return false.
-bool readHeader(JpegJob& job) {
-    if (setjmp(job.errors.back)) {
-        jpeg_destroy_decompress(&job.cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&job.cinfo);
-    attachDataFileSource(&job.cinfo, job.source, *job.file);
-    jpeg_read_header(&job.cinfo, TRUE);
-    job.width = job.cinfo.image_width;
-    job.height = job.cinfo.image_height;
-    jpeg_destroy_decompress(&job.cinfo);
-    return true;
-}
-
-bool decode(JpegJob& job) {
-    if (setjmp(job.errors.back)) {
-        jpeg_destroy_decompress(&job.cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&job.cinfo);
-    attachDataFileSource(&job.cinfo, job.source, *job.file);
-    jpeg_read_header(&job.cinfo, TRUE);
-    jpeg_start_decompress(&job.cinfo);
-    job.components = job.cinfo.output_components;
-    if (job.components != 1 && job.components != 3) {
-        jpeg_destroy_decompress(&job.cinfo);
-        return true;
-    }
+// Decodes the started image row by row into the destination, cut to its
+// size; a library error jumps from here back to runLibrary.
+void copyRows(JpegJob& job) {
     const JDIMENSION stride = job.cinfo.output_width * JDIMENSION(job.components);
     JSAMPARRAY row = (*job.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&job.cinfo),
                                                     JPOOL_IMAGE, stride, 1);
@@ -121,6 +93,28 @@ bool decode(JpegJob& job) {
         }
     }
     jpeg_finish_decompress(&job.cinfo);
+}
+
+// The one routine that runs the library: the header only (its size goes to
+// the job), or the whole image into the destination. Every library call is
+// made from here, after the jump target is set; on a fatal error it destroys
+// the decompressor and returns false.
+bool runLibrary(JpegJob& job, bool headerOnly) {
+    if (setjmp(job.errors.back)) {
+        jpeg_destroy_decompress(&job.cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&job.cinfo);
+    attachDataFileSource(&job.cinfo, job.source, *job.file);
+    jpeg_read_header(&job.cinfo, TRUE);
+    if (headerOnly) {
+        job.width = job.cinfo.image_width;
+        job.height = job.cinfo.image_height;
+    } else {
+        jpeg_start_decompress(&job.cinfo);
+        job.components = job.cinfo.output_components;
+        if (job.components == 1 || job.components == 3) copyRows(job);
+    }
     jpeg_destroy_decompress(&job.cinfo);
     return true;
 }
@@ -143,7 +137,7 @@ void ReadJPGSize(const char* name, uint16_t& width, uint16_t& height) {
     openImage(file, name);
     JpegJob job;
     prepare(job, name, file);
-    const bool read = readHeader(job);
+    const bool read = runLibrary(job, true);
     file.Close();
     if (!read) fatal("LoadJPG : Unable to read file [%s]\n%s", name, job.errors.message);
     // Sizes above the limit are refused by the caller before any cut to 16 bits.
@@ -160,7 +154,7 @@ void LoadJPG(const char* name, uint8_t* destination, uint16_t width, uint16_t he
     job.destination = destination;
     job.width = width;
     job.height = height;
-    const bool done = decode(job);
+    const bool done = runLibrary(job, false);
     file.Close();
     if (!done)
         std::fprintf(stderr, "LoadJPG : [%s] abandoned (%s); what was not decoded is black\n", name,
