@@ -1,32 +1,17 @@
 // What the writer puts in a file is what the scene engine reads back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 
 #include "scene/scene.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/mdl_writer/mdl_writer.h"
 
 namespace {
 
 qm::Scene& loaded(const mdl::SceneFile& file, const char* name) {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() /
-                 ("qm_mdl_writer_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        std::filesystem::current_path(d);
-        return d;
-    }();
-    // The scratch folder goes when the test program ends.
-    static const struct Sweep {
-        std::filesystem::path dir;
-        ~Sweep() {
-            std::error_code ignored;
-            std::filesystem::current_path(dir.parent_path(), ignored);
-            std::filesystem::remove_all(dir, ignored);
-        }
-    } sweep{dir};
+    const std::filesystem::path& dir = qm::test::scratchFolder("qm_mdl_writer_");
     mdl::writeFile(file, dir / name);
     static std::vector<std::unique_ptr<qm::Scene>> kept;
     kept.push_back(std::make_unique<qm::Scene>(nullptr));

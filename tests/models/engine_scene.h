@@ -3,8 +3,6 @@
 // program gives each.
 #pragma once
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 
 #include "scene/scene.h"
 #include "tests/models/scene_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace mdltest {
 
@@ -24,22 +23,7 @@ inline qm::Scene& engineScene(const std::string& file) {
     static std::map<std::string, std::unique_ptr<qm::Scene>> cache;
     auto it = cache.find(file);
     if (it != cache.end()) return *it->second;
-    static const std::filesystem::path dir = [] {
-        auto d =
-            std::filesystem::temp_directory_path() / ("qm_models_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        std::filesystem::current_path(d);
-        return d;
-    }();
-    // The scratch folder goes when the test program ends.
-    static const struct Sweep {
-        std::filesystem::path dir;
-        ~Sweep() {
-            std::error_code ignored;
-            std::filesystem::current_path(dir.parent_path(), ignored);
-            std::filesystem::remove_all(dir, ignored);
-        }
-    } sweep{dir};
+    const std::filesystem::path& dir = qm::test::scratchFolder("qm_models_");
     {
         const std::vector<uint8_t>& b = sceneBytes(file);
         std::ofstream out(dir / file, std::ios::binary);
