@@ -1,7 +1,6 @@
 #include "audio/music_player.h"
 
 #include <gtest/gtest.h>
-#include <lame/lame.h>
 
 #include <chrono>
 #include <cmath>
@@ -12,35 +11,12 @@
 #include <mutex>
 #include <thread>
 
+#include "tests/support/rising_tone_mp3.h"
+
 namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A short stereo MP3: a 440 Hz tone whose loudness rises, so a position in
-// the file can be told from its level.
-std::string writeToneMp3(const fs::path& path, double seconds) {
-    lame_t lame = lame_init();
-    lame_set_in_samplerate(lame, 44100);
-    lame_set_out_samplerate(lame, 44100);
-    lame_set_num_channels(lame, 2);
-    lame_set_brate(lame, 128);
-    lame_set_quality(lame, 7);
-    lame_init_params(lame);
-    const int frames = int(seconds * 44100);
-    std::vector<short> left(frames), right(frames);
-    for (int i = 0; i < frames; ++i) {
-        const double level = 2000.0 + 20000.0 * i / frames;
-        left[i] = right[i] = short(level * std::sin(2 * M_PI * 440.0 * i / 44100.0));
-    }
-    std::vector<unsigned char> mp3(size_t(1.25 * frames + 7200) + 7200);
-    int n =
-        lame_encode_buffer(lame, left.data(), right.data(), frames, mp3.data(), int(mp3.size()));
-    n += lame_encode_flush(lame, mp3.data() + n, int(mp3.size()) - n);
-    lame_close(lame);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(mp3.data()), n);
-    return path.string();
-}
 
 struct TempDir {
     fs::path path = fs::temp_directory_path() / ("qm_music_" + std::to_string(::getpid()));
@@ -122,7 +98,7 @@ struct OfflineRun {
 
 TEST(MusicPlayer, CaptureStartsWithTheMusicAtTimeZero) {
     TempDir dir;
-    const std::string mp3 = writeToneMp3(dir.path / "tone.mp3", 2.0);
+    const std::string mp3 = test::writeRisingToneMp3(dir.path / "tone.mp3", 2.0);
     OfflineRun run;
     // Start-up: commands before the input is open, then the ready
     // notification handled at the first pass of the loop, at time 0.
@@ -141,7 +117,7 @@ TEST(MusicPlayer, CaptureStartsWithTheMusicAtTimeZero) {
 
 TEST(MusicPlayer, LoopSeekRestartsTheMusic) {
     TempDir dir;
-    const std::string mp3 = writeToneMp3(dir.path / "tone.mp3", 2.0);
+    const std::string mp3 = test::writeRisingToneMp3(dir.path / "tone.mp3", 2.0);
     OfflineRun run;
     run.player.OpenInput(mp3);
     run.player.Play();

@@ -1,7 +1,6 @@
 #include "scenes/end_credits.h"
 
 #include <gtest/gtest.h>
-#include <lame/lame.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 
 #include "audio/music_player.h"
 #include "tests/scenes/timed_scene_rig.h"
+#include "tests/support/rising_tone_mp3.h"
 
 namespace qm {
 namespace {
@@ -299,28 +299,6 @@ TEST(EndCreditsFrame, AfterTheCreditsOnlyTheClosingPictureAddedToBlack) {
 
 // ---- hand-over
 
-// A short MP3 whose tone grows louder, so a position in it can be told from
-// its level.
-std::string writeRisingTone(const std::filesystem::path& path) {
-    lame_t lame = lame_init();
-    lame_set_in_samplerate(lame, 44100);
-    lame_set_out_samplerate(lame, 44100);
-    lame_set_num_channels(lame, 2);
-    lame_set_brate(lame, 128);
-    lame_set_quality(lame, 7);
-    lame_init_params(lame);
-    const int frames = 2 * 44100;
-    std::vector<short> pcm(frames);
-    for (int i = 0; i < frames; ++i)
-        pcm[i] = short((2000.0 + 20000.0 * i / frames) * std::sin(2 * M_PI * 440.0 * i / 44100.0));
-    std::vector<unsigned char> mp3(size_t(1.25 * frames) + 14400);
-    int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), frames, mp3.data(), int(mp3.size()));
-    n += lame_encode_flush(lame, mp3.data() + n, int(mp3.size()) - n);
-    lame_close(lame);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(mp3.data()), n);
-    return path.string();
-}
-
 double rms(const std::vector<int16_t>& pcm, size_t firstFrame, size_t frames) {
     double sum = 0;
     for (size_t i = firstFrame * 2; i < (firstFrame + frames) * 2 && i < pcm.size(); ++i)
@@ -347,7 +325,7 @@ TEST_P(EndCreditsHandOver, PastFourHundredAndForty) {
     gAudioClockAtIntro = -1;
     MusicPlayer player(Mp3Kit::Output::Offline, nullptr);
     player.setOfflineClock([&] { return audioClock; });
-    player.OpenInput(writeRisingTone(dir / "tone.mp3"));
+    player.OpenInput(test::writeRisingToneMp3(dir / "tone.mp3", 2.0));
     player.Play();
 
     CreditsRig rig;
