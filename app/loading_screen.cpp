@@ -6,6 +6,7 @@
 #include "data/texture.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
+#include "scene/half_turn.h"
 #include "scene/scene.h"
 
 namespace qm {
@@ -112,19 +113,7 @@ void preload(Demo& demo) {
 
     demo.cityScene = loadScene(demo, "ville.mdl", true);
     drawProgress(demo, 2);
-    // The city is turned half a turn about the vertical axis. sin(pi) is
-    // taken of the single-precision pi, so it is not quite zero.
-    const float pi = 3.1415927f;
-    D3DMATRIX& o = demo.cityScene->orientationMatrix;
-    o._11 = std::cos(pi);
-    o._12 = 0;
-    o._13 = std::sin(pi);
-    o._21 = 0;
-    o._22 = 1;
-    o._23 = 0;
-    o._31 = -std::sin(pi);
-    o._32 = 0;
-    o._33 = std::cos(pi);
+    setHalfTurnAboutVertical(demo.cityScene->orientationMatrix);
     demo.cityScene->LoadMaterialTextures();
     demo.cityScene->SelectCamera(0);
     drawProgress(demo, 3);

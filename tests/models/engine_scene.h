@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "scene/half_turn.h"
 #include "scene/scene.h"
 #include "tests/models/scene_bytes.h"
 #include "tests/support/scratch_folder.h"
@@ -32,19 +33,7 @@ inline qm::Scene& engineScene(const std::string& file) {
     auto scene = std::make_unique<qm::Scene>(nullptr);
     if (file != "GROTTE.MDL" && file != "PARTICLE.MDL") scene->lightingFloor = {255, 255, 255};
     scene->Load(file.c_str());
-    if (file == "VILLE.MDL") {
-        const float pi = 3.1415927f;
-        D3DMATRIX& o = scene->orientationMatrix;
-        o._11 = std::cos(pi);
-        o._12 = 0;
-        o._13 = std::sin(pi);
-        o._21 = 0;
-        o._22 = 1;
-        o._23 = 0;
-        o._31 = -std::sin(pi);
-        o._32 = 0;
-        o._33 = std::cos(pi);
-    }
+    if (file == "VILLE.MDL") qm::setHalfTurnAboutVertical(scene->orientationMatrix);
     return *(cache[file] = std::move(scene));
 }
 

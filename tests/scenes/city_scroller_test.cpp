@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "scene/half_turn.h"
 #include "tests/scenes/shared_scene_rig.h"
 
 namespace qm {
@@ -24,12 +25,7 @@ struct CityRig : SharedSceneRig {
                          caps) {
         demo.loop = loop;
         loadShared(demo.cityScene, "ville.mdl");
-        const float pi = 3.1415927f;
-        D3DMATRIX& o = demo.cityScene->orientationMatrix;
-        o._11 = std::cos(pi);
-        o._13 = std::sin(pi);
-        o._31 = -std::sin(pi);
-        o._33 = std::cos(pi);
+        setHalfTurnAboutVertical(demo.cityScene->orientationMatrix);
         demo.cityScene->SelectCamera(0);
     }
     CityScrollerState& s() { return demo.state<CityScrollerState>(); }

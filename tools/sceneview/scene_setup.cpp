@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "scene/half_turn.h"
+
 namespace sceneview {
 
 using namespace qm;
@@ -72,18 +74,7 @@ SceneView::SceneView(qm::RenderDevice& device, const std::string& fileName)
     : rd_(device), look_(lookOf(fileName)), scene_(&device) {
     if (look_.whiteVertices) scene_.lightingFloor = {255, 255, 255};
     scene_.Load(fileName.c_str());
-    if (look_.halfTurn) {
-        const float pi = 3.1415927f;
-        scene_.orientationMatrix._11 = std::cos(pi);
-        scene_.orientationMatrix._12 = 0;
-        scene_.orientationMatrix._13 = std::sin(pi);
-        scene_.orientationMatrix._21 = 0;
-        scene_.orientationMatrix._22 = 1;
-        scene_.orientationMatrix._23 = 0;
-        scene_.orientationMatrix._31 = -std::sin(pi);
-        scene_.orientationMatrix._32 = 0;
-        scene_.orientationMatrix._33 = std::cos(pi);
-    }
+    if (look_.halfTurn) qm::setHalfTurnAboutVertical(scene_.orientationMatrix);
     scene_.LoadMaterialTextures();
     if (!look_.environmentMap.empty()) {
         environment_ = qm::LoadTexture(rd_, look_.environmentMap.c_str(), 0);

@@ -1,0 +1,25 @@
+// The city's orientation: half a turn about the vertical axis.
+#pragma once
+
+#include <cmath>
+
+#include "platform/d3d.h"
+
+namespace qm {
+
+// Writes the turn into the upper 3 x 3 of `o` (the rest stays). sin(pi) is
+// taken of the single-precision pi, so it is not quite zero.
+inline void setHalfTurnAboutVertical(D3DMATRIX& o) {
+    const float pi = 3.1415927f;
+    o._11 = std::cos(pi);
+    o._12 = 0;
+    o._13 = std::sin(pi);
+    o._21 = 0;
+    o._22 = 1;
+    o._23 = 0;
+    o._31 = -std::sin(pi);
+    o._32 = 0;
+    o._33 = std::cos(pi);
+}
+
+}  // namespace qm
