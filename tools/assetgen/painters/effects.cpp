@@ -115,15 +115,24 @@ Image paintWater(const Entry& e) {
 }
 
 Image paintEnvironment(const Entry& e) {
+    // Added over the base texture of the meshes it wraps, so it is mostly
+    // dark: a night sky and a black ground with a thin lit horizon, and a
+    // few small bright glints (the moon or a street lamp, lit windows) that
+    // make the surface read as chrome without hiding its paint.
     const bool warm = e.index == 2;
     Image img(e.width, e.height);
-    const Rgb zenith = warm ? hex(0x1A0C14) : hex(0x040818);
-    const Rgb horizon = warm ? hex(0xE07A30) : hex(0x5A7AB8);
-    const Rgb ground = warm ? hex(0x20140C) : hex(0x0A0D14);
-    const V2 sun = warm ? V2{-0.5f, 0.28f} : V2{0.45f, 0.45f};  // azimuth x, elevation y
+    const Rgb zenith = warm ? hex(0x06030A) : hex(0x020410);
+    const Rgb sky = warm ? hex(0x1E0E0A) : hex(0x0C1630);
+    const Rgb horizon = warm ? hex(0x7A3A14) : hex(0x30507A);
+    const Rgb ground = warm ? hex(0x050302) : hex(0x020305);
+    const Rgb glint = warm ? hex(0xFFD8A0) : hex(0xE8F0FF);
+    const V2 sun = warm ? V2{-0.55f, 0.30f} : V2{0.5f, 0.42f};  // azimuth, elevation
+    const float sx = std::sin(sun.x) * std::cos(sun.y), sy = std::sin(sun.y),
+                sz = std::cos(sun.x) * std::cos(sun.y);
     img.shade([&](float u, float v) {
         float x = u * 2.0f - 1.0f, y = 1.0f - v * 2.0f;
-        float r2 = x * x + y * y;
+        const float r2raw = x * x + y * y;
+        float r2 = r2raw;
         if (r2 > 0.999f) {
             const float k = std::sqrt(0.999f / r2);
             x *= k;
@@ -134,29 +143,44 @@ Image paintEnvironment(const Entry& e) {
         // Reflection of a view along -z on the sphere's normal (x, y, z).
         const float rx = 2.0f * z * x, ry = 2.0f * z * y, rz = 2.0f * z * z - 1.0f;
         const float elev = ry;
+        const float az = std::atan2(rx, rz);
         Rgb c;
         if (elev >= 0.0f) {
-            c = mix(horizon, zenith, std::pow(elev, 0.45f));
+            c = mix(sky, zenith, std::pow(elev, 0.6f));
+            // Faint clouds, lit at their edges.
             const float n = fbm(rx * 3.0f + 3.0f, rz * 3.0f, warm ? 51u : 52u, 5);
-            c = mix(c, c * 1.8f + Rgb(0.05f), smoothstep(0.55f, 0.8f, n) * (1.0f - elev) * 0.6f);
+            c += horizon * (smoothstep(0.6f, 0.8f, n) * (1.0f - elev) * 0.25f);
+            // Rooftops and towers cut the lower sky into a dark skyline.
+            const float skyline =
+                0.06f + 0.10f * valueNoise(az * 9.0f, 0.5f, 54) *
+                            (valueNoise(az * 30.0f, 1.5f, 55) > 0.55f ? 1.6f : 1.0f);
+            if (elev < skyline) {
+                c = ground * 2.0f;
+                // A few lit windows in the buildings.
+                const float win = valueNoise(az * 120.0f, elev * 160.0f, 56);
+                c += (warm ? hex(0xFFB050) : hex(0xFFD890)) * (smoothstep(0.8f, 0.86f, win) * 0.7f);
+            }
         } else {
-            c = mix(horizon * 0.35f, ground, std::pow(-elev, 0.35f));
-            // Lights along the horizon line, a town far off.
-            const float az = std::atan2(rx, rz);
+            c = mix(horizon * 0.2f, ground, std::pow(-elev, 0.3f));
+            // The street's lights along the horizon, a town far off.
             const float lights = std::pow(valueNoise(az * 40.0f, 0.0f, 53), 12.0f);
-            c += (warm ? hex(0xFFC070) : hex(0xFFD8A0)) * (lights * std::exp(elev * 30.0f) * 2.0f);
+            c += (warm ? hex(0xFFC070) : hex(0xFFD8A0)) * (lights * std::exp(elev * 40.0f) * 1.5f);
         }
-        c += horizon * (0.8f * std::exp(-std::fabs(elev) * 14.0f));
-        // The light source and its glint.
-        const float sx = std::sin(sun.x) * std::cos(sun.y), sy = std::sin(sun.y),
-                    sz = std::cos(sun.x) * std::cos(sun.y);
+        // A thin bright horizon line.
+        c += horizon * (0.9f * std::exp(-std::fabs(elev) * 40.0f));
+        // The moon or lamp: a hard glint and a small halo.
         const float cosA = rx * sx + ry * sy + rz * sz;
-        c += (warm ? hex(0xFFE0B0) : hex(0xF0F6FF)) *
-             (std::pow(clamp01(cosA), 400.0f) * 3.0f + std::pow(clamp01(cosA), 20.0f) * 0.5f);
-        // A window-like bright bar, the classic chrome highlight.
-        c += Rgb(1.0f) * (0.9f * smoothstep(0.05f, 0.0f, std::fabs(ry - 0.62f)) *
-                          smoothstep(0.5f, 0.2f, std::fabs(rx)));
-        return c;
+        c += glint *
+             (std::pow(clamp01(cosA), 900.0f) * 4.0f + std::pow(clamp01(cosA), 60.0f) * 0.2f);
+        // Two window-like bars, the classic chrome highlight, high on the sphere.
+        const float bar = smoothstep(0.035f, 0.0f, std::fabs(ry - 0.66f)) *
+                          smoothstep(0.35f, 0.15f, std::fabs(rx + (warm ? 0.2f : -0.15f)));
+        const float bar2 = smoothstep(0.02f, 0.0f, std::fabs(ry - 0.75f)) *
+                           smoothstep(0.25f, 0.1f, std::fabs(rx + (warm ? 0.2f : -0.15f)));
+        c += Rgb(1.0f) * (0.95f * bar + 0.7f * bar2);
+        // Outside the disc nothing is looked up; keep it black so filtering
+        // does not bleed light in at the silhouette.
+        return c * (1.0f - smoothstep(0.98f, 1.02f, std::sqrt(r2raw)));
     });
     return img;
 }
