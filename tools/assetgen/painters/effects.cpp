@@ -296,13 +296,30 @@ Image paintSphereBackdrop(const Entry& e) {
 }
 
 Image paintMetaMaps(const Entry& e) {
+    // Polished marbled metal: dark gunmetal with swirling bands of blued
+    // steel and bronze, and thin bright veins of gold folded through it.
+    // It tiles, so the sphere's seam does not show.
     Image img(e.width, e.height);
     img.shade([](float u, float v) {
-        const float q = fbm(u * 4.0f, v * 4.0f, 91, 4, 4);
-        const float r = fbm(u * 4.0f + q * 1.5f, v * 4.0f, 92, 5, 4);
-        const float bands = 0.5f + 0.5f * std::sin((v * 6.2832f * 3.0f) + r * 9.0f);
-        Rgb c = mix(hex(0x1A1E2A), hex(0xB8C4D8), std::pow(bands, 1.5f));
-        c = mix(c, hex(0xE0A050), smoothstep(0.62f, 0.8f, r) * 0.6f);
+        const float q = fbm(u * 4.0f, v * 4.0f, 91, 5, 4);
+        const float q2 = fbm(u * 4.0f + 5.2f, v * 4.0f + 1.3f, 93, 5, 4);
+        const float r = fbm(u * 4.0f + q * 3.0f, v * 4.0f + q2 * 3.0f, 92, 5, 4);
+        const float phase = (u * 2.0f + v) * 6.2832f + r * 10.0f;
+        const float band = 0.5f + 0.5f * std::sin(phase);
+        // Body: gunmetal to blued steel, bronze where the flow thickens.
+        Rgb c = mix(hex(0x0C0E16), hex(0x28385A), std::pow(band, 1.4f));
+        c = mix(c, hex(0x6A4424), smoothstep(0.55f, 0.75f, q2) * 0.7f);
+        c *= 0.7f + 0.6f * r;
+        // Veins: the thin crests of a second, finer fold.
+        const float fine = std::sin((u * 3.0f - v * 2.0f) * 6.2832f + r * 7.0f + q * 4.0f);
+        const float vein = std::pow(1.0f - std::fabs(fine), 24.0f);
+        const float veinLit = smoothstep(0.35f, 0.65f, q);
+        c += hex(0xF0C060) * (vein * (0.25f + 0.75f * veinLit));
+        // Sheen along the crests of the broad bands.
+        c += hex(0x8FA8D8) * (std::pow(band, 14.0f) * 0.35f);
+        // A patina of verdigris in the hollows.
+        const float patina = smoothstep(0.6f, 0.8f, fbm(u * 8.0f, v * 8.0f, 94, 4, 8));
+        c = mix(c, hex(0x184A44), patina * (1.0f - band) * 0.5f);
         return c;
     });
     return img;
