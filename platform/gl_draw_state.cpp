@@ -5,21 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/matrix_product.h"
+
 namespace qm {
 
 namespace {
-
-D3DMATRIX multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
-    D3DMATRIX r{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k)
-                s += a(i, k) * b(k, j);
-            r(i, j) = s;
-        }
-    return r;
-}
 
 uint32_t glCompare(uint32_t f) {
     switch (f) {

@@ -4,6 +4,7 @@
 // stage), then the special lights' sprites.
 #include <cmath>
 
+#include "platform/matrix_product.h"
 #include "render/render_device.h"
 #include "scene/lens_flares.h"
 #include "scene/scene.h"
@@ -32,14 +33,7 @@ D3DMATRIX meshRotation(const TrackRecord& q, const D3DMATRIX& orientation) {
                      0,
                      0,
                      1};
-    D3DMATRIX t{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += rot(i, k) * orientation(k, j);
-            t(i, j) = sum;
-        }
+    D3DMATRIX t = multiply(rot, orientation);
     for (int i = 0; i < 3; ++i) {
         const float length = std::sqrt(t(i, 0) * t(i, 0) + t(i, 1) * t(i, 1) + t(i, 2) * t(i, 2));
         if (length == 0) continue;
@@ -111,14 +105,7 @@ void drawEnvironmentMapped(RenderDevice& device, MeshObject& mesh, const MeshVer
     D3DMATRIX world, view;
     d3d.GetTransform(D3DTRANSFORMSTATE_WORLD, world);
     d3d.GetTransform(D3DTRANSFORMSTATE_VIEW, view);
-    D3DMATRIX e{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += world(i, k) * view(k, j);
-            e(i, j) = sum;
-        }
+    const D3DMATRIX e = multiply(world, view);
     // The coordinates go into the stored records: an animated mesh draws
     // its work copy, made before this, and so shows the previous draw's.
     for (uint32_t j = 0; j < mesh.vertexCount; ++j) {

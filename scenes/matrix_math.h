@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/d3d.h"
+#include "platform/matrix_product.h"
 
 namespace qm {
 
@@ -50,15 +51,7 @@ inline D3DMATRIX scaling(float x, float y, float z) {
 
 // a then b: a point goes through a first.
 inline D3DMATRIX operator*(const D3DMATRIX& a, const D3DMATRIX& b) {
-    D3DMATRIX m{};
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += a(r, k) * b(k, c);
-            m(r, c) = sum;
-        }
-    return m;
+    return multiply(a, b);
 }
 
 }  // namespace qm
