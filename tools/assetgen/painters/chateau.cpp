@@ -1,8 +1,10 @@
 // The château on its hill (colour and black and white), and the gargoyle.
+#include <array>
 #include <cmath>
 
 #include "tools/assetgen/painters/common.h"
 #include "tools/assetgen/painters/painters.h"
+#include "tools/assetgen/painters/relief.h"
 
 namespace assetgen {
 
@@ -353,26 +355,8 @@ Image paintGargoyle(const Entry& e) {
     }
     paintLayer(c, far, hex(0x0E1424));
 
+    // The wing, a stone membrane raised behind the body.
     Layer g(w, h);
-    g.stamp(0, 0, float(w), float(h), [&](V2 p) {
-        const float body =
-            sdEllipse(rotate(p - V2{195.0f, 330.0f}, 0.35f), {0.0f, 0.0f}, {78.0f, 52.0f});
-        const float haunch = sdEllipse(p, {240.0f, 372.0f}, {48.0f, 44.0f});
-        const float chest = sdEllipse(p, {140.0f, 330.0f}, {40.0f, 46.0f});
-        const float neck = sdTaper(p, {140.0f, 300.0f}, {100.0f, 255.0f}, 30.0f, 24.0f);
-        const float head = sdEllipse(p, {88.0f, 240.0f}, {40.0f, 31.0f});
-        const float snout = sdTaper(p, {80.0f, 245.0f}, {30.0f, 262.0f}, 22.0f, 13.0f);
-        float d = smin(smin(body, haunch, 20.0f), chest, 20.0f);
-        d = smin(d, neck, 14.0f);
-        d = smin(d, smin(head, snout, 10.0f), 10.0f);
-        // The open mouth of a water spout.
-        const float mouth = sdPolygon(p, {{20.0f, 258.0f}, {78.0f, 252.0f}, {20.0f, 280.0f}});
-        d = std::max(d, -mouth);
-        return d;
-    });
-    // Horns, brow, wings, legs, tail.
-    curveStroke(g, {95.0f, 215.0f}, {120.0f, 180.0f}, {160.0f, 170.0f}, 9.0f, 1.0f, 20);
-    curveStroke(g, {78.0f, 214.0f}, {84.0f, 190.0f}, {108.0f, 175.0f}, 6.0f, 0.8f, 16);
     // A raised bat wing: arm bones from the shoulder to the wrist, four
     // fingers fanning back from the wrist, and the membrane between them
     // hanging in a shallow inward curve from tip to tip.
@@ -408,37 +392,129 @@ Image paintGargoyle(const Entry& e) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             g.at(x, y) = std::max(g.at(x, y), bones.at(x, y));
-    // Legs with clawed feet on the ledge, the haunch and the tail.
-    for (float x : {135.0f, 165.0f}) {
-        g.taper({x, 340.0f}, {x - 14.0f, 405.0f}, 15.0f, 11.0f);
-        for (int k = 0; k < 3; ++k)
-            curveStroke(g, {x - 14.0f, 405.0f}, {x - 26.0f + float(k) * 8.0f, 408.0f},
-                        {x - 30.0f + float(k) * 9.0f, 418.0f}, 5.0f, 0.8f, 8);
-    }
-    g.taper({250.0f, 390.0f}, {262.0f, 410.0f}, 22.0f, 14.0f);
-    curveStroke(g, {280.0f, 380.0f}, {340.0f, 400.0f}, {318.0f, 470.0f}, 12.0f, 2.0f, 30);
-    // The bones stand out of the membrane: lighter, with a shadow beside.
     const Layer boneShadow = bones.blurred(2.5f);
-    const Image stone = shadeInflated(
+    const Image wingStone = shadeInflated(
         g, 10.0f, 0.75f, -0.55f, 0.45f,
         [&](int x, int y) {
             const float n = fbm(float(x) * 0.05f, float(y) * 0.05f, 142, 6);
-            const float lichen =
-                smoothstep(0.6f, 0.8f, fbm(float(x) * 0.02f, float(y) * 0.02f, 143, 4));
             const float bone = bones.at(x, y);
             const float beside =
                 clamp01(boneShadow.at(std::max(0, x - 2), std::max(0, y - 2)) - bone);
-            return mix(hex(0x6C6A6A), hex(0x5A6A48), lichen * 0.5f) * (0.6f + 0.6f * n) *
-                   (1.0f + 0.5f * bone) * (1.0f - 0.5f * beside);
+            return hex(0x5E5C5E) * (0.6f + 0.6f * n) * (1.0f + 0.5f * bone) *
+                   (1.0f - 0.5f * beside);
         },
-        hex(0xB8C8F0), hex(0x101420));
+        hex(0xA8B8E0), hex(0x0C1018));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float a = g.at(x, y);
-            if (a > 0.0f) c.at(x, y) = mix(c.at(x, y), stone.at(x, y), a);
+            if (a > 0.0f) c.at(x, y) = mix(c.at(x, y), wingStone.at(x, y), a);
         }
-    // An ember of an eye.
-    addGlow(c, {84.0f, 232.0f}, 3.0f, hex(0xFF7020), 0.8f);
+    // The body carved in the round: haunch, back and chest, the neck
+    // thrust forward, a horned head with a heavy brow and a gaping spout of
+    // a mouth, forelegs gripping the ledge with hooked claws, and the tail
+    // curling down over the edge.
+    enum { kStone = 0, kHorn = 1, kClaw = 2 };
+    Relief r(w, h);
+    r.ellipsoid({244.0f, 368.0f}, {50.0f, 46.0f}, 30.0f, 52.0f, kStone, 10.0f);
+    r.ellipsoid({192.0f, 330.0f}, {76.0f, 48.0f}, 40.0f, 50.0f, kStone, 16.0f, 0.35f);
+    r.ellipsoid({142.0f, 326.0f}, {40.0f, 46.0f}, 48.0f, 46.0f, kStone, 14.0f);
+    r.ellipsoid({178.0f, 296.0f}, {30.0f, 22.0f}, 62.0f, 26.0f, kStone, 12.0f, 0.5f);
+    r.limb({146.0f, 302.0f}, {104.0f, 256.0f}, 27.0f, 21.0f, 70.0f, 72.0f, kStone, 10.0f);
+    // Knobs of the spine along the back and over the neck.
+    for (int k2 = 0; k2 < 7; ++k2) {
+        const V2 p = bezier({116.0f, 248.0f}, {172.0f, 270.0f}, {258.0f, 332.0f}, float(k2) / 6.0f);
+        r.ellipsoid(p, {6.0f, 5.0f}, 84.0f - float(k2) * 4.0f, 6.0f, kStone, 8.0f);
+    }
+    // Head: skull, brow, snout and the lower jaw hanging open.
+    r.ellipsoid({94.0f, 236.0f}, {34.0f, 27.0f}, 74.0f, 30.0f, kStone, 10.0f, -0.15f);
+    r.limb({66.0f, 224.0f}, {110.0f, 220.0f}, 8.0f, 9.0f, 100.0f, 98.0f, kStone, 5.0f);
+    r.limb({82.0f, 244.0f}, {32.0f, 255.0f}, 19.0f, 12.0f, 92.0f, 88.0f, kStone, 8.0f);
+    r.limb({76.0f, 272.0f}, {38.0f, 282.0f}, 11.0f, 7.0f, 84.0f, 80.0f, kStone, 6.0f);
+    r.ellipsoid({30.0f, 252.0f}, {8.0f, 7.0f}, 96.0f, 8.0f, kStone, 4.0f);
+    r.bump({80.0f, 232.0f}, {9.0f, 7.0f}, -8.0f);                                    // eye socket
+    r.bump({34.0f, 248.0f}, {3.0f, 2.5f}, -5.0f);                                    // nostril
+    r.ellipsoid({116.0f, 222.0f}, {9.0f, 14.0f}, 96.0f, 10.0f, kStone, 4.0f, 0.6f);  // ear
+    // Horns sweeping back, ringed.
+    r.curve({96.0f, 214.0f}, {122.0f, 178.0f}, {162.0f, 168.0f}, 9.0f, 1.5f, 104.0f, 96.0f, kHorn,
+            24, 3.0f);
+    r.curve({80.0f, 214.0f}, {86.0f, 190.0f}, {108.0f, 175.0f}, 6.0f, 1.0f, 108.0f, 102.0f, kHorn,
+            18, 3.0f);
+    // Forelegs: upper arm, forearm, a knuckled foot and claws over the edge.
+    for (int leg = 0; leg < 2; ++leg) {
+        const float x = leg == 0 ? 132.0f : 166.0f, zz = leg == 0 ? 110.0f : 96.0f;
+        r.limb({x + 6.0f, 330.0f}, {x - 6.0f, 372.0f}, 17.0f, 12.0f, zz, zz, kStone, 8.0f);
+        r.limb({x - 6.0f, 372.0f}, {x - 12.0f, 404.0f}, 12.0f, 10.0f, zz, zz + 4.0f, kStone, 6.0f);
+        r.ellipsoid({x - 14.0f, 408.0f}, {16.0f, 8.0f}, zz, 10.0f, kStone, 5.0f);
+        for (int k2 = 0; k2 < 3; ++k2) {
+            const float fx = x - 26.0f + float(k2) * 10.0f;
+            r.curve({fx, 408.0f}, {fx - 4.0f, 414.0f}, {fx - 2.0f, 424.0f}, 4.0f, 0.8f, zz + 8.0f,
+                    zz + 6.0f, kClaw, 10, 1.5f);
+        }
+    }
+    // Hind leg folded under the haunch, its foot on the ledge.
+    r.limb({256.0f, 388.0f}, {262.0f, 408.0f}, 22.0f, 13.0f, 60.0f, 66.0f, kStone, 8.0f);
+    for (int k2 = 0; k2 < 3; ++k2) {
+        const float fx = 248.0f + float(k2) * 11.0f;
+        r.curve({fx, 410.0f}, {fx - 4.0f, 415.0f}, {fx - 3.0f, 423.0f}, 4.0f, 0.8f, 74.0f, 72.0f,
+                kClaw, 10, 1.5f);
+    }
+    r.curve({284.0f, 378.0f}, {344.0f, 398.0f}, {318.0f, 470.0f}, 12.0f, 2.5f, 50.0f, 70.0f, kStone,
+            30, 3.0f);
+    // Weathered stone: pits and fine grain.
+    r.detail([](int x, int y, int m) {
+        if (m != kStone) return 0.0f;
+        const float pits =
+            smoothstep(0.62f, 0.75f, fbm(float(x) * 0.12f, float(y) * 0.12f, 145, 3));
+        return 1.2f * fbm(float(x) * 0.25f, float(y) * 0.25f, 146, 2) - 1.2f * pits;
+    });
+    const std::vector<float> ao = r.occlusion(12.0f, 24.0f);
+    auto unit = [](float x, float y, float z) {
+        const float l = std::sqrt(x * x + y * y + z * z);
+        return std::array<float, 3>{x / l, y / l, z / l};
+    };
+    // Moonlight from the upper right, a cold rim from behind, the city's
+    // faint amber from below.
+    const auto key = unit(0.6f, -0.55f, 0.55f), rim = unit(0.7f, -0.3f, -0.6f),
+               under = unit(-0.2f, 0.9f, 0.4f);
+    const auto half = unit(key[0], key[1], key[2] + 1.0f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float a = r.coverage(x, y);
+            if (a <= 0.0f) continue;
+            float nx, ny, nz;
+            r.normal(x, y, nx, ny, nz);
+            auto lit = [&](const std::array<float, 3>& l) {
+                return std::max(0.0f, nx * l[0] + ny * l[1] + nz * l[2]);
+            };
+            const int m = r.material(x, y);
+            const float t = r.param(x, y);
+            const float occ = ao[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+            const float n = fbm(float(x) * 0.05f, float(y) * 0.05f, 142, 6);
+            const float lichen =
+                smoothstep(0.6f, 0.8f, fbm(float(x) * 0.02f, float(y) * 0.02f, 143, 4));
+            Rgb albedo = mix(hex(0x6C6A6A), hex(0x5A6A48), lichen * 0.5f) * (0.7f + 0.5f * n);
+            float shine = 0.12f;
+            if (m == kHorn) {
+                albedo = hex(0x4A4644) * (0.75f + 0.25f * std::sin(t * 60.0f));
+                shine = 0.3f;
+            } else if (m == kClaw) {
+                albedo = mix(hex(0x3A3838), hex(0x8A8884), t);
+                shine = 0.4f;
+            }
+            const float spec = std::pow(lit(half), 24.0f) * shine;
+            const Rgb col = albedo * (Rgb(0.03f) + hex(0xA8BCE8) * (lit(key) * 0.95f * occ) +
+                                      hex(0x705030) * (lit(under) * 0.2f * occ)) +
+                            hex(0x9FB8F0) * (std::pow(lit(rim), 2.0f) * 0.4f) +
+                            hex(0xD0DCFF) * (spec * occ);
+            c.at(x, y) = mix(c.at(x, y), col, a);
+        }
+    // The spout's throat and an ember of an eye.
+    Layer throat(w, h);
+    throat.stamp(20, 250, 80, 285, [&](V2 p) {
+        return sdPolygon(p, {{28.0f, 262.0f}, {76.0f, 258.0f}, {34.0f, 274.0f}});
+    });
+    paintLayer(c, throat.blurred(1.0f), hex(0x040406), 0.9f);
+    addGlow(c, {81.0f, 233.0f}, 3.0f, hex(0xFF7020), 0.8f);
     // The ledge and the parapet it sits on.
     Layer ledge(w, h);
     ledge.stamp(0, 410, float(w), float(h), [&](V2 p) {
