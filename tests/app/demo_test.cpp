@@ -13,6 +13,7 @@
 #include "platform/recording_device.h"
 #include "render/render_device.h"
 #include "scenes/scene_table.h"
+#include "tests/opening/scene_rig.h"
 
 namespace qm {
 namespace {
@@ -25,20 +26,11 @@ struct Switch {
 // Runs the real table on the recorder at `fps`, one frame per tick, as the
 // capture loop does, and notes every switch and the stack depth between
 // frames.
-struct SequenceRun {
-    RecordingDevice rec;
-    RenderDevice rd{nullptr, &rec, 64, 48};
-    VirtualClock clock;
-    AppMessageQueue messages;
-    Demo demo{sceneTable(), clock};
+struct SequenceRun : SceneRig {
     std::vector<Switch> switches;
     std::vector<size_t> depths;
 
-    explicit SequenceRun(int fps, bool loop) : clock(fps) {
-        rd.create(0, 0, 0);
-        demo.device = &rd;
-        demo.messages = &messages;
-        demo.loop = loop;
+    explicit SequenceRun(int fps, bool loop) : SceneRig(fps, loop) {
         // The real scenes take their shared scenes and pictures from here.
         preload(demo);
     }

@@ -26,18 +26,8 @@ void introEnter(Demo&) {
     *gAudioClock += 0.1;  // the intro's entry comes after whatever the credits did
 }
 
-struct CreditsRig {
-    RecordingDevice rec;
-    RenderDevice rd{nullptr, &rec, 64, 48};
-    SetClock clock;
-    Demo demo{table(), clock};
-
-    CreditsRig() {
-        rd.create(0, 0, 0);
-        demo.device = &rd;
-        demo.startClock();
-        demo.baseTime = 0;
-    }
+struct CreditsRig : Rig {
+    CreditsRig() : Rig(table()) {}
     static SceneTable table() {
         SceneTable t = tableWith(11, endCreditsFrame, endCreditsEnter, endCreditsLeave);
         t[9] = {10, doNothing, introEnter, doNothing};

@@ -49,7 +49,8 @@ struct Rig {
     Demo demo;
 
     Rig(int32_t key, SceneRoutine frame, SceneRoutine enter, SceneRoutine leave)
-        : demo(tableWith(key, frame, enter, leave), clock) {
+        : Rig(tableWith(key, frame, enter, leave)) {}
+    explicit Rig(const SceneTable& table) : demo(table, clock) {
         rd.create(0, 0, 0);
         demo.device = &rd;
         demo.startClock();
