@@ -16,6 +16,15 @@ D3DMATRIX projection() {
     return p;
 }
 
+// Linear table fog on the device: enabled, colour, start and end.
+void setTableFog(Direct3DDevice* dev, D3DCOLOR colour, float start, float end) {
+    dev->SetRenderState(D3DRENDERSTATE_FOGENABLE, 1);
+    dev->SetRenderState(D3DRENDERSTATE_FOGCOLOR, colour);
+    dev->SetRenderState(D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_LINEAR);
+    dev->SetRenderState(D3DRENDERSTATE_FOGTABLESTART, floatBits(start));
+    dev->SetRenderState(D3DRENDERSTATE_FOGTABLEEND, floatBits(end));
+}
+
 double linearFog(double d, double start, double end) {
     return std::clamp((end - d) / (end - start), 0.0, 1.0);
 }
@@ -85,11 +94,7 @@ TEST_F(GlFixture, TableFogFollowsDepthPerPixel) {
     clear(0);
     dev->SetTransform(D3DTRANSFORMSTATE_PROJECTION, projection());
     dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
-    dev->SetRenderState(D3DRENDERSTATE_FOGENABLE, 1);
-    dev->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
-    dev->SetRenderState(D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_LINEAR);
-    dev->SetRenderState(D3DRENDERSTATE_FOGTABLESTART, floatBits(2.0f));
-    dev->SetRenderState(D3DRENDERSTATE_FOGTABLEEND, floatBits(6.0f));
+    setTableFog(dev, 0, 2.0f, 6.0f);
     // A floor at y = -1 from z = 2 to z = 8.
     const D3DLVERTEX v[4] = {{-20, -1, 8, 0, 0x00FFFFFF, 0, 0, 0},
                              {20, -1, 8, 0, 0x00FFFFFF, 0, 0, 0},
@@ -113,11 +118,7 @@ TEST_F(GlFixture, ClosedFogRangeFogsEverything) {
         clear(0);
         dev->SetTransform(D3DTRANSFORMSTATE_PROJECTION, projection());
         dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
-        dev->SetRenderState(D3DRENDERSTATE_FOGENABLE, 1);
-        dev->SetRenderState(D3DRENDERSTATE_FOGCOLOR, 0);
-        dev->SetRenderState(D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_LINEAR);
-        dev->SetRenderState(D3DRENDERSTATE_FOGTABLESTART, floatBits(0.0f));
-        dev->SetRenderState(D3DRENDERSTATE_FOGTABLEEND, floatBits(end));
+        setTableFog(dev, 0, 0.0f, end);
         const D3DLVERTEX v[4] = {{-2, 2, 2, 0, 0x00FFFFFF, 0, 0, 0},
                                  {2, 2, 2, 0, 0x00FFFFFF, 0, 0, 0},
                                  {-2, -2, 2, 0, 0x00FFFFFF, 0, 0, 0},

@@ -8,6 +8,15 @@ bool lit(const Rgb& c) {
     return c.r + c.g + c.b > 300;
 }
 
+// Stage 0 shows the texture alone, point-sampled, so texels reach the pixels
+// as they are.
+void showTexelsPointSampled(Direct3DDevice* dev) {
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_POINT);
+    dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_POINT);
+}
+
 // Pixel centres sit on integer coordinates and the fill rule is top-left:
 // a quad from (x1, y1) to (x2, y2) covers pixels x1..x2-1 and y1..y2-1.
 TEST_F(GlFixture, QuadCoversPixelsByTopLeftRule) {
@@ -71,10 +80,7 @@ TEST_F(GlFixture, TexturePixelsKeepTheirExactColours) {
                                           0xC618, 0x39E7, 0x5555, 0xAAAA};
     clear(0);
     dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
-    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_POINT);
-    dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_POINT);
+    showTexelsPointSampled(dev);
     dev->SetTexture(0, texture(4, 4, texels));
     drawStrip(quad(8, 8, 12, 12, 0.5f, 0x00FFFFFF));
     read();
@@ -93,10 +99,7 @@ TEST_F(GlFixture, TextureCoordinatesWrap) {
     const std::vector<uint16_t> texels = {0xF800, 0x001F, 0xF800, 0x001F};
     clear(0);
     dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
-    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_POINT);
-    dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_POINT);
+    showTexelsPointSampled(dev);
     dev->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_WRAP);
     dev->SetTexture(0, texture(2, 2, texels));
     drawStrip(quad(0, 0, 64, 64, 0.5f, 0x00FFFFFF, 0, 2, 1));
