@@ -1,6 +1,6 @@
 // The pieces every scene rig here is built from: a scene table whose rows do
-// nothing but the ones a test fills, the toolkit quads picked out of a
-// record, and the box a quad covers.
+// nothing but the ones a test fills, a Demo over a recorder on a clock the
+// test sets, and the box a quad covers.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "app/demo.h"
 #include "platform/recording_device.h"
+#include "render/render_device.h"
 
 namespace qm::scene_rig {
 
@@ -30,13 +31,40 @@ inline SceneTable tableWith(int32_t key, SceneRoutine frame, SceneRoutine enter,
     return t;
 }
 
-// The toolkit quads of a record: pre-lit strips, in order.
-inline std::vector<const RecordedCall*> quadDraws(const RecordingDevice& rec) {
-    std::vector<const RecordedCall*> out;
-    for (const RecordedCall* d : rec.draws())
-        if (d->kind == CallKind::DrawPrimitive && d->b == D3DFVF_LVERTEX) out.push_back(d);
-    return out;
-}
+// A Demo over a recorder behind a 64 x 48 render context, on a clock whose
+// time the test sets (ClockT::setSeconds), started at demo time 0.
+template <class ClockT>
+struct RecordedDemo {
+    RecordingDevice rec;
+    RenderDevice rd{nullptr, &rec, 64, 48};
+    ClockT clock;
+    Demo demo;
+
+    // The recorder has `caps` before the render context is created on it.
+    explicit RecordedDemo(const SceneTable& table, const RecordingCaps& caps = {})
+        : demo(table, clock) {
+        rec.caps = caps;
+        rd.create(0, 0, 0);
+        demo.device = &rd;
+        demo.startClock();
+        demo.baseTime = 0;
+    }
+
+    // One frame at that demo time, with only its own calls on record.
+    void frameAt(double seconds) {
+        clock.setSeconds(seconds);
+        rec.clearCalls();
+        demo.frame();
+    }
+
+    // The toolkit quads of the frame: pre-lit strips, in order.
+    std::vector<const RecordedCall*> quadDraws() const {
+        std::vector<const RecordedCall*> out;
+        for (const RecordedCall* d : rec.draws())
+            if (d->kind == CallKind::DrawPrimitive && d->b == D3DFVF_LVERTEX) out.push_back(d);
+        return out;
+    }
+};
 
 struct Bounds {
     float minX, maxX, minY, maxY;

@@ -47,21 +47,18 @@ struct Caps {
     bool range;
 };
 
-struct SharedSceneRig {
-    RecordingDevice rec;
-    RenderDevice rd{nullptr, &rec, 64, 48};
-    SetClock clock;
-    Demo demo;
+// The recorder's capabilities with the fog kinds chosen.
+inline RecordingCaps withFog(Caps caps) {
+    RecordingCaps c;
+    c.fogTable = caps.table;
+    c.fogVertex = caps.vertex;
+    c.fogRange = caps.range;
+    return c;
+}
 
-    SharedSceneRig(const SceneTable& table, Caps caps = {true, true, true}) : demo(table, clock) {
-        rec.caps.fogTable = caps.table;
-        rec.caps.fogVertex = caps.vertex;
-        rec.caps.fogRange = caps.range;
-        rd.create(0, 0, 0);
-        demo.device = &rd;
-        demo.startClock();
-        demo.baseTime = 0;
-    }
+struct SharedSceneRig : scene_rig::RecordedDemo<SetClock> {
+    SharedSceneRig(const SceneTable& table, Caps caps = {true, true, true})
+        : RecordedDemo(table, withFog(caps)) {}
 
     // As the preload makes it: lighting floor 255, loaded, textures loaded.
     void loadShared(std::unique_ptr<Scene>& slot, const char* file) {
@@ -75,15 +72,7 @@ struct SharedSceneRig {
         clock.setSeconds(seconds);
         demo.switchScene(key);
     }
-    // One frame at that demo time, with only its own calls on record.
-    void frameAt(double seconds) {
-        clock.setSeconds(seconds);
-        rec.clearCalls();
-        demo.frame();
-    }
 
-    // The toolkit quads of the frame: pre-lit strips.
-    std::vector<const RecordedCall*> quadDraws() const { return scene_rig::quadDraws(rec); }
     // The scene file's meshes: indexed draws.
     std::vector<const RecordedCall*> meshDraws() const {
         std::vector<const RecordedCall*> out;

@@ -42,20 +42,10 @@ using scene_rig::Bounds;
 using scene_rig::doNothing;
 using scene_rig::tableWith;
 
-struct Rig {
-    RecordingDevice rec;
-    RenderDevice rd{nullptr, &rec, 64, 48};
-    SetClock clock;
-    Demo demo;
-
+struct Rig : scene_rig::RecordedDemo<SetClock> {
     Rig(int32_t key, SceneRoutine frame, SceneRoutine enter, SceneRoutine leave)
         : Rig(tableWith(key, frame, enter, leave)) {}
-    explicit Rig(const SceneTable& table) : demo(table, clock) {
-        rd.create(0, 0, 0);
-        demo.device = &rd;
-        demo.startClock();
-        demo.baseTime = 0;
-    }
+    explicit Rig(const SceneTable& table) : RecordedDemo(table) {}
 
     // Enters the key at that demo time; the record then holds the entry only.
     void enterAt(int32_t key, double seconds) {
@@ -63,16 +53,6 @@ struct Rig {
         rec.clearCalls();
         demo.switchScene(key);
     }
-    // One frame at that demo time, with only its own calls on record.
-    void frameAt(double seconds) {
-        clock.setSeconds(seconds);
-        rec.clearCalls();
-        demo.frame();
-    }
-
-    // The pre-lit strips of the frame, in order.
-    std::vector<const RecordedCall*> quadDraws() const { return scene_rig::quadDraws(rec); }
-
     // Whether the record holds a SetRenderState of that state.
     bool renderStateSet(D3DRENDERSTATETYPE state) const {
         for (const RecordedCall* c : rec.callsOf(CallKind::SetRenderState))
