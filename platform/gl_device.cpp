@@ -6,6 +6,7 @@
 #include "platform/gl_device_objects.h"
 #include "platform/gl_surface.h"
 #include "platform/gl_text_renderer.h"
+#include "platform/pixel565.h"
 
 namespace qm {
 
@@ -163,10 +164,7 @@ HRESULT GlDevice::SetCurrentViewport(Direct3DViewport* viewport) {
 }
 
 HRESULT GlDevice::FindZBufferFormat(DDPIXELFORMAT& format) {
-    format = {};
-    format.dwSize = sizeof(DDPIXELFORMAT);
-    format.dwFlags = DDPF_ZBUFFER;
-    format.dwRGBBitCount = 16;
+    format = zBufferFormat16();
     return DD_OK;
 }
 

@@ -1,5 +1,5 @@
 // Conversions between 8-bit colour channels and 16-bit 5-6-5 pixels, and the
-// pixel format that describes them.
+// pixel formats of the 16-bit surfaces and z-buffer.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,15 @@ inline DDPIXELFORMAT pixelFormat565() {
     format.dwRBitMask = 0xF800;
     format.dwGBitMask = 0x07E0;
     format.dwBBitMask = 0x001F;
+    return format;
+}
+
+// The z-buffer's format: 16 bits of depth.
+inline DDPIXELFORMAT zBufferFormat16() {
+    DDPIXELFORMAT format{};
+    format.dwSize = sizeof(DDPIXELFORMAT);
+    format.dwFlags = DDPF_ZBUFFER;
+    format.dwRGBBitCount = 16;
     return format;
 }
 

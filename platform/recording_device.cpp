@@ -349,10 +349,7 @@ HRESULT RecordingDevice::FindZBufferFormat(DDPIXELFORMAT& format) {
     record(CallKind::FindZBufferFormat);
     if (HRESULT hr = failureFor(CallKind::FindZBufferFormat)) return hr;
     if (!caps.zBuffer16) return DDERR_NOZBUFFERHW;
-    format = {};
-    format.dwSize = sizeof(DDPIXELFORMAT);
-    format.dwFlags = DDPF_ZBUFFER;
-    format.dwRGBBitCount = 16;
+    format = zBufferFormat16();
     return DD_OK;
 }
 
