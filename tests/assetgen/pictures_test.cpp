@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "tools/assetgen/generator.h"
 #include "tools/assetgen/manifest.h"
@@ -59,6 +60,39 @@ TEST(Pictures, InvertedBumpIsTheReliefInvertedAndShiftedByTwoPixels) {
             worst = std::max(worst, std::abs(inv.at(x, y).r - expect));
         }
     EXPECT_LT(worst, 1e-5f);
+}
+
+// The logos are drawn additively, so their surround must be black; where a
+// logo's quad runs past the screen's edge its lettering must stop short of it.
+TEST(Pictures, LogosAreBlackAroundAndOutsideThePartInView) {
+    struct Case {
+        const char* name;
+        float inViewW, inViewH;  // the top-left part of the picture on screen
+    };
+    const std::vector<Case> cases = {
+        // Tower scene: x from -1.184 to 0.416 and y from -1.52 to 0.08 under
+        // a camera that sees -1 to 1.
+        {"LOGOVARKO.JPG", 1.416f / 1.6f, 1.08f / 1.6f},
+        // Spheres scene: 30 units tall, its top 2.5 units above the middle of
+        // a view reaching 17 units down while it slides in.
+        {"LOGOQUILLMARA.JPG", 1.0f, 19.5f / 30.0f},
+        {"LOGOVARKODEBUT.JPG", 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        const Image img = paint(c.name);
+        const int w = img.width(), h = img.height();
+        float outside = 0.0f, border = 0.0f;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float v = img.at(x, y).luma();
+                if (float(x) >= c.inViewW * float(w) || float(y) >= c.inViewH * float(h))
+                    outside = std::max(outside, v);
+                if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) border = std::max(border, v);
+            }
+        EXPECT_LT(outside, 0.01f) << c.name;
+        EXPECT_LT(border, 0.01f) << c.name;
+        EXPECT_GT(maxGrey(img), 0.9f) << c.name;
+    }
 }
 
 TEST(Pictures, PaintingIsRepeatable) {

@@ -268,13 +268,13 @@ std::vector<Entry> build() {
               "police body: white and blue with POLICE lettering", 3);
 
     b.add("LOGOQUILLMARA.JPG", Kind::Logo, 512, 512, paintTitleLogo,
-          "the title QUILLMARA in silver gothic capitals on black, for a 5:6 quad")
+          "the title QUILLMARA cut in bright silver capitals on black, for a quad 10:9 on screen")
         .fullChroma = true;
     b.add("LOGOVARKO.JPG", Kind::Logo, 512, 512, paintGroupLogo,
-          "the group name VARKO engraved in moonlit stone on black")
+          "the group name VARKO cut in moonlit stone on black, in the top-left part in view")
         .fullChroma = true;
     b.add("LOGOVARKODEBUT.JPG", Kind::Logo, 512, 512, paintIntroLogo,
-          "the group name VARKO glowing amber on black, for the intro")
+          "the group name VARKO cut white with amber edges on black, for the intro")
         .fullChroma = true;
 
     b.add("MASK1.JPG", Kind::Mask, 256, 256, paintIris, "an iris: white centre fading to black")
@@ -338,7 +338,7 @@ std::vector<Entry> build() {
     b.add("FONDDEBUT.JPG", Kind::Single, 512, 512, paintIntroBackdrop,
           "a dark blue and amber nebular swirl");
     b.add("GARGOUILLE.JPG", Kind::Single, 512, 512, paintGargoyle,
-          "a stone gargoyle against a night sky, portrait 2:3");
+          "a stone gargoyle against a night sky, for a 2:3 quad that shows 8:9");
     b.add("LIGHT.JPG", Kind::Single, 256, 64, paintLightStreak,
           "a horizontal light streak, bright core fading to black at both ends");
     b.texture("METAMAPS.JPG", Kind::Single, paintMetaMaps,

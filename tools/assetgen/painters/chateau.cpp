@@ -336,25 +336,12 @@ Image paintChateau(const Entry& e) {
     return out;
 }
 
-Image paintGargoyle(const Entry& e) {
-    // Portrait 2:3: a gargoyle crouched on a cathedral ledge, in profile,
-    // looking out over the city under the moon.
-    Image c = makeCanvas(512, 2.0f / 3.0f);
-    const int w = c.width(), h = c.height();
-    paintNightSky(c, 141, 0.85f, 0.45f, 0.7f);
-    paintMoon(c, {float(w) * 0.72f, 110.0f}, 46.0f, 1.2f);
-    // Far spires.
-    Layer far(w, h);
-    for (int i = 0; i < 6; ++i) {
-        const float x = 30.0f + float(i) * 60.0f, top = 300.0f + float((i * 37) % 70);
-        far.polygon({{x - 12.0f, 520.0f},
-                     {x - 12.0f, top + 30.0f},
-                     {x, top},
-                     {x + 12.0f, top + 30.0f},
-                     {x + 12.0f, 520.0f}});
-    }
-    paintLayer(c, far, hex(0x0E1424));
+namespace {
 
+// The gargoyle itself, modelled in its own frame of 512 rows: wing, body,
+// head and claws over whatever the image already holds.
+void paintGargoyleFigure(Image& c) {
+    const int w = c.width(), h = c.height();
     // The wing, a stone membrane raised behind the body.
     Layer g(w, h);
     // A raised bat wing: arm bones from the shoulder to the wrist, four
@@ -515,6 +502,40 @@ Image paintGargoyle(const Entry& e) {
     });
     paintLayer(c, throat.blurred(1.0f), hex(0x040406), 0.9f);
     addGlow(c, {81.0f, 233.0f}, 3.0f, hex(0xFF7020), 0.8f);
+}
+
+}  // namespace
+
+Image paintGargoyle(const Entry& e) {
+    // The vault scene's quad is 2:3 in the world but 8:9 on screen, with its
+    // right fourteenth and its lower seventh past the screen's edges: the
+    // gargoyle crouches on a cathedral ledge in the part left in view, in
+    // profile, looking out over the city with the moon behind its wing.
+    Image c = makeCanvas(512, 8.0f / 9.0f);
+    const int w = c.width(), h = c.height();
+    // Where the figure's own frame starts, and how wide it is.
+    const int ox = 44, fw = 380;
+    paintNightSky(c, 141, 0.85f, 0.45f, 0.7f);
+    paintMoon(c, {float(ox) + 246.0f, 110.0f}, 46.0f, 1.2f);
+    // Far spires.
+    Layer far(w, h);
+    for (int i = 0; i < 8; ++i) {
+        const float x = 24.0f + float(i) * 58.0f, top = 300.0f + float((i * 37) % 70);
+        far.polygon({{x - 12.0f, 520.0f},
+                     {x - 12.0f, top + 30.0f},
+                     {x, top},
+                     {x + 12.0f, top + 30.0f},
+                     {x + 12.0f, 520.0f}});
+    }
+    paintLayer(c, far, hex(0x0E1424));
+    Image fig(fw, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < fw; ++x)
+            fig.at(x, y) = c.at(ox + x, y);
+    paintGargoyleFigure(fig);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < fw; ++x)
+            c.at(ox + x, y) = fig.at(x, y);
     // The ledge and the parapet it sits on.
     Layer ledge(w, h);
     ledge.stamp(0, 410, float(w), float(h), [&](V2 p) {
@@ -535,7 +556,7 @@ Image paintGargoyle(const Entry& e) {
             const float a = ledge.at(x, y);
             if (a > 0.0f) c.at(x, y) = mix(c.at(x, y), ledgeShade.at(x, y), a);
         }
-    vignette(c, 0.5f, 0.66f);
+    vignette(c, 0.5f, 8.0f / 9.0f);
     return toStored(c, e);
 }
 

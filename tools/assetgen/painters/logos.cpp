@@ -7,25 +7,31 @@
 
 namespace assetgen {
 
+// The three logos are drawn additively over bright scenes, so each is cut in
+// with a bright core and dark edges on pure black: no halo lightens what lies
+// around the letters.
+
 Image paintTitleLogo(const Entry& e) {
-    // Shown on a 5:6 quad of which the spheres scene keeps the upper part in
-    // view, so the title sits high.
-    Image c = makeCanvas(512, 5.0f / 6.0f);
-    const float cx = float(c.width()) * 0.5f;
-    LetterStyle s;
-    s.size = 78.0f;
-    s.tracking = 2.0f;
-    s.glowRadius = 14.0f;
-    s.glowStrength = 0.8f;
-    // Scale the title to the canvas width.
-    const TextMetrics m = measureText(s.font, s.size, "QUILLMARA", s.tracking);
-    s.size *= (float(c.width()) * 0.9f) / m.width;
-    metalText(c, "QUILLMARA", cx, 170.0f, s);
-    ornamentRule(c, cx, 196.0f, float(c.width()) * 0.36f, hex(0xA8B8E0));
-    Layer sub(c.width(), c.height());
-    drawText(sub, FontId::SerifItalic, 26.0f, "a nocturne in real time", cx, 232.0f, 0.5f, 1.0f);
-    addLayer(c, sub.blurred(4.0f), hex(0x3050A0), 0.8f);
-    addLayer(c, sub, hex(0xC8D4F0), 0.9f);
+    // The spheres scene shows this quad 5:6 in the world, 10:9 on screen; it
+    // keeps only the upper part in view, so the title sits high.
+    Image c = makeCanvas(512, 10.0f / 9.0f);
+    const int w = c.width(), h = c.height();
+    const float cx = float(w) * 0.5f;
+    EngraveStyle s;
+    s.size = 100.0f;
+    s.tracking = 3.0f;
+    s.size *= float(w) * 0.9f / measureText(s.font, s.size, "QUILLMARA", s.tracking).width;
+    s.core = hex(0xF8FAFF);
+    s.edge = hex(0x10141E);
+    s.edgeWidth = s.size * 0.045f;
+    const float baseline = float(h) * 0.3f;
+    engravedText(c, "QUILLMARA", cx, baseline, s);
+    const float rule = baseline + s.size * 0.26f;
+    ornamentRule(c, cx, rule, float(w) * 0.36f, hex(0xB8C8F0), 0.0f);
+    Layer sub(w, h);
+    drawText(sub, FontId::SerifItalic, 26.0f, "a nocturne in real time", cx, rule + 36.0f, 0.5f,
+             1.0f);
+    addLayer(c, sub, hex(0xE0E8FF));
     return toStored(c, e);
 }
 
@@ -37,52 +43,46 @@ Image paintGroupLogo(const Entry& e) {
     const int w = c.width(), h = c.height();
     const float visibleW = float(w) * 0.88f, visibleH = float(h) * 0.67f;
     const float cx = visibleW * 0.5f;
-    // Engraved stone letters lit by the moon.
-    Layer l(w, h);
-    float size = 150.0f;
-    size *= visibleW * 0.8f / measureText(FontId::SerifBold, size, "VARKO", 6.0f).width;
+    // Letters cut into moonlit stone.
+    EngraveStyle s;
+    s.size = 150.0f;
+    s.tracking = 6.0f;
+    s.size *= visibleW * 0.8f / measureText(s.font, s.size, "VARKO", s.tracking).width;
+    s.core = hex(0xE8F0FF);
+    s.edge = hex(0x0C1220);
+    s.edgeWidth = s.size * 0.05f;
+    s.grain = 0.25f;
+    s.seed = 101;
     const float baseline = visibleH * 0.6f;
-    drawText(l, FontId::SerifBold, size, "VARKO", cx, baseline, 0.5f, 6.0f);
-    const Layer hgt = l.blurred(4.0f);
-    const Layer halo = l.blurred(18.0f);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Rgb& o = c.at(x, y);
-            o += hex(0x1E2E58) * (halo.at(x, y) * 0.9f);
-            const float a = l.at(x, y);
-            if (a <= 0.0f) continue;
-            const int xm = std::max(x - 2, 0), xp = std::min(x + 2, w - 1);
-            const int ym = std::max(y - 2, 0), yp = std::min(y + 2, h - 1);
-            const float dx = (hgt.at(xp, y) - hgt.at(xm, y)) * 4.0f,
-                        dy = (hgt.at(x, yp) - hgt.at(x, ym)) * 4.0f;
-            const float lit =
-                clamp01((dx * 0.55f + dy * 0.65f + 0.6f) / std::sqrt(dx * dx + dy * dy + 1.0f));
-            const float grainy = 0.75f + 0.35f * fbm(float(x) * 0.05f, float(y) * 0.05f, 101, 5);
-            const float pits =
-                smoothstep(0.6f, 0.75f, fbm(float(x) * 0.15f, float(y) * 0.15f, 102, 3));
-            Rgb stone = hex(0x8A909C) * grainy * (1.0f - 0.4f * pits);
-            Rgb col = stone * (0.25f + 0.9f * lit) + hex(0xC8DCFF) * (std::pow(lit, 6.0f) * 0.6f);
-            o = mix(o, col, a);
-        }
-    const float rule = baseline + size * 0.14f;
-    ornamentRule(c, cx, rule, visibleW * 0.32f, hex(0x8090C0));
+    engravedText(c, "VARKO", cx, baseline, s);
+    const float rule = baseline + s.size * 0.14f;
+    ornamentRule(c, cx, rule, visibleW * 0.32f, hex(0xA8B8E8), 0.0f);
     Layer sub(w, h);
-    drawText(sub, FontId::SerifItalic, 26.0f, "d e m o g r o u p", cx, rule + size * 0.27f, 0.5f);
-    addLayer(c, sub.blurred(3.0f), hex(0x3050A0), 0.6f);
-    addLayer(c, sub, hex(0xA0B0D8), 0.9f);
+    drawText(sub, FontId::SerifItalic, 26.0f, "d e m o g r o u p", cx, rule + s.size * 0.27f, 0.5f);
+    addLayer(c, sub, hex(0xD8E0FF));
     return toStored(c, e);
 }
 
 Image paintIntroLogo(const Entry& e) {
-    Image c(512, 512);
-    const float size = 160.0f * 380.0f / measureText(FontId::Serif, 160.0f, "VARKO", 8.0f).width;
-    glowText(c, "VARKO", 256.0f, 290.0f, FontId::Serif, size, 8.0f, hex(0xFFF0D0), hex(0xFF8A30),
-             26.0f);
-    Layer sub(512, 512);
-    drawText(sub, FontId::SerifItalic, 34.0f, "presents", 256.0f, 350.0f, 0.5f, 2.0f);
-    addLayer(c, sub.blurred(5.0f), hex(0xFF9040), 0.8f);
-    addLayer(c, sub, hex(0xFFE0B0), 0.8f);
-    ornamentRule(c, 256.0f, 150.0f, 120.0f, hex(0xFFB060));
+    // The intro's square quad shows 4:3 on screen; it is drawn at most half
+    // bright over the turning background, so the core is white.
+    Image c = makeCanvas(512, 4.0f / 3.0f);
+    const int w = c.width(), h = c.height();
+    const float cx = float(w) * 0.5f;
+    EngraveStyle s;
+    s.size = 160.0f;
+    s.tracking = 8.0f;
+    s.size *= float(w) * (380.0f / 512.0f) / measureText(s.font, s.size, "VARKO", s.tracking).width;
+    s.core = hex(0xFFFCF4);
+    s.edge = hex(0x4A2208);
+    s.edgeWidth = s.size * 0.035f;
+    const float baseline = float(h) * (300.0f / 512.0f);
+    engravedText(c, "VARKO", cx, baseline, s);
+    Layer sub(w, h);
+    drawText(sub, FontId::SerifItalic, 36.0f, "presents", cx, baseline + 70.0f, 0.5f, 2.0f);
+    addLayer(c, sub, hex(0xFFE8C8));
+    ornamentRule(c, cx, float(h) * (150.0f / 512.0f), float(w) * (120.0f / 512.0f), hex(0xFFC880),
+                 0.0f);
     return toStored(c, e);
 }
 
