@@ -1,5 +1,7 @@
 #include "tools/assetgen/models/geometry.h"
 
+#include <algorithm>
+
 namespace models {
 
 uint32_t MeshBuilder::vertex(Vec3 p, float u, float v) {
@@ -155,6 +157,80 @@ void spike(MeshBuilder& m, Vec3 base, Vec3 tip, float radius, int segments, floa
     }
     for (int s = 0; s < segments; ++s)
         m.triangle(t, rim[s], rim[s + 1], normalize(dirs[s] + dirs[s + 1]));
+}
+
+void loft(MeshBuilder& m, const std::vector<std::vector<Vec3>>& rings, Seen seen, UvSpan uv,
+          const std::function<bool(int, int)>& open) {
+    std::size_t n = 0;
+    for (const auto& r : rings)
+        n = std::max(n, r.size());
+    const int rows = int(rings.size());
+    std::vector<Vec3> centres;
+    for (const auto& r : rings) {
+        Vec3 sum{};
+        for (const Vec3& p : r)
+            sum = sum + p;
+        centres.push_back(sum * (1.0f / r.size()));
+    }
+    // Each ring with its seam point repeated, so texture wraps once round.
+    std::vector<std::vector<uint32_t>> id(rows);
+    for (int r = 0; r < rows; ++r) {
+        const float v = uv.v1 + (uv.v0 - uv.v1) * float(r) / float(rows - 1);
+        if (rings[r].size() == 1) {
+            id[r].push_back(m.vertex(rings[r][0], (uv.u0 + uv.u1) / 2, v));
+            continue;
+        }
+        for (std::size_t s = 0; s <= n; ++s)
+            id[r].push_back(m.vertex(rings[r][s % n], uv.u0 + (uv.u1 - uv.u0) * s / n, v));
+    }
+    for (int r = 0; r + 1 < rows; ++r) {
+        const Vec3 axis = (centres[r] + centres[r + 1]) * 0.5f;
+        const bool tip0 = id[r].size() == 1, tip1 = id[r + 1].size() == 1;
+        if (tip0 && tip1) continue;
+        for (std::size_t s = 0; s < n; ++s) {
+            if (open && open(r, int(s))) continue;
+            const uint32_t a = id[r][tip0 ? 0 : s], b = id[r][tip0 ? 0 : s + 1];
+            const uint32_t c = id[r + 1][tip1 ? 0 : s + 1], d = id[r + 1][tip1 ? 0 : s];
+            const Vec3 pa = tip0 ? rings[r][0] : rings[r][s];
+            const Vec3 pb = tip0 ? rings[r][0] : rings[r][(s + 1) % n];
+            const Vec3 pc = tip1 ? rings[r + 1][0] : rings[r + 1][(s + 1) % n];
+            const Vec3 pd = tip1 ? rings[r + 1][0] : rings[r + 1][s];
+            Vec3 out = (pa + pb + pc + pd) * 0.25f - axis;
+            if (seen == Seen::Inside) out = -out;
+            if (tip0)
+                m.triangle(a, c, d, out);
+            else if (tip1)
+                m.triangle(a, b, c, out);
+            else
+                m.quad(a, b, c, d, out);
+        }
+    }
+}
+
+std::vector<Vec3> ringAround(Vec3 centre, Vec3 axis, float radius, int segments, Vec3 reference) {
+    axis = normalize(axis);
+    Vec3 e1 = reference - axis * dot(reference, axis);
+    if (length(e1) < 1e-4f) e1 = std::fabs(axis.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
+    e1 = normalize(e1 - axis * dot(e1, axis));
+    const Vec3 e2 = cross(axis, e1);
+    if (radius == 0) return {centre};
+    std::vector<Vec3> ring;
+    for (int s = 0; s < segments; ++s) {
+        const float a = 2 * kPi * s / segments;
+        ring.push_back(centre + (e1 * std::cos(a) + e2 * std::sin(a)) * radius);
+    }
+    return ring;
+}
+
+void tube(MeshBuilder& m, const std::vector<Vec3>& path, const std::vector<float>& radii,
+          int segments, Seen seen, UvSpan uv) {
+    std::vector<std::vector<Vec3>> rings;
+    const std::size_t n = path.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3 along = path[std::min(i + 1, n - 1)] - path[i == 0 ? 0 : i - 1];
+        rings.push_back(ringAround(path[i], along, radii[i], segments));
+    }
+    loft(m, rings, seen, uv);
 }
 
 }  // namespace models

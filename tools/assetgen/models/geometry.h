@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,28 @@ void prism(MeshBuilder& m, Vec3 base, const std::vector<std::array<float, 2>>& o
 
 // A cone (or pyramid with few segments) from base radius r to a point.
 void spike(MeshBuilder& m, Vec3 base, Vec3 tip, float radius, int segments, float yaw = 0);
+
+// A surface through closed rings of points, each ring holding the same
+// number of points in the same turning sense; a ring of one point closes the
+// surface in a tip. Faces look away from (Outside) or towards (Inside) the
+// line through the ring centres. Texture u runs round the rings (u0 to u1),
+// v along them (v1 at the first ring, v0 at the last). `open(row, s)` leaves
+// the quad between rows row and row + 1 at point s out, for openings.
+struct UvSpan {
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+};
+void loft(MeshBuilder& m, const std::vector<std::vector<Vec3>>& rings, Seen seen, UvSpan uv = {},
+          const std::function<bool(int, int)>& open = nullptr);
+
+// A ring of points round centre, square to axis, starting on the side of
+// `reference` (made square to the axis) and turning right-handed about it.
+std::vector<Vec3> ringAround(Vec3 centre, Vec3 axis, float radius, int segments,
+                             Vec3 reference = {0, 1, 0});
+
+// A tube along a path, one radius per path point (0 gives a tip), rings
+// square to the path.
+void tube(MeshBuilder& m, const std::vector<Vec3>& path, const std::vector<float>& radii,
+          int segments, Seen seen = Seen::Outside, UvSpan uv = {});
 
 // A horizontal rectangle of cells (x0..x1, z0..z1) at height y(x, z), seen
 // from above or below.

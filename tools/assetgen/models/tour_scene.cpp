@@ -4,6 +4,8 @@
 // climbs the stair; the ghost "Fantome" drifts round the tower, waits in
 // the stairwell and from half-frame 2,600 floats up the stair just ahead
 // of the camera, turning as it goes.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -110,24 +112,145 @@ void buildGround(MeshBuilder& ground) {
     });
 }
 
+// A repeatable scatter in [0, 1) for the ragged edges.
+float scatter(int i) {
+    const float x = std::sin(float(i) * 12.9898f + 4.1414f) * 43758.547f;
+    return x - std::floor(x);
+}
+
+// Piecewise-linear lookup in (t, value) pairs with t rising.
+float profileAt(const std::vector<std::array<float, 2>>& table, float t) {
+    for (std::size_t i = 1; i < table.size(); ++i)
+        if (t <= table[i][0]) {
+            const float k = (t - table[i - 1][0]) / (table[i][0] - table[i - 1][0]);
+            return table[i - 1][1] + (table[i][1] - table[i - 1][1]) * k;
+        }
+    return table.back()[1];
+}
+
+// The ghost, about its own origin with its front along +x: a shroud draped
+// from the shoulders to a ragged, trailing hem, a pointed hood with a deep
+// dark opening for the face, and two sleeves reaching forwards with bony
+// fingers. The hollows (inside the hem and the cuffs) are mapped on the
+// darkest band of the shroud's texture.
 MeshBuilder ghost() {
     MeshBuilder m("Fantome", "Fantome");
-    // A hooded shroud about its own middle, flaring to a hem.
-    lathe(m, {0, -0.9f, 0},
-          {{0.46f, 0},
-           {0.36f, 0.45f},
-           {0.29f, 0.95f},
-           {0.33f, 1.22f},
-           {0.2f, 1.36f},
-           {0.15f, 1.45f},
-           {0.2f, 1.58f},
-           {0.17f, 1.74f},
-           {0, 1.85f}},
-          14, Seen::Outside, 1, 1);
-    // Sleeves reaching forwards.
-    for (int side : {-1, 1}) {
-        const Vec3 shoulder{0.05f, 0.25f, 0.22f * side};
-        spike(m, shoulder, shoulder + Vec3{0.7f, -0.25f, 0.25f * side}, 0.12f, 6);
+    constexpr int kRound = 24;
+    const UvSpan shroud{0, 2, 0, 1.5f}, hollow{0.09f, 0.11f, 0.2f, 0.8f};
+    auto angleOf = [](int s) { return 2 * kPi * s / kRound; };
+
+    // The shroud: t runs from the hem (0) to the neck (1).
+    const std::vector<std::array<float, 2>> radius = {{0, 0.5f},    {0.2f, 0.42f},  {0.45f, 0.33f},
+                                                      {0.7f, 0.3f}, {0.85f, 0.27f}, {1, 0.13f}};
+    auto shroudRing = [&](float t, int row) {
+        std::vector<Vec3> ring;
+        const float y = -0.95f + 1.37f * t;
+        const float trail = -0.16f * (1 - t) * (1 - t);  // the hem streams out behind
+        for (int s = 0; s < kRound; ++s) {
+            const float a = angleOf(s);
+            float r = profileAt(radius, t) * (1 + 0.1f * (1 - t) * std::sin(6 * a + 3 * t));
+            float lift = 0;
+            if (row == 0) {
+                // Rags: long tails between short notches, longest at the back.
+                r *= 1 + 0.08f * scatter(s);
+                lift = s % 2 == 0 ? -(0.12f + 0.14f * scatter(s + 40)) : 0.02f * scatter(s + 80);
+                lift -= 0.1f * (1 - std::cos(a)) / 2;
+            }
+            const float squeeze = t > 0.6f ? 1 - 0.4f * (t - 0.6f) : 1;  // flatter shoulders
+            ring.push_back(
+                {trail + r * squeeze * std::cos(a), y + lift, r * (2 - squeeze) * std::sin(a)});
+        }
+        return ring;
+    };
+    std::vector<std::vector<Vec3>> body, lining;
+    const std::vector<float> rows = {0, 0.08f, 0.2f, 0.33f, 0.45f, 0.58f, 0.7f, 0.8f, 0.9f, 1};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        body.push_back(shroudRing(rows[i], int(i)));
+    loft(m, body, Seen::Outside, shroud);
+    // Looking up under the hem: the inside of the shroud, closing high up.
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::vector<Vec3> ring = body[i];
+        for (Vec3& p : ring)
+            p = Vec3{p.x * 0.95f, p.y + 0.01f, p.z * 0.95f};
+        lining.push_back(ring);
+    }
+    lining.push_back({Vec3{-0.02f, -0.05f, 0}});
+    loft(m, lining, Seen::Inside, hollow);
+
+    // The hood: from a cowl over the shoulders to a point falling back.
+    struct HoodRow {
+        float y, r, x, brim;
+    };
+    const std::vector<HoodRow> hood = {{0.2f, 0.3f, 0, 0},
+                                       {0.42f, 0.25f, 0.01f, 0.02f},
+                                       {0.52f, 0.235f, 0.02f, 0.05f},
+                                       {0.62f, 0.225f, 0.03f, 0.07f},
+                                       {0.72f, 0.215f, 0.03f, 0.08f},
+                                       {0.82f, 0.19f, 0.01f, 0.07f},
+                                       {0.93f, 0.14f, -0.04f, 0.03f},
+                                       {1.01f, 0.07f, -0.11f, 0},
+                                       {1.06f, 0, -0.2f, 0}};
+    auto hoodRing = [&](const HoodRow& h) {
+        const float bow = 0.2f * (h.y - 0.2f);  // the head bowed towards the onlooker
+        if (h.r == 0) return std::vector<Vec3>{Vec3{h.x + bow, h.y, 0}};
+        std::vector<Vec3> ring;
+        for (int s = 0; s < kRound; ++s) {
+            const float a = angleOf(s), c = std::cos(a);
+            // The front edge overhangs the face like a brim.
+            const float brim = h.brim * std::max(0.0f, c) * std::max(0.0f, c);
+            ring.push_back({h.x + bow + h.r * c * 0.95f + brim, h.y, h.r * std::sin(a)});
+        }
+        return ring;
+    };
+    std::vector<std::vector<Vec3>> outer;
+    for (const HoodRow& h : hood)
+        outer.push_back(hoodRing(h));
+    // The face opening: front quads of rows 2 to 4, narrower at the top,
+    // left open so the dark beyond shows through the hood.
+    auto face = [&](int row, int s) {
+        const float mid = std::cos(angleOf(s) + kPi / kRound);
+        return row >= 2 && row <= 4 && mid > std::cos(row == 4 ? 0.5f : 0.8f);
+    };
+    loft(m, outer, Seen::Outside, shroud, face);
+    // Sleeves reaching forwards and down, widening to ragged cuffs that hang
+    // open.
+    for (float side : {-1.0f, 1.0f}) {
+        const std::vector<Vec3> path = {{-0.02f, 0.32f, 0.24f * side},
+                                        {0.15f, 0.18f, 0.32f * side},
+                                        {0.32f, 0.01f, 0.33f * side},
+                                        {0.47f, -0.13f, 0.29f * side},
+                                        {0.57f, -0.2f, 0.26f * side}};
+        const std::vector<float> r = {0.11f, 0.1f, 0.09f, 0.1f, 0.14f};
+        std::vector<std::vector<Vec3>> sleeve;
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const Vec3 along = path[std::min(i + 1, path.size() - 1)] - path[i == 0 ? 0 : i - 1];
+            std::vector<Vec3> ring = ringAround(path[i], along, r[i], 10);
+            if (i + 1 == path.size())
+                for (std::size_t k = 0; k < ring.size(); ++k) {
+                    // The cuff's lower edge hangs down in rags.
+                    const float below = std::max(0.0f, path[i].y - ring[k].y) / r[i];
+                    ring[k].y -= (0.1f + 0.06f * scatter(int(k) + (side > 0 ? 7 : 27))) * below;
+                    ring[k].x -= 0.05f * below * scatter(int(k) + 13);
+                }
+            sleeve.push_back(ring);
+        }
+        loft(m, sleeve, Seen::Outside, shroud);
+        std::vector<std::vector<Vec3>> cuff = {sleeve.back(), {path[2]}};
+        loft(m, cuff, Seen::Inside, hollow);
+        // Four long fingers out of the cuff, reaching and curling, and a thumb.
+        const Vec3 wrist = path.back(), ahead = normalize(wrist - path[3]);
+        const Vec3 across{0, 0, side}, down = normalize(cross(ahead, across)) * side;
+        for (int f = 0; f < 5; ++f) {
+            const bool thumb = f == 4;
+            const float spread = thumb ? -0.07f : (f - 1.5f) * 0.035f;
+            const float reach = thumb ? 0.08f : 0.12f - 0.015f * std::fabs(f - 1.5f);
+            const Vec3 knuckle =
+                wrist + ahead * 0.03f + across * spread + down * (thumb ? 0.04f : spread * 0.3f);
+            const Vec3 mid = knuckle + ahead * reach + across * (spread * 0.6f);
+            const Vec3 tip = mid + ahead * (0.6f * reach) + down * 0.05f + across * (spread * 0.3f);
+            tube(m, {knuckle - ahead * 0.06f, knuckle, mid, tip}, {0.016f, 0.015f, 0.011f, 0}, 4,
+                 Seen::Outside, {0, 0.2f, 0, 1});
+        }
     }
     return m;
 }

@@ -45,45 +45,140 @@ MeshBuilder vehicle(const std::string& name, const std::string& material, Body b
 
 MeshBuilder gargoyle(const std::string& name, const std::string& material, Vec3 b) {
     MeshBuilder m(name, material);
-    // Pedestal: plinth, die and cornice.
+    // The plinth: a footing, a step, the die and an overhanging cornice.
     box(m, b + Vec3{0, 0.03f, 0}, {0.22f, 0.03f, 0.22f}, 0.2f);
-    box(m, b + Vec3{0, 0.17f, 0}, {0.16f, 0.11f, 0.16f}, 0.2f);
-    box(m, b + Vec3{0, 0.295f, 0}, {0.19f, 0.015f, 0.19f}, 0.2f);
-    // The creature, about twice the pedestal's width.
+    box(m, b + Vec3{0, 0.075f, 0}, {0.19f, 0.015f, 0.19f}, 0.2f);
+    box(m, b + Vec3{0, 0.185f, 0}, {0.16f, 0.095f, 0.16f}, 0.2f);
+    box(m, b + Vec3{0, 0.295f, 0}, {0.19f, 0.015f, 0.19f}, 0.2f, {true, true, true});
+    // The creature crouches on the cornice facing +x, gripping its front edge.
     const Vec3 top = b + Vec3{0, 0.31f, 0};
     const float k = 1.9f;
     auto at = [&](float x, float y, float z) { return top + Vec3{x, y, z} * k; };
-    // Haunches and a hunched body leaning forwards (+x).
-    lathe(m, at(-0.02f, 0, 0),
-          {{0.09f * k, 0},
-           {0.11f * k, 0.05f * k},
-           {0.1f * k, 0.12f * k},
-           {0.07f * k, 0.19f * k},
-           {0.04f * k, 0.23f * k},
-           {0, 0.24f * k}},
-          10, Seen::Outside, 1, 1);
-    // Head thrust forward, with horns and a snout.
-    box(m, at(0.07f, 0.22f, 0), Vec3{0.045f, 0.04f, 0.04f} * k, 0.1f);
-    spike(m, at(0.1f, 0.22f, 0), at(0.17f, 0.2f, 0), 0.025f * k, 5);
-    for (float z : {-0.025f, 0.025f})
-        spike(m, at(0.06f, 0.255f, z), at(0.02f, 0.33f, z * 2.4f), 0.012f * k, 5);
-    // Forelegs.
-    for (float z : {-0.05f, 0.05f})
-        box(m, at(0.08f, 0.05f, z), Vec3{0.02f, 0.05f, 0.018f} * k, 0.1f);
-    // Wings: two fans raised behind the shoulders, seen from both sides.
-    for (float side : {-1.0f, 1.0f}) {
-        const Vec3 root = at(-0.03f, 0.17f, 0.05f * side);
-        const Vec3 tipUp = at(-0.15f, 0.37f, 0.15f * side);
-        const Vec3 tipBack = at(-0.23f, 0.19f, 0.12f * side);
-        const Vec3 n = cross(tipUp - root, tipBack - root);
-        for (const Vec3 face : {n, -n}) {
-            const uint32_t a = m.vertex(root, 0, 1), c = m.vertex(tipUp, 1, 0),
-                           d = m.vertex(tipBack, 1, 1);
-            m.triangle(a, c, d, face);
+    auto limb = [&](std::vector<Vec3> path, std::vector<float> radii, int segments) {
+        for (Vec3& p : path)
+            p = at(p.x, p.y, p.z);
+        for (float& r : radii)
+            r *= k;
+        tube(m, path, radii, segments);
+    };
+    // Three hooked claws from a foot, curling over the edge of the cornice.
+    auto claws = [&](Vec3 foot, float spread) {
+        for (int c = -1; c <= 1; ++c) {
+            const float z = foot.z + c * spread;
+            limb({{foot.x - 0.02f, foot.y + 0.008f, z},
+                  {foot.x + 0.008f, foot.y + 0.004f, z},
+                  {foot.x + 0.02f, foot.y - 0.008f, z},
+                  {foot.x + 0.018f, foot.y - 0.03f, z}},
+                 {0.008f, 0.007f, 0.005f, 0}, 4);
         }
+    };
+    const float edge = 0.19f / k;  // the cornice's front edge in creature units
+
+    // A hunched body rising from the haunches to the shoulders.
+    limb({{-0.1f, 0.05f, 0},
+          {-0.08f, 0.08f, 0},
+          {-0.04f, 0.14f, 0},
+          {0.01f, 0.19f, 0},
+          {0.05f, 0.23f, 0},
+          {0.08f, 0.25f, 0},
+          {0.1f, 0.26f, 0}},
+         {0, 0.06f, 0.075f, 0.07f, 0.06f, 0.04f, 0.035f}, 12);
+    // The head thrust forward: skull, brow and a snarling jaw.
+    limb({{0.08f, 0.27f, 0},
+          {0.1f, 0.275f, 0},
+          {0.13f, 0.275f, 0},
+          {0.16f, 0.265f, 0},
+          {0.185f, 0.26f, 0},
+          {0.19f, 0.258f, 0}},
+         {0, 0.04f, 0.038f, 0.026f, 0.018f, 0}, 10);
+    limb({{0.1f, 0.25f, 0}, {0.13f, 0.24f, 0}, {0.165f, 0.225f, 0}, {0.175f, 0.222f, 0}},
+         {0.028f, 0.024f, 0.014f, 0}, 8);
+    for (float side : {-1.0f, 1.0f}) {
+        // Brow ridges, fangs and swept-back horns.
+        limb({{0.12f, 0.3f, 0.005f * side},
+              {0.14f, 0.296f, 0.022f * side},
+              {0.155f, 0.29f, 0.03f * side}},
+             {0.012f, 0.01f, 0}, 5);
+        limb({{0.17f, 0.258f, 0.01f * side},
+              {0.172f, 0.245f, 0.011f * side},
+              {0.174f, 0.232f, 0.012f * side}},
+             {0.004f, 0.003f, 0}, 4);
+        limb({{0.1f, 0.3f, 0.02f * side},
+              {0.09f, 0.33f, 0.035f * side},
+              {0.06f, 0.36f, 0.05f * side},
+              {0.025f, 0.37f, 0.065f * side},
+              {0.0f, 0.355f, 0.075f * side}},
+             {0.013f, 0.011f, 0.008f, 0.005f, 0}, 6);
+        // Haunches: a thick thigh folded up to the knee, the shin back down.
+        limb({{-0.07f, 0.05f, 0.06f * side},
+              {-0.05f, 0.07f, 0.07f * side},
+              {0.0f, 0.1f, 0.08f * side},
+              {0.04f, 0.11f, 0.08f * side},
+              {0.055f, 0.1f, 0.08f * side}},
+             {0, 0.045f, 0.045f, 0.03f, 0}, 10);
+        limb({{0.05f, 0.11f, 0.08f * side},
+              {0.04f, 0.06f, 0.085f * side},
+              {0.035f, 0.02f, 0.085f * side},
+              {0.05f, 0.008f, 0.085f * side},
+              {edge - 0.02f, 0.01f, 0.085f * side}},
+             {0.025f, 0.02f, 0.017f, 0.018f, 0.012f}, 8);
+        claws({edge - 0.01f, 0.0f, 0.085f * side}, 0.012f);
+        // Forelegs from the shoulders to hands gripping the front edge.
+        limb({{0.04f, 0.21f, 0.05f * side},
+              {0.05f, 0.14f, 0.07f * side},
+              {0.045f, 0.1f, 0.065f * side},
+              {0.07f, 0.04f, 0.04f * side},
+              {0.08f, 0.015f, 0.035f * side},
+              {edge - 0.02f, 0.01f, 0.035f * side}},
+             {0.028f, 0.024f, 0.02f, 0.016f, 0.014f, 0.01f}, 8);
+        claws({edge - 0.01f, 0.0f, 0.035f * side}, 0.01f);
+
+        // A folded bat wing: the arm rises behind the shoulder to a clawed
+        // wrist above the head; four ribs fall back and down from the wrist
+        // with the membrane scalloped between them.
+        const Vec3 root{-0.01f, 0.22f, 0.055f * side}, elbow{-0.06f, 0.3f, 0.1f * side};
+        const Vec3 wrist{-0.02f, 0.42f, 0.11f * side};
+        limb({root, elbow, wrist}, {0.022f, 0.017f, 0.012f}, 6);
+        limb({wrist, wrist + Vec3{0.01f, 0.03f, 0.004f * side},
+              wrist + Vec3{0.025f, 0.045f, 0.008f * side}},
+             {0.01f, 0.007f, 0}, 4);
+        const std::vector<Vec3> tips = {{-0.16f, 0.38f, 0.13f * side},
+                                        {-0.22f, 0.24f, 0.12f * side},
+                                        {-0.19f, 0.1f, 0.1f * side},
+                                        {-0.12f, 0.04f, 0.085f * side}};
+        for (const Vec3& tip : tips)
+            limb({wrist, lerp(wrist, tip, 0.5f) + Vec3{-0.012f, 0, 0.01f * side}, tip},
+                 {0.009f, 0.006f, 0}, 4);
+        std::vector<Vec3> edgeLine = {at(wrist.x, wrist.y, wrist.z)};
+        for (std::size_t i = 0; i < tips.size(); ++i) {
+            edgeLine.push_back(at(tips[i].x, tips[i].y, tips[i].z));
+            const Vec3 next = i + 1 < tips.size() ? tips[i + 1] : root;
+            // The web sags between rib tips, towards the wrist.
+            const Vec3 sag = lerp(lerp(tips[i], next, 0.5f), wrist, 0.22f);
+            edgeLine.push_back(at(sag.x, sag.y, sag.z));
+        }
+        edgeLine.push_back(at(root.x, root.y, root.z));
+        const Vec3 w = at(wrist.x, wrist.y, wrist.z);
+        const Vec3 outward{0, 0, side};
+        const uint32_t hub = m.vertex(w, 0.5f, 0);
+        std::vector<uint32_t> rim;
+        for (std::size_t i = 1; i < edgeLine.size(); ++i)
+            rim.push_back(m.vertex(edgeLine[i], float(i) / edgeLine.size(), 1));
+        for (std::size_t i = 0; i + 1 < rim.size(); ++i)
+            m.triangle(hub, rim[i], rim[i + 1], outward);
     }
-    // Tail curling down the pedestal.
-    spike(m, at(-0.09f, 0.03f, 0), at(-0.2f, -0.08f, 0.03f), 0.018f * k, 5);
+    // A tail curling back over the cornice and down the die, ending in a barb.
+    limb({{-0.08f, 0.05f, 0},
+          {-0.12f, 0.025f, 0.02f},
+          {-edge - 0.005f, 0.005f, 0.035f},
+          {-edge - 0.015f, -0.04f, 0.04f},
+          {-edge - 0.012f, -0.09f, 0.015f},
+          {-edge - 0.01f, -0.12f, -0.01f}},
+         {0.022f, 0.017f, 0.013f, 0.01f, 0.008f, 0.006f}, 6);
+    limb({{-edge - 0.01f, -0.115f, -0.008f},
+          {-edge - 0.012f, -0.135f, -0.02f},
+          {-edge - 0.01f, -0.16f, -0.025f}},
+         {0.016f, 0.01f, 0}, 4);
     return m;
 }
 
