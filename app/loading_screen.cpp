@@ -13,12 +13,6 @@ namespace qm {
 
 namespace {
 
-// The first image's texture, kept until the first progress frame is shown
-// (a draw may still be waiting for it until the frame is presented).
-struct LoadingScreenState {
-    std::unique_ptr<Texture> firstImage;
-};
-
 void applyLoadingCamera(RenderDevice& rd) {
     applyAxisCamera(rd, 8, 1.2f, 0.01f, 20);
     rd.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
@@ -75,9 +69,10 @@ std::array<D3DVERTEX, 4> progressSlot(int i) {
 void drawLoadingScreen(Demo& demo) {
     RenderDevice& rd = *demo.device;
     applyLoadingCamera(rd);
-    LoadingScreenState& s = demo.freshState<LoadingScreenState>();
-    s.firstImage = load(demo, "isloadingscreen256.jpg");
-    rd.device->SetTexture(0, s.firstImage->texture);
+    // A texture of its own, for this one draw; the device finishes a draw
+    // that still waits for a texture before letting the texture go.
+    const std::unique_ptr<Texture> picture = load(demo, "isloadingscreen256.jpg");
+    rd.device->SetTexture(0, picture->texture);
     drawBackground(rd);
 }
 
@@ -109,7 +104,6 @@ void preload(Demo& demo) {
     demo.barTexture = load(demo, "lens2.jpg");
     demo.slotTexture = load(demo, "lens6.jpg");
     drawProgress(demo, 1);
-    demo.state<LoadingScreenState>().firstImage.reset();
 
     demo.cityScene = loadScene(demo, "ville.mdl", true);
     drawProgress(demo, 2);
