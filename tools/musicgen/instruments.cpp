@@ -26,20 +26,20 @@ constexpr int kMelodicBank = 0, kDrumBank = 128, kStandardKit = 0;
 
 //                                channel bank program          volume pan reverb
 constexpr std::array<Instrument, 14> kInstruments = {{
-    {0, kMelodicBank, kStringEnsemble, 100, 76, 80},      // Strings
-    {1, kMelodicBank, kChoirAahs, 96, 50, 90},            // Choir
-    {2, kMelodicBank, kChurchOrgan, 80, 64, 90},          // Organ
-    {3, kMelodicBank, kTubularBells, 92, 70, 100},        // Bells
-    {4, kMelodicBank, kHarpsichord, 92, 56, 70},          // Harpsichord
-    {5, kMelodicBank, kCelesta, 100, 84, 100},            // Celesta
-    {6, kMelodicBank, kOrchestralHarp, 104, 40, 70},      // Harp
-    {7, kMelodicBank, kContrabass, 84, 64, 40},           // Contrabass
-    {8, kMelodicBank, kViolin, 104, 68, 80},              // Violin
-    {10, kMelodicBank, kTremoloStrings, 96, 64, 80},      // TremoloStrings
-    {11, kMelodicBank, kTimpani, 104, 64, 70},            // Timpani
-    {12, kMelodicBank, kOrchestraHit, 110, 64, 60},       // OrchestraHit
-    {13, kMelodicBank, kTaiko, 96, 64, 50},               // Taiko
-    {kDrumChannel, kDrumBank, kStandardKit, 88, 64, 30},  // the drum kit
+    {0, kMelodicBank, kStringEnsemble, 100, 76, 80},       // Strings
+    {1, kMelodicBank, kChoirAahs, 96, 50, 90},             // Choir
+    {2, kMelodicBank, kChurchOrgan, 80, 64, 90},           // Organ
+    {3, kMelodicBank, kTubularBells, 92, 70, 100},         // Bells
+    {4, kMelodicBank, kHarpsichord, 92, 56, 70},           // Harpsichord
+    {5, kMelodicBank, kCelesta, 100, 84, 100},             // Celesta
+    {6, kMelodicBank, kOrchestralHarp, 104, 40, 70},       // Harp
+    {7, kMelodicBank, kContrabass, 84, 64, 40},            // Contrabass
+    {8, kMelodicBank, kViolin, 104, 68, 80},               // Violin
+    {10, kMelodicBank, kTremoloStrings, 96, 64, 80},       // TremoloStrings
+    {11, kMelodicBank, kTimpani, 104, 64, 70},             // Timpani
+    {12, kMelodicBank, kOrchestraHit, 110, 64, 60},        // OrchestraHit
+    {13, kMelodicBank, kTaiko, 96, 64, 50},                // Taiko
+    {kDrumChannel, kDrumBank, kStandardKit, 100, 64, 30},  // the drum kit
 }};
 
 // Keys of the standard kit.

@@ -15,10 +15,10 @@ namespace {
 
 constexpr std::size_t kLookahead = 132;  // 3 ms
 constexpr double kHighPassHz = 30.0;
-constexpr double kMudHz = 500.0, kMudDb = -3.0;
+constexpr double kMudHz = 500.0, kMudDb = -4.0;
 constexpr double kPresenceHz = 3000.0, kPresenceDb = 2.0;
 constexpr double kHighShelfHz = 4000.0, kHighShelfDb = 5.0;
-constexpr double kAirHz = 7000.0, kAirDb = 9.0;
+constexpr double kAirHz = 7000.0, kAirDb = 10.0;
 constexpr double kGainRamp = 0.25;  // seconds either side of a section boundary
 
 double rmsDb(const StereoBuffer& mix, std::size_t first, std::size_t last) {
@@ -152,8 +152,9 @@ void fadeEnds(StereoBuffer& mix, std::array<double, 2> fadeOut) {
     }
 }
 
-// Each hit gets a moment of room: the music dips (about 9 dB for a hit) in the
-// fifth of a second before it and comes back over the hit's first third of a second.
+// Each hit gets a moment of room: the music, and what still rings of an earlier
+// hit, dips (about 10 dB for a hit) in the fifth of a second before it; the
+// music comes back over the hit's first third of a second.
 void duckForHits(StereoBuffer& mix, const std::vector<Score::Duck>& ducks) {
     constexpr double kDown = 0.2, kHeld = 0.08, kUp = 0.35;
     for (const auto& [h, depth] : ducks) {
@@ -169,6 +170,11 @@ void duckForHits(StereoBuffer& mix, const std::vector<Score::Duck>& ducks) {
             const float g = 1.0f - depth * static_cast<float>(shape);
             mix.left[i] *= g;
             mix.right[i] *= g;
+            // The tail of an earlier hit dips too, up to the onset itself.
+            if (t < 0.0) {
+                mix.hitLeft[i] *= g;
+                mix.hitRight[i] *= g;
+            }
         }
     }
     for (std::size_t i = 0; i < kSongFrames; ++i) {

@@ -9,7 +9,7 @@ namespace musicgen {
 
 // Peak ceiling of the finished mix, far enough below full scale that the
 // peaks between samples and the decoded MP3's overshoot stay under -1 dBFS.
-inline constexpr float kCeiling = 0.75f;
+inline constexpr float kCeiling = 0.70f;
 // Integrated loudness of the finished mix.
 inline constexpr double kLoudnessLufs = -16.0;
 

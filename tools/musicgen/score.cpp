@@ -82,9 +82,9 @@ void Score::hit(double time, int root, float weight) {
     ducks_.push_back({time, 0.7f});
     strike(time, Voice::OrchestraHit, root, weight, 0.4);
     strike(time, Voice::OrchestraHit, root + 12, 0.9f * weight, 0.4);
-    strike(time, Voice::Timpani, root - 12, weight, 1.0);
+    strike(time, Voice::Timpani, root - 12, weight, 0.5);
     strike(time, Voice::Taiko, root - 14, 0.8f * weight, 0.5);
-    strike(time, Voice::Crash, 60, 0.7f * weight, 0.1);
+    strike(time, Voice::Crash, 60, 0.5f * weight, 0.1);
 }
 
 void Score::toll(double time, int pitch, float weight) {

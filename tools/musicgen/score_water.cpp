@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "tools/musicgen/rng.h"
@@ -44,12 +45,21 @@ void writeWater(Score& s) {
     s.melody(Voice::Celesta, g, 40.0, tune, 0.5f);
 
     for (double t : cue::waterFlashes)
-        s.hit(t, 53, 0.8f);
-    // Each greeting fades in on a chime, a glint high over the mix.
+        s.hit(t, 53, 0.7f);
+    // Each greeting fades in on a chime, a glint high over the mix; one that
+    // comes just after a flash tolls over the flash's tail.
     static constexpr int kChimes[] = {84, 88, 89, 91, 93};
     for (std::size_t i = 0; i < cue::greetings.size(); ++i) {
-        s.accent(cue::greetings[i]);
-        s.strike(cue::greetings[i], Voice::Bells, kChimes[i % 5], 0.7f, 1.5);
+        const double t = cue::greetings[i];
+        const bool afterFlash = std::any_of(cue::waterFlashes.begin(), cue::waterFlashes.end(),
+                                            [&](double f) { return t > f && t - f < 0.6; });
+        if (afterFlash) {
+            s.toll(t, kChimes[i % 5] - 12);
+        } else {
+            s.accent(t);
+        }
+        s.strike(t, Voice::Bells, kChimes[i % 5], 0.8f, 1.5);
+        s.strike(t, Voice::Celesta, kChimes[i % 5], 0.8f, 0.5);
     }
 }
 
