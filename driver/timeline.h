@@ -16,7 +16,7 @@ inline constexpr double introEnd = 34.0;
 inline constexpr double vaultEnd = 107.0;
 inline constexpr double creatureEnd = 156.0;
 inline constexpr double ghostEnd = 210.0;
-inline constexpr double spheresEnd = double(240.4f);  // the single-precision 240.4, widened
+inline constexpr double spheresEnd = 240.39999997615814;  // just under 240.4
 inline constexpr double waterEnd = 287.0;
 inline constexpr double matrixEnd = 297.0;
 inline constexpr double cityEnd = 395.0;
@@ -49,8 +49,9 @@ inline constexpr double ghostLogo = 179.0;
 inline constexpr std::array<double, 2> ghostFlashes = {184.6, 190.1};
 inline constexpr double ghostFogClose = 207.0;
 
-// The spheres' four flashes; the first also starts the full picture.
+// The spheres' four flashes; the full picture starts with the first.
 inline constexpr std::array<double, 4> sphereFlashes = {219.199, 226.0, 233.0, 240.0};
+inline constexpr double spheresFull = 219.2;
 
 // Water, bump and greetings: the flashes, each greeting's fade-in, the closing
 // fade to black from 280 (5.4 s long) and the picture's last frame at 285.

@@ -9,7 +9,9 @@
 // threads: the score is code, each part plays on its own synthesiser from
 // silence, and the parts are summed in a fixed order.
 
+#include <sched.h>
 #include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -33,10 +35,17 @@ namespace {
 using musicgen::kSampleRate;
 using musicgen::kSongFrames;
 
+// The cores this process may run on (fewer than the machine's under taskset).
+unsigned usableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 struct Options {
     std::string out, wav, waveform, spectrogram;
     std::string soundFont = QM_SOUNDFONT;
-    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = usableCores();
     musicgen::View view;
     bool times = false, levels = false, report = false;
 };

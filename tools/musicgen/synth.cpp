@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -107,6 +108,14 @@ void setUpChannels(fluid_synth_t* synth, int font) {
 }  // namespace
 
 RenderedPart renderPart(const Part& part, const std::string& soundFont) {
+    // The library warns about its own default modulators at every new
+    // synthesiser; errors still reach the terminal.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] {
+        fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    });
     RenderedPart out;
     const std::vector<Event> events = eventsOf(part);
     if (events.empty()) return out;
