@@ -94,15 +94,20 @@ std::vector<SectionLevel> level(StereoBuffer& mix, const std::vector<Section>& s
     return levels;
 }
 
-// Look-ahead peak limiter: the gain needed for each sample, its minimum over
+// Look-ahead true-peak limiter: the gain needed for each sample, its minimum over
 // the coming window, a slow recovery, and a moving average no longer than the
 // window, which keeps every peak under the ceiling without a hard edge.
 void limit(StereoBuffer& mix) {
     const std::size_t n = kSongFrames;
-    std::vector<float> need(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float peak = std::max(std::abs(mix.left[i]), std::abs(mix.right[i]));
-        need[i] = peak > kCeiling ? kCeiling / peak : 1.0f;
+    std::vector<float> need, right;
+    {
+        std::thread left([&] { need = truePeaks(mix.left.data(), n); });
+        right = truePeaks(mix.right.data(), n);
+        left.join();
+        for (std::size_t i = 0; i < n; ++i) {
+            const float peak = std::max(need[i], right[i]);
+            need[i] = peak > kCeiling ? kCeiling / peak : 1.0f;
+        }
     }
     // Minimum over [i, i + kLookahead] with a monotonic queue.
     std::vector<float> ahead(n);

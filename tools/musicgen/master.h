@@ -7,9 +7,9 @@
 
 namespace musicgen {
 
-// Peak ceiling of the finished mix, far enough below full scale that the
-// peaks between samples and the decoded MP3's overshoot stay under -1 dBFS.
-inline constexpr float kCeiling = 0.70f;
+// True-peak ceiling of the finished mix (-2 dBFS), far enough below -1 dBFS
+// that the decoded MP3's overshoot stays under it.
+inline constexpr float kCeiling = 0.794f;
 // Integrated loudness of the finished mix.
 inline constexpr double kLoudnessLufs = -16.0;
 
@@ -20,7 +20,7 @@ struct SectionLevel {
 
 // Finishes the mix in place: lays the hits over the ducked music, balances the
 // tone, brings every section body to its level and the whole to kLoudnessLufs,
-// limits peaks to kCeiling with a short look-ahead, and fades to silence where
+// limits true peaks to kCeiling with a short look-ahead, and fades to silence where
 // the score says and at both ends.
 std::vector<SectionLevel> masterMix(StereoBuffer& mix, const Score& score);
 

@@ -76,29 +76,38 @@ double loudness(const StereoView& audio, std::size_t first, std::size_t last) {
     return lufsOf(gatedMean(std::max(-70.0, ungated - 10.0)));
 }
 
-double truePeakDb(const StereoView& audio) {
+std::vector<float> truePeaks(const float* samples, std::size_t n) {
     // Four phases of a Hann-windowed sinc, sixteen taps each; phase 0 is the sample itself.
     constexpr int kTaps = 16, kPhases = 4;
-    std::array<std::array<double, kTaps>, kPhases> phase{};
+    std::array<std::array<float, kTaps>, kPhases> phase{};
     for (int p = 1; p < kPhases; ++p) {
         for (int t = 0; t < kTaps; ++t) {
             const double x = (t - kTaps / 2 + 1) - static_cast<double>(p) / kPhases;
             const double window = 0.5 + 0.5 * std::cos(kPi * x / (kTaps / 2));
-            phase[p][t] = (std::abs(x) < 1e-12 ? 1.0 : std::sin(kPi * x) / (kPi * x)) * window;
+            phase[p][t] = static_cast<float>(std::sin(kPi * x) / (kPi * x) * window);
         }
     }
-    double peak = 0.0;
-    for (const float* s : {audio.left, audio.right}) {
-        for (std::size_t i = 0; i < audio.frames; ++i)
-            peak = std::max(peak, static_cast<double>(std::abs(s[i])));
-        for (std::size_t i = kTaps; i + kTaps < audio.frames; ++i) {
+    std::vector<float> peaks(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        float peak = std::abs(samples[i]);
+        if (i >= kTaps && i + kTaps < n) {
             for (int p = 1; p < kPhases; ++p) {
-                double y = 0.0;
+                float y = 0.0f;
                 for (int t = 0; t < kTaps; ++t)
-                    y += phase[p][t] * s[i + t - kTaps / 2 + 1];
+                    y += phase[p][t] * samples[i + t - kTaps / 2 + 1];
                 peak = std::max(peak, std::abs(y));
             }
         }
+        peaks[i] = peak;
+    }
+    return peaks;
+}
+
+double truePeakDb(const StereoView& audio) {
+    float peak = 0.0f;
+    for (const float* s : {audio.left, audio.right}) {
+        for (float p : truePeaks(s, audio.frames))
+            peak = std::max(peak, p);
     }
     return 20.0 * std::log10(peak + 1e-30);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace musicgen {
 
@@ -17,6 +18,10 @@ struct StereoView {
 // Integrated loudness (K-weighted, gated at -70 LUFS and 10 LU below the
 // ungated level) of frames [first, last), in LUFS; -inf for silence.
 double loudness(const StereoView& audio, std::size_t first, std::size_t last);
+
+// The peak of each sample and the three points after it between samples
+// (four times oversampled), magnitudes.
+std::vector<float> truePeaks(const float* samples, std::size_t n);
 
 // The highest inter-sample peak (four times oversampled) of either channel, in dBFS.
 double truePeakDb(const StereoView& audio);
