@@ -97,7 +97,6 @@ class Score {
     const std::vector<Note>& notes() const { return notes_; }
     const std::vector<Expression>& expressions() const { return expressions_; }
     const std::vector<Section>& sections() const { return sections_; }
-    const std::vector<double>& hits() const { return hits_; }
     // Where the music dips to make room, and how deep (0 none .. 1 silent).
     struct Duck {
         double time;
