@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "driver/timeline.h"
 #include "fx/rand15.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -29,14 +30,14 @@ struct CaptionTiming {
 };
 
 constexpr std::array<CaptionTiming, 8> kCaptionTimes{{
-    {4200, 500, 2000, 500},
-    {7200, 1000, 2000, 1000},
-    {11200, 1000, 2000, 1000},
-    {15200, 1000, 2000, 1000},
-    {19200, 1000, 2000, 1000},
-    {23200, 500, 1000, 500},
-    {25200, 1000, 2000, 1000},
-    {29200, 1000, 5000, 2000},
+    {cue::ms(cue::poemLines[0]), 500, 2000, 500},
+    {cue::ms(cue::poemLines[1]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[2]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[3]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[4]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[5]), 500, 1000, 500},
+    {cue::ms(cue::poemLines[6]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[7]), 1000, 5000, 2000},
 }};
 
 // The rim's angle step, 2 pi / 150, added up in single precision.
@@ -213,7 +214,7 @@ void introFrame(Demo& demo) {
                 caption->draw(ms, demo.glyphTable);
         }
     }
-    if (t > 34) demo.switchScene(8);
+    if (t > cue::introEnd) demo.switchScene(8);
 }
 
 void introLeave(Demo& demo) {

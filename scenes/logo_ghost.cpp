@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "driver/loading_screen.h"
+#include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -34,16 +35,16 @@ void logoGhostEnter(Demo& demo) {
     setTemplateQuad(demo.scratchQuad, 1, 1);
     s.opening = std::make_unique<AlphaFadeQuad>(demo.scratchQuad);
     s.opening->setDevice(&d3d);
-    s.opening->setup(156000, 6000, 3.5f, 3, AlphaFadeQuad::kFadeIn);
+    s.opening->setup(cue::ms(cue::ghostOpening), 6000, 3.5f, 3, AlphaFadeQuad::kFadeIn);
     s.logoQuad = std::make_unique<FadeQuad>(demo.scratchQuad);
     s.logoQuad->setDevice(&d3d);
-    s.logoQuad->setup(179000, 1000, 5000, 1000, -0.48f, -0.9f, 0.8f, 0.8f);
+    s.logoQuad->setup(cue::ms(cue::ghostLogo), 1000, 5000, 1000, -0.48f, -0.9f, 0.8f, 0.8f);
     s.firstMask = std::make_unique<FadeQuad>(demo.scratchQuad);
     s.firstMask->setDevice(&d3d);
-    s.firstMask->setup(184600, 10, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.firstMask->setup(cue::ms(cue::ghostFlashes[0]), 10, 100, 1000, 0, 0, 3.5f, 3.5f);
     s.secondMask = std::make_unique<FadeQuad>(demo.scratchQuad);
     s.secondMask->setDevice(&d3d);
-    s.secondMask->setup(190100, 10, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.secondMask->setup(cue::ms(cue::ghostFlashes[1]), 10, 100, 1000, 0, 0, 3.5f, 3.5f);
 
     s.enterTime = float(demo.updateDemoTime());
 }
@@ -82,12 +83,12 @@ void logoGhostFrame(Demo& demo) {
     rd.restoreTransforms();
 
     // The fog's end falls from 6 at 207 s through the eye to -2.85 at 210 s.
-    if (t > 207) {
-        const double g = (t - 207) * 2.95;
+    if (t > cue::ghostFogClose) {
+        const double g = (t - cue::ghostFogClose) * 2.95;
         setBlackFog(rd, float(6 - g), 0.4f);
     }
 
-    if (t > 210) demo.switchScene(5);
+    if (t > cue::ghostEnd) demo.switchScene(5);
 }
 
 void logoGhostLeave(Demo& demo) {

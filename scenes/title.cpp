@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "driver/loading_screen.h"
+#include "driver/timeline.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
@@ -86,12 +87,12 @@ void titleEnter(Demo& demo) {
     // The same window and place as the intro's last caption, so the title
     // stays on screen across the switch and fades out from 37 s.
     s.caption = std::make_unique<TextWriter>(demo.scratchQuad);
-    s.caption->setup(34000, 1, 3000, 2000, "QUILLMARA", 0.11f, -0.85f, 0.12f, 0.12f, 0.205f, 1.0f,
-                     0.1f, 0.8f, 0);
+    s.caption->setup(cue::ms(cue::titleCaption), 1, 3000, 2000, "QUILLMARA", 0.11f, -0.85f, 0.12f,
+                     0.12f, 0.205f, 1.0f, 0.1f, 0.8f, 0);
     s.caption->setDevice(rd.device);
 
     s.flash = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.flash->setup(57000, 500, 500, 1, 0, 0, 3.5f, 3.5f);
+    s.flash->setup(cue::ms(cue::titleFlash), 500, 500, 1, 0, 0, 3.5f, 3.5f);
     s.flash->setDevice(rd.device);
 
     rd.display.clearColour = 0;

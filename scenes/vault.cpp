@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "driver/loading_screen.h"
+#include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -42,15 +43,15 @@ void vaultEnter(Demo& demo) {
 
     s.gargoyleQuad = std::make_unique<FadeQuad>(demo.scratchQuad);
     s.gargoyleQuad->setDevice(&d3d);
-    s.gargoyleQuad->setup(57200, 2000, 6000, 1000, -0.8f, -0.6f, 0.6f, 0.6f);
+    s.gargoyleQuad->setup(cue::ms(cue::vaultGargoyle), 2000, 6000, 1000, -0.8f, -0.6f, 0.6f, 0.6f);
     s.closingFlash = std::make_unique<AlphaFadeQuad>(demo.scratchQuad);
     s.closingFlash->setDevice(&d3d);
-    s.closingFlash->setup(105000, 1000, 3.5f, 3, AlphaFadeQuad::kFadeOut);
+    s.closingFlash->setup(cue::ms(cue::vaultClosingFade), 1000, 3.5f, 3, AlphaFadeQuad::kFadeOut);
     // Already fading out when the scene starts: it carries on the title's
     // white flash.
     s.entryFlash = std::make_unique<FadeQuad>(demo.scratchQuad);
     s.entryFlash->setDevice(&d3d);
-    s.entryFlash->setup(57200, 1, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.entryFlash->setup(cue::ms(cue::vaultGargoyle), 1, 100, 1000, 0, 0, 3.5f, 3.5f);
 
     turnBlackFogOn(rd, 7.0f);
 
@@ -88,9 +89,9 @@ void vaultFrame(Demo& demo) {
     rd.restoreTransforms();
 
     // The fog closes on the eye: everything fogged turns black.
-    if (t >= 105.7) setBlackFog(rd, 0.0f, 1.0f);
+    if (t >= cue::vaultBlack) setBlackFog(rd, 0.0f, 1.0f);
 
-    if (t > 107) demo.switchScene(3);
+    if (t > cue::vaultEnd) demo.switchScene(3);
 }
 
 void vaultLeave(Demo& demo) {
