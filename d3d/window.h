@@ -44,6 +44,8 @@ class Window {
     virtual ~Window() = default;
 
     virtual void setClientSize(int width, int height) = 0;
+    // Centres the window on that display of the machine (0 is the first).
+    virtual void moveToDisplay(int display) = 0;
     virtual void show() = 0;
     virtual void setFullscreen(bool fullscreen) = 0;
     virtual bool fullscreen() const = 0;

@@ -194,6 +194,7 @@ void Mp3Kit::apply(const Command& c) {
             closeInput();
             handle = openDecoder(c.path, rate);
             inputOpen = handle != nullptr;
+            atEnd = false;
             reportedDecodeError = false;
             break;
         case Command::Play:
@@ -205,6 +206,7 @@ void Mp3Kit::apply(const Command& c) {
         case Command::Stop:
             if (!inputOpen) break;
             playing = false;
+            atEnd = false;
             mpg123_seek(h, 0, SEEK_SET);
             if (audioDevice) SDL_ClearQueuedAudio(audioDevice);
             if (mode & MODE_RELEASE_OUTPUT_WHEN_STOPPED) closeDevice();
@@ -214,6 +216,7 @@ void Mp3Kit::apply(const Command& c) {
             const off_t length = mpg123_length(h);
             const off_t target = length > 0 ? off_t(double(length) * c.a / c.b) : 0;
             mpg123_seek(h, target, SEEK_SET);
+            atEnd = false;
             if (audioDevice) SDL_ClearQueuedAudio(audioDevice);
             break;
         }
@@ -229,7 +232,7 @@ void Mp3Kit::apply(const Command& c) {
 }
 
 void Mp3Kit::pump() {
-    if (!playing || !handle || !audioDevice) return;
+    if (!playing || atEnd || !handle || !audioDevice) return;
     const uint32_t ahead = uint32_t(kQueueAheadSeconds * rate) * kChannels * 2;
     if (SDL_GetQueuedAudioSize(audioDevice) >= ahead) return;
     chunk.resize(4096 * kChannels);
@@ -242,7 +245,9 @@ void Mp3Kit::pump() {
         queuedFrames += done / (2 * kChannels);
     }
     if (err == MPG123_DONE) {
-        playing = false;
+        // Still playing, at the end: the loop's seek back to the start
+        // comes after the input ran out, and must resume the music.
+        atEnd = true;
     } else if (err != MPG123_OK && err != MPG123_NEW_FORMAT && !done) {
         if (!reportedDecodeError)
             std::fprintf(stderr, "music: the soundtrack cannot be decoded; playing in silence\n");
@@ -278,6 +283,7 @@ void Mp3Kit::closeInput() {
     handle = nullptr;
     inputOpen = false;
     playing = false;
+    atEnd = false;
 }
 
 // ---------------------------------------------------------------- offline output
@@ -301,7 +307,8 @@ std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut) {
                 position += n;
                 written += n;
             } else {
-                if (isPlaying) isPlaying = false;  // the input ran out
+                // Stopped, or playing at the end of the input: silence
+                // until a seek moves the position back.
                 out.resize(out.size() + (until - written) * kChannels, 0);
                 written = until;
             }

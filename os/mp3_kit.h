@@ -97,6 +97,9 @@ class Mp3Kit {
     // Decoder thread state (device output).
     void* handle = nullptr;  // mpg123_handle
     bool playing = false;
+    // Playing, but the input has run out: nothing more is read until a seek
+    // or a stop moves the position back.
+    bool atEnd = false;
     bool inputOpen = false;
     bool reportedDecodeError = false;
     uint32_t mode = 0;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -129,6 +130,86 @@ TEST(MusicPlayer, LoopSeekRestartsTheMusic) {
     const double start = rms(pcm, 3000, 1000), afterSeek = rms(pcm, 66150 + 3000, 1000);
     EXPECT_NEAR(afterSeek, start, 0.25 * start);
     EXPECT_LT(afterSeek, 0.5 * rms(pcm, 65000, 1000));
+}
+
+// With loop on, the seek back to the start comes when the input may have
+// run out already (the soundtrack ends a little after the hand-over time,
+// and the device output reads ahead): the music must play again after it
+// whether the input is shorter than, as long as, or longer than the time of
+// the seek.
+struct LoopCase {
+    const char* name;
+    double inputSeconds;
+};
+const LoopCase kLoopCases[] = {{"shorter", 1.0}, {"equal", 1.5}, {"longer", 2.0}};
+constexpr double kSeekAt = 1.5;
+
+TEST(MusicPlayer, OfflineLoopSeekPlaysAgainWhateverTheInputsLength) {
+    TempDir dir;
+    for (const LoopCase& c : kLoopCases) {
+        SCOPED_TRACE(c.name);
+        const std::string mp3 = test::writeRisingToneMp3(dir.path / "tone.mp3", c.inputSeconds);
+        OfflineRun run;
+        run.player.OpenInput(mp3);
+        run.player.Play();
+        run.clock = kSeekAt;
+        run.player.SeekPosition(0, 440);
+        const std::vector<int16_t> pcm = run.player.renderOffline(kSeekAt + 0.5);
+        const size_t seekFrame = size_t(kSeekAt * 44100);
+        const double start = rms(pcm, 3000, 1000);
+        ASSERT_GT(start, 500.0);
+        // Between the end of a shorter input and the seek, silence.
+        if (c.inputSeconds < kSeekAt) {
+            EXPECT_EQ(rms(pcm, seekFrame - 4000, 2000), 0.0);
+        }
+        // After the seek the file's start plays again, and goes on.
+        EXPECT_NEAR(rms(pcm, seekFrame + 3000, 1000), start, 0.25 * start);
+        EXPECT_GT(rms(pcm, seekFrame + 20000, 1000), 500.0);
+    }
+}
+
+TEST(Mp3Kit, DeviceLoopSeekPlaysAgainWhateverTheInputsLength) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir dir;
+    // On the device the decoder reads a quarter of a second ahead of what is
+    // heard, so "the time of the seek" is when it comes against the reading:
+    // well after the end was read, just as it is read, and before it.
+    struct DeviceCase {
+        const char* name;
+        double afterEnd;  // seconds after the end was read; negative: before
+    };
+    const DeviceCase cases[] = {{"shorter", 0.3}, {"equal", 0.0}, {"longer", -0.3}};
+    const double seconds = 1.0;
+    const std::string mp3 = test::writeRisingToneMp3(dir.path / "tone.mp3", seconds);
+    const uint64_t fileFrames = uint64_t(seconds * 44100);
+    auto waitFor = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+    };
+    for (const DeviceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbePlayer player(Mp3Kit::Output::Device, nullptr);
+        player.OpenInput(mp3);
+        player.Play();
+        uint64_t before = 0;
+        if (c.afterEnd < 0) {
+            // Well before the end: a quarter of the file read.
+            ASSERT_TRUE(waitFor([&] { return player.framesQueued() >= fileFrames / 4; }));
+            before = player.framesQueued();
+            ASSERT_LT(before, fileFrames - 1152);
+        } else {
+            // The whole file read (to within the decoder's last frame).
+            ASSERT_TRUE(waitFor([&] { return player.framesQueued() + 1152 >= fileFrames; }));
+            std::this_thread::sleep_for(std::chrono::duration<double>(c.afterEnd));
+            before = player.framesQueued();
+        }
+        player.SeekPosition(0, 440);
+        // Sound again: most of the file is read a second time.
+        EXPECT_TRUE(waitFor([&] { return player.framesQueued() >= before + fileFrames * 3 / 4; }))
+            << player.framesQueued() << " frames after the seek from " << before;
+    }
 }
 
 TEST(MusicPlayer, ReadyOpensAndPlaysTheSoundtrack) {
