@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "os/audio_presence.h"
+
 namespace qm {
 
 namespace {
@@ -91,9 +93,14 @@ void put32(std::FILE* f, uint32_t v) {
 
 Mp3Kit::Mp3Kit(Output out, Poster post) : output(out), poster(std::move(post)) {
     if (output == Output::Device) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (!audioOutputLikely(systemAudioHints())) {
+            std::fprintf(stderr, "music: no audio device; playing in silence\n");
+            noAudio = true;
+        } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "music: no audio output (%s); playing in silence\n",
                          SDL_GetError());
+            noAudio = true;
+        }
         thread = std::thread([this] { decoderThread(); });
     } else if (poster) {
         // Offline output has no thread: it is ready at once, and the
@@ -257,6 +264,8 @@ void Mp3Kit::pump() {
 }
 
 bool Mp3Kit::openDevice() {
+    // Already told at start-up.
+    if (noAudio) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = int(rate);
     want.format = AUDIO_S16SYS;
@@ -264,10 +273,8 @@ bool Mp3Kit::openDevice() {
     want.samples = 2048;
     audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!audioDevice) {
-        if (!reportedDecodeError)
-            std::fprintf(stderr, "music: no audio output (%s); playing in silence\n",
-                         SDL_GetError());
-        reportedDecodeError = true;
+        std::fprintf(stderr, "music: no audio output (%s); playing in silence\n", SDL_GetError());
+        noAudio = true;
         return false;
     }
     return true;
@@ -288,10 +295,10 @@ void Mp3Kit::closeInput() {
 
 // ---------------------------------------------------------------- offline output
 
-std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut) {
+std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut, bool* playable) {
     std::vector<int16_t> pcm;
     long inputRate = 44100;
-    bool open = false, isPlaying = false;
+    bool open = false, isPlaying = false, everOpen = false;
     size_t position = 0;  // sample frame in the input
     size_t written = 0;   // sample frames of output so far
     std::vector<int16_t> out;
@@ -321,6 +328,7 @@ std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut) {
             case Command::Open:
                 pcm = decodeAll(c.path, inputRate);
                 open = !pcm.empty();
+                everOpen = everOpen || open;
                 position = 0;
                 isPlaying = false;
                 break;
@@ -342,12 +350,15 @@ std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut) {
     }
     advanceTo(endSeconds);
     if (rateOut) *rateOut = inputRate;
+    if (playable) *playable = everOpen;
     return out;
 }
 
 bool Mp3Kit::writeWav(const std::string& path, double endSeconds) {
     long wavRate = 44100;
-    const std::vector<int16_t> pcm = renderOffline(endSeconds, &wavRate);
+    bool playable = false;
+    const std::vector<int16_t> pcm = renderOffline(endSeconds, &wavRate, &playable);
+    if (!playable) return false;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::fprintf(stderr, "music: cannot write %s: %s\n", path.c_str(), std::strerror(errno));

@@ -194,9 +194,13 @@ void VideoExport::finish() {
         const std::string wav = sibling(file, ".audio", ".wav");
         const double end = double(app.virtualClock->frame()) / app.options.fps;
         if (player->writeWav(wav, end)) {
-            muxed = run({ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-i",
-                         asPath(videoOnly), "-i", asPath(wav), "-c:v", "copy", "-c:a", "aac",
-                         "-b:a", "192k", "-shortest", "-f", container(), asPath(file)});
+            // -nostdin: in a process group of its own it must not read the
+            // terminal (the terminal would stop it).
+            muxed = run({ffmpeg,      "-nostdin",  "-hide_banner", "-loglevel",
+                         "error",     "-y",        "-i",           asPath(videoOnly),
+                         "-i",        asPath(wav), "-c:v",         "copy",
+                         "-c:a",      "aac",       "-b:a",         "192k",
+                         "-shortest", "-f",        container(),    asPath(file)});
             if (!muxed) std::fprintf(stderr, "video: ffmpeg could not add the music\n");
         }
         fs::remove(wav, ec);

@@ -233,6 +233,14 @@ TEST(MusicPlayer, UnplayableSoundtrackGivesSilenceAndOneLine) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find(path.filename().string()), std::string::npos) << err;
         EXPECT_EQ(rms(pcm, 0, 22050), 0.0);
+        // A capture's soundtrack is not written as if there were music: the
+        // one line already said why.
+        const fs::path wav = dir.path / "soundtrack.wav";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(run.player.writeWav(wav.string(), 0.5));
+        const std::string wavErr = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(wavErr.begin(), wavErr.end(), '\n'), 1) << wavErr;
+        EXPECT_FALSE(fs::exists(wav));
     }
 }
 
