@@ -30,12 +30,13 @@ ParseOutcome fail(std::FILE* err, const std::string& line) {
     return ParseOutcome::Error;
 }
 
-// What is wrong with a --from or --to time, or an empty string.
-std::string badTime(const char* option, const std::string& text, double seconds) {
+// What is wrong with a --from or --to time, or an empty string. A looped
+// run goes on past the end.
+std::string badTime(const char* option, const std::string& text, double seconds, bool looped) {
     if (!std::isfinite(seconds))
         return std::string(option) + ": '" + text + "' is not a time in seconds";
     if (seconds < 0) return std::string(option) + ": a time cannot be negative";
-    if (seconds > kDemoSeconds) {
+    if (seconds > kDemoSeconds && !looped) {
         char line[128];
         std::snprintf(line, sizeof line, "%s: %g s is past the end of the demo (%g s)", option,
                       seconds, kDemoSeconds);
@@ -125,11 +126,11 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     if (*from && o.captureDir.empty()) return fail(err, "--from needs --capture");
     if (*to && !o.offline()) return fail(err, "--to needs --capture, --video or --bench");
     if (*from) {
-        const std::string fault = badTime("--from", from->as<std::string>(), o.from);
+        const std::string fault = badTime("--from", from->as<std::string>(), o.from, o.loop);
         if (!fault.empty()) return fail(err, fault);
     }
     if (*to) {
-        const std::string fault = badTime("--to", to->as<std::string>(), o.to);
+        const std::string fault = badTime("--to", to->as<std::string>(), o.to, o.loop);
         if (!fault.empty()) return fail(err, fault);
     }
     if (!o.videoFile.empty() && !videoContainer(o.videoFile))

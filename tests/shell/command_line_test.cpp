@@ -124,6 +124,9 @@ TEST(CommandLine, GoodLinesFillTheOptions) {
     ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
     EXPECT_EQ(p.options.to, 12.5);
     EXPECT_TRUE(p.options.loop);
+    p = parse({"--capture", "frames", "--loop", "--from", "445", "--to", "450"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_EQ(p.options.from, 445.0);
     p = parse({"--bench", "--to", "440"});
     ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
     EXPECT_EQ(p.options.to, 440.0);
