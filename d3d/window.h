@@ -31,7 +31,8 @@ enum class WindowEventType {
     Key,      // a key went down
 };
 
-enum class Key { Other, Escape, Enter, F12 };
+// The keys the demo window and the set-up dialog act on.
+enum class Key { Other, Escape, Enter, F12, Tab, Space, Up, Down };
 
 struct WindowEvent {
     WindowEventType type = WindowEventType::Close;
