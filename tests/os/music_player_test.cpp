@@ -218,6 +218,32 @@ TEST(MusicPlayer, ReadyOpensAndPlaysTheSoundtrack) {
     EXPECT_EQ(run.player.path(), findSoundtrack(MusicPlayer::kSoundtrack));
 }
 
+TEST(MusicPlayer, SoundtrackIsFoundBesideTheProgramOrInstalled) {
+    TempDir dir;
+    const std::string relative = "sfx/only-in-this-test.mp3";
+    const fs::path prefix = dir.path / "usr";
+    const std::string exe = (prefix / "bin" / "quillmara").string();
+    const fs::path installed = prefix / "share" / "quillmara" / relative;
+    const fs::path beside = prefix / "bin" / relative;
+    const fs::path configured = dir.path / "opt" / "data" / relative;
+    auto make = [](const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    };
+    // Nowhere: the relative path, as it was asked.
+    EXPECT_EQ(findSoundtrack(relative, exe, (dir.path / "opt" / "data").string()), relative);
+    make(configured);
+    EXPECT_EQ(findSoundtrack(relative, exe, (dir.path / "opt" / "data").string()),
+              configured.string());
+    // The installed data folder of the program's own prefix comes first,
+    make(installed);
+    EXPECT_EQ(findSoundtrack(relative, exe, (dir.path / "opt" / "data").string()),
+              installed.string());
+    // and the file beside the program before it.
+    make(beside);
+    EXPECT_EQ(findSoundtrack(relative, exe, ""), beside.string());
+}
+
 TEST(MusicPlayer, UnplayableSoundtrackGivesSilenceAndOneLine) {
     TempDir dir;
     const fs::path corrupt = dir.path / "corrupt.mp3";
