@@ -28,10 +28,12 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries the program links come from dpkg-shlibdeps; what it loads at
-# run time is named here: Mesa's EGL and software renderer, the dialog's
+# run time (libepoxy opens EGL and GL itself) is named here: the EGL and GL
+# loaders, Mesa's EGL and software renderer, the dialog's
 # font. ffmpeg is only for --video.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl-mesa0, libgl1-mesa-dri, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libegl1, libopengl0 | libgl1, libegl-mesa0, libgl1-mesa-dri, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ffmpeg")
 set(CPACK_GENERATOR DEB)
 include(CPack)
