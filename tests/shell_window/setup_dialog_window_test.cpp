@@ -105,6 +105,32 @@ TEST_F(SetupDialogWindow, TheKeyboardAloneSetsEveryChoice) {
     EXPECT_EQ(dialog.mode, modes.modes[std::max(0, at640 - 1)].get());
 }
 
+TEST_F(SetupDialogWindow, ADroppedListTakesUpDownAndEnter) {
+    // Keys a few frames apart, so that the list is down when Up comes. The
+    // first time Escape closes the list (Escape with no list down would quit
+    // the dialog) and nothing is picked; the second time Enter picks the lit
+    // item, and the last Enter presses Start.
+    const std::vector<std::pair<int, Key>> script = {
+        {3, Key::Tab},     {3, Key::Tab},    {3, Key::Tab}, {3, Key::Space},  {8, Key::Up},
+        {11, Key::Escape}, {16, Key::Space}, {21, Key::Up}, {24, Key::Enter}, {29, Key::Enter}};
+    DialogFrameHook hook;
+    hook.afterFrame = [&](int frame, DialogRemote& remote) {
+        for (auto [at, key] : script)
+            if (at == frame) remote.pressKey(key);
+        ASSERT_LT(frame, 100) << "the keys did not end the dialog";
+    };
+    SetupDialog dialog;
+    dialog.renderDevice = device.get();
+    ASSERT_TRUE(dialog.run("Quillmara test", hook));
+    const DeviceInfo& modes = *device->display.drivers->drivers[0]->devices[0];
+    int at640 = -1;
+    for (int i = 0; i < modes.count; ++i)
+        if (modes.modes[i]->width == 640 && modes.modes[i]->height == 480) at640 = i;
+    ASSERT_GE(at640, 0);
+    EXPECT_EQ(dialog.mode, modes.modes[std::max(0, at640 - 1)].get());
+    EXPECT_EQ(dialog.fullScreen, 1);
+}
+
 TEST_F(SetupDialogWindow, TabOrderGoesRoundBothWays) {
     // Backwards from Start: the Driver list, the Resolution list (the Device
     // list and Loop are disabled, so no tab stops), Full Screen, Quit; Enter
