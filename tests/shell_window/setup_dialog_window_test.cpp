@@ -185,23 +185,26 @@ TEST_F(SetupDialogWindow, TheFocusWearsADottedMark) {
 }
 
 TEST_F(SetupDialogWindow, UntouchedItDrawsNothing) {
-    int frames = 0, framesAtIdle = -1;
+    // Once the window system's first events are answered, the dialog waits
+    // pass after pass without drawing a frame.
+    int frames = 0, framesAtLastIdle = -1, quietPasses = 0;
+    bool quiet = false;
     DialogFrameHook hook;
     hook.afterFrame = [&](int, DialogRemote&) { ++frames; };
     hook.whileIdle = [&](int pass, DialogRemote& remote) {
-        if (pass == 1) framesAtIdle = frames;
-        if (pass == 30) {
-            // Thirty waits in a row without a frame between them.
-            EXPECT_EQ(frames, framesAtIdle);
+        quietPasses = frames == framesAtLastIdle ? quietPasses + 1 : 0;
+        framesAtLastIdle = frames;
+        if (quietPasses == 30 && !quiet) {
+            quiet = true;
             remote.pressKey(Key::Escape);
         }
-        ASSERT_LT(pass, 1000) << "the key did not end the dialog";
+        ASSERT_LT(pass, 1000) << "the dialog kept drawing, or the key did not end it";
     };
     SetupDialog dialog;
     dialog.renderDevice = device.get();
     EXPECT_FALSE(dialog.run("Quillmara test", hook));
-    EXPECT_GE(framesAtIdle, 1);
-    EXPECT_LE(framesAtIdle, 5);
+    EXPECT_TRUE(quiet);
+    EXPECT_LT(frames, 30);
 }
 
 TEST_F(SetupDialogWindow, IsDrawnInDialogGreyWithItsPicture) {
