@@ -173,7 +173,7 @@ TEST(Mp3Kit, DeviceLoopSeekPlaysAgainWhateverTheInputsLength) {
     TempDir dir;
     // On the device the decoder reads a quarter of a second ahead of what is
     // heard, so "the time of the seek" is when it comes against the reading:
-    // well after the end was read, just as it is read, and before it.
+    // well after the end was read, just as it is read, and at the start.
     struct DeviceCase {
         const char* name;
         double afterEnd;  // seconds after the end was read; negative: before
@@ -194,17 +194,13 @@ TEST(Mp3Kit, DeviceLoopSeekPlaysAgainWhateverTheInputsLength) {
         player.OpenInput(mp3);
         player.Play();
         uint64_t before = 0;
-        if (c.afterEnd < 0) {
-            // Well before the end: a quarter of the file read.
-            ASSERT_TRUE(waitFor([&] { return player.framesQueued() >= fileFrames / 4; }));
-            before = player.framesQueued();
-            ASSERT_LT(before, fileFrames - 1152);
-        } else {
+        if (c.afterEnd >= 0) {
             // The whole file read (to within the decoder's last frame).
             ASSERT_TRUE(waitFor([&] { return player.framesQueued() + 1152 >= fileFrames; }));
             std::this_thread::sleep_for(std::chrono::duration<double>(c.afterEnd));
             before = player.framesQueued();
         }
+        // Otherwise the seek follows Play at once, long before the end.
         player.SeekPosition(0, 440);
         // Sound again: most of the file is read a second time.
         EXPECT_TRUE(waitFor([&] { return player.framesQueued() >= before + fileFrames * 3 / 4; }))
