@@ -355,14 +355,14 @@ HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* verti
 
     // Each stage's texture is a layer of the stage's array; a texture of
     // another array (another size) draws the batch and starts a new one.
-    uint16_t slots[2] = {GlBatch::kNoTexture, GlBatch::kNoTexture};
+    TextureSlot slots[2] = {TextureSlot::None, TextureSlot::None};
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool full = false;
         for (uint32_t s = 0; s < 2 && !full; ++s) {
             if (!current.key.stageReadsTexture(s)) continue;
-            const int slot = batch->slotFor(s, static_cast<GlSurface*>(shadow.textures[s]));
-            full = slot < 0;
-            slots[s] = uint16_t(slot);
+            const auto slot = batch->slotFor(s, static_cast<GlSurface*>(shadow.textures[s]));
+            full = !slot;
+            if (slot) slots[s] = *slot;
         }
         if (!full) break;
         flush();

@@ -1,6 +1,7 @@
 #include "gl/gl_shader_source.h"
 
 #include "d3d/d3d.h"
+#include "gl/gl_texture_slot.h"
 
 namespace qm {
 
@@ -162,7 +163,8 @@ out vec4 fragColor;
         const std::string tail = derivative ? ")" : ", 0.0)";
         s += "vec4 sample" + n + "() {\n";
         if (st < active && key.textures[st] == GlTextureMode::Array) {
-            s += "    if (vSlot[" + n + "] == 65535u) return vec4(1.0);\n";
+            s += "    if (vSlot[" + n + "] == " + std::to_string(uint16_t(TextureSlot::None)) +
+                 "u) return vec4(1.0);\n";
             s += "    return " + fetch + "uTex" + n + ", vec3(" + uv + ", float(vSlot[" + n +
                  "]))" + tail + ";\n";
         } else {
