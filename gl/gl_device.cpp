@@ -27,6 +27,7 @@ GlDevice::GlDevice(int w, int h) : width(w), height(h) {
     batch = std::make_unique<GlBatch>();
     arrays = std::make_unique<GlTextureArrays>();
 
+    // The shaders dither when DITHERENABLE asks for it; GL's own is off.
     glDisable(GL_DITHER);
     glCullFace(GL_BACK);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);

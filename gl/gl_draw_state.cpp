@@ -95,6 +95,7 @@ void composeDrawState(const GlDrawInputs& in, GlDrawState& out) {
     GlProgramKey& k = out.key;
     k.flat = s.render(D3DRENDERSTATE_SHADEMODE) == D3DSHADE_FLAT;
     k.specular = s.render(D3DRENDERSTATE_SPECULARENABLE) != 0;
+    k.dither = s.render(D3DRENDERSTATE_DITHERENABLE) != 0;
     if (s.render(D3DRENDERSTATE_FOGENABLE)) {
         if (s.render(D3DRENDERSTATE_FOGTABLEMODE) != D3DFOG_NONE) {
             k.fog = GlFogKind::Table;

@@ -17,6 +17,30 @@ float fogFactor(float d) {
 }
 )";
 
+// A 4x4 ordered (Bayer) dither to the 16-bit target. Each channel's 8-bit
+// value lies between the widened forms of two 5-6-5 steps (k << 3 | k >> 2
+// for five bits, k << 2 | k >> 4 for six); the pixel takes the upper step
+// when its share of the way there reaches the pattern's threshold at this
+// place on screen. So a colour between two steps becomes a pattern of both,
+// the same in every frame, and a colour on a step stays on it. The result is
+// the step itself, which the target stores exactly.
+const char* kDitherFunction = R"(
+vec3 ditherTo565(vec3 c) {
+    const float kBayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                       3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+    float threshold = 1.0 - (kBayer[cell.y * 4 + cell.x] + 0.5) / 16.0;
+    const ivec3 up = ivec3(3, 2, 3), down = ivec3(2, 4, 2), top = ivec3(31, 63, 31);
+    ivec3 c8 = ivec3(round(clamp(c, 0.0, 1.0) * 255.0));
+    ivec3 k = c8 >> up;
+    k -= ivec3(greaterThan((k << up) | (k >> down), c8));
+    ivec3 k1 = min(k + 1, top);
+    ivec3 low = (k << up) | (k >> down), high = (k1 << up) | (k1 >> down);
+    vec3 share = vec3(c8 - low) / vec3(max(high - low, ivec3(1)));
+    return (vec3(k) + step(vec3(threshold), share)) / vec3(top);
+}
+)";
+
 std::string argument(uint32_t arg) {
     switch (arg) {
         case D3DTA_DIFFUSE:
@@ -154,6 +178,7 @@ out vec4 fragColor;
     s += std::string(interp) + "in vec4 vDiffuse;\n";
     s += std::string(interp) + "in vec3 vSpecular;\n";
     s += kFogFunction;
+    if (key.dither) s += kDitherFunction;
     const uint32_t active = key.activeStages();
     for (uint32_t st = 0; st < 2; ++st) {
         const std::string n = std::to_string(st);
@@ -199,6 +224,7 @@ out vec4 fragColor;
         s += "    cur.rgb = mix(uFogColor, cur.rgb, fogFactor(vDepth));\n";
     else if (key.fog == GlFogKind::Vertex)
         s += "    cur.rgb = mix(uFogColor, cur.rgb, clamp(vFog, 0.0, 1.0));\n";
+    if (key.dither) s += "    cur.rgb = ditherTo565(cur.rgb);\n";
     s += "    fragColor = cur;\n}\n";
     return s;
 }
