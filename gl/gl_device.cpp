@@ -436,7 +436,7 @@ HRESULT GlDevice::clearRects(uint32_t n, const D3DRECT* rects, uint32_t flags, D
         const int x1 = std::clamp(rects[i].x1, 0, width), x2 = std::clamp(rects[i].x2, 0, width);
         const int y1 = std::clamp(rects[i].y1, 0, height), y2 = std::clamp(rects[i].y2, 0, height);
         if (x2 <= x1 || y2 <= y1) continue;
-        glScissor(x1, height - y2, x2 - x1, y2 - y1);
+        glScissor(x1, y1, x2 - x1, y2 - y1);
         glClear(bits);
     }
     glDisable(GL_SCISSOR_TEST);

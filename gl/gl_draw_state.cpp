@@ -147,15 +147,16 @@ void composeDrawState(const GlDrawInputs& in, GlDrawState& out) {
         out.srcBlend = glBlendFactor(s.render(D3DRENDERSTATE_SRCBLEND));
         out.destBlend = glBlendFactor(s.render(D3DRENDERSTATE_DESTBLEND));
     }
-    // The picture is shown as GL draws it (only read-back flips rows), so a
-    // triangle that runs clockwise on the old y-down screen runs clockwise
-    // in GL's window too; GL_CCW as front face culls the clockwise ones.
+    // The back buffer holds the picture top row first (see the clip-volume
+    // mapping), so GL's window has y down like the old screen but turns
+    // every winding round: a triangle clockwise on screen is
+    // counter-clockwise to GL, and GL_CW as front face culls it.
     switch (s.render(D3DRENDERSTATE_CULLMODE)) {
         case D3DCULL_CW:
-            out.cull = GL_CCW;
+            out.cull = GL_CW;
             break;
         case D3DCULL_CCW:
-            out.cull = GL_CW;
+            out.cull = GL_CCW;
             break;
         default:
             out.cull = 0;
@@ -180,20 +181,27 @@ void composeDrawState(const GlDrawInputs& in, GlDrawState& out) {
         if (minZ == 0 && maxZ == 0) maxZ = 1;
     }
     out.viewport[0] = int32_t(vx);
-    out.viewport[1] = int32_t(float(in.targetHeight) - vy - vh);
+    out.viewport[1] = int32_t(vy);
     out.viewport[2] = int32_t(vw);
     out.viewport[3] = int32_t(vh);
     out.depthRange[0] = minZ;
     out.depthRange[1] = maxZ;
-    // Pixel centres of the old pipeline sit on integer coordinates, half a
-    // pixel from GL's. The extra 1/128 pixel towards the top left makes an
-    // edge that passes exactly through pixel centres keep the pixels on its
-    // top and left side, whatever rule the GL rasteriser follows.
+    // The picture is drawn upside down in GL's terms, row 0 of the back
+    // buffer being the top row of the screen, so GL's window has y down as
+    // the old pipeline's screen has; read-back and presentation take the
+    // rows as they are. Pixel centres of the old pipeline sit on integer
+    // coordinates, half a pixel from GL's. A pixel centre exactly on an edge
+    // then follows the top-left rule: on a horizontal edge GL's own tie
+    // rule, seen with y down, keeps the top edge's row and drops the bottom
+    // one's; on every other edge the samples sit 1/128 pixel to the right
+    // of the centres, which puts a tie inside a left edge and outside a
+    // right one whatever the slope, and is too small to move any pixel
+    // that is not a tie.
     const float nudge = 1.0f / 128.0f;
     out.clipMap[0] = 2.0f / clipW;
-    out.clipMap[1] = 2.0f / clipH;
+    out.clipMap[1] = -2.0f / clipH;
     out.clipMap[2] = -2.0f * clipX / clipW - 1.0f + (1.0f - 2.0f * nudge) / vw;
-    out.clipMap[3] = -2.0f * (clipY - clipH) / clipH - 1.0f - (1.0f - 2.0f * nudge) / vh;
+    out.clipMap[3] = 2.0f * (clipY - clipH) / clipH + 1.0f + 1.0f / vh;
 
     // ---- transforms (row vectors: GL reads the same memory as the transpose)
     const D3DMATRIX wv = multiply(s.world, s.view);
