@@ -182,12 +182,13 @@ void composeTarget(const GlDrawInputs& in, GlTargetState& target, GlTransformUni
     target.depthRange[1] = maxZ;
     // The picture is drawn upside down in GL's terms, row 0 of the back
     // buffer being the top row of the screen, so GL's window has y down as
-    // the old pipeline's screen has; read-back and presentation take the
-    // rows as they are. Pixel centres of the old pipeline sit on integer
-    // coordinates, half a pixel from GL's. A pixel centre exactly on an edge
-    // then follows the top-left rule: on a horizontal edge GL's own tie
-    // rule, seen with y down, keeps the top edge's row and drops the bottom
-    // one's; on every other edge the samples sit 1/128 pixel to the right
+    // the old pipeline's screen has; read-back takes the rows as they are,
+    // the window blit flips them. Pixel centres of the old pipeline sit on
+    // integer coordinates, half a pixel from GL's. A pixel centre exactly on
+    // an edge then follows the top-left rule: on a horizontal edge GL's own
+    // tie rule (llvmpipe's; the fill-rule test holds any other to it), seen
+    // with y down, keeps the top edge's row and drops the bottom one's; on
+    // every other edge the samples sit 1/128 pixel to the right
     // of the centres, which puts a tie inside a left edge and outside a
     // right one whatever the slope, and is too small to move any pixel
     // that is not a tie.
