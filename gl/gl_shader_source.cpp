@@ -26,10 +26,12 @@ float fogFactor(float d) {
 // the step itself, which the target stores exactly.
 const char* kDitherFunction = R"(
 vec3 ditherTo565(vec3 c) {
-    const float kBayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
-                                       3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    // The 4x4 Bayer matrix (0 8 2 10 / 12 4 14 6 / 3 11 1 9 / 15 7 13 5)
+    // from the bits of the pixel's place.
     ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
-    float threshold = 1.0 - (kBayer[cell.y * 4 + cell.x] + 0.5) / 16.0;
+    int a = cell.x ^ cell.y;
+    int bayer = ((a & 1) << 3) | ((cell.y & 1) << 2) | (a & 2) | (cell.y >> 1);
+    float threshold = 1.0 - (float(bayer) + 0.5) / 16.0;
     const ivec3 up = ivec3(3, 2, 3), down = ivec3(2, 4, 2), top = ivec3(31, 63, 31);
     ivec3 c8 = ivec3(round(clamp(c, 0.0, 1.0) * 255.0));
     ivec3 k = c8 >> up;
