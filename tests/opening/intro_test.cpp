@@ -122,9 +122,7 @@ TEST(IntroDisc, CentreColourFollowsTheFramesRandomNumber) {
     for (const auto& c : cases) {
         IntroRig rig;
         rig.moveTo(c.t);
-        std::srand(1234);
-        const double r = double(std::rand() & 0x7FFF) / 32767.0;
-        std::srand(1234);
+        const double r = double(rand15Ahead().next()) / 32767.0;
         rig.frameAt(c.t);
         const RecordedCall* disc = rig.discDraw();
         ASSERT_NE(disc, nullptr);

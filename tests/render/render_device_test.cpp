@@ -111,9 +111,13 @@ TEST(RenderDeviceCreate, InitialStatesInOrder) {
         {false, D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL},
         {false, D3DRENDERSTATE_CULLMODE, D3DCULL_CW},
     };
-    std::vector<StateCall> got;
+    std::vector<StateCall> got, secondStage;
     for (const RecordedCall& c : rec.calls()) {
-        if (c.kind == CallKind::SetTextureStageState) {
+        if (c.kind == CallKind::SetTextureStageState && c.a == 1) {
+            // The second stage's filters come after every state above.
+            EXPECT_EQ(got.size(), expected.size());
+            secondStage.push_back({true, c.b, c.c});
+        } else if (c.kind == CallKind::SetTextureStageState) {
             EXPECT_EQ(c.a, 0u);
             got.push_back({true, c.b, c.c});
         } else if (c.kind == CallKind::SetRenderState) {
@@ -126,6 +130,11 @@ TEST(RenderDeviceCreate, InitialStatesInOrder) {
         EXPECT_EQ(got[i].type, expected[i].type) << i;
         EXPECT_EQ(got[i].value, expected[i].value) << i;
     }
+    ASSERT_EQ(secondStage.size(), 2u);
+    EXPECT_EQ(secondStage[0].type, uint32_t(D3DTSS_MINFILTER));
+    EXPECT_EQ(secondStage[0].value, uint32_t(D3DTFN_LINEAR));
+    EXPECT_EQ(secondStage[1].type, uint32_t(D3DTSS_MAGFILTER));
+    EXPECT_EQ(secondStage[1].value, uint32_t(D3DTFG_LINEAR));
     // Alpha blending stays at the device's default (off).
     EXPECT_EQ(rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
 }
