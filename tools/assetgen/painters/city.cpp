@@ -342,8 +342,8 @@ Image paintCityTexture(const Entry& e) {
             img.shade([](float u, float v) { return wallColour(Wall::Plaster, u, v, 524) * 0.8f; });
             const Rgb paper[4] = {hex(0xB8A070), hex(0x8A2A22), hex(0x2A4A7A), hex(0xD0C8B0)};
             for (int p = 0; p < 5; ++p) {
-                const float x0 = rng.range(0.05f, 0.6f) * float(n),
-                            y0 = rng.range(0.2f, 0.6f) * float(n);
+                const float x0 = rng.range(0.05f, 0.6f) * float(n);
+                const float y0 = rng.range(0.2f, 0.6f) * float(n);
                 const float pw = rng.range(0.25f, 0.4f) * float(n), ph = pw * 1.4f;
                 const Rgb col = paper[p % 4];
                 const std::uint32_t seed = 530 + unsigned(p);

@@ -73,13 +73,19 @@ Image paintMatrixGlyph(const Entry& e) {
     l.taper(anchor(spineX, 0), anchor(spineX, 3), r, r);
     const int strokes = 2 + rng.below(3);
     for (int k = 0; k < strokes; ++k) {
-        const int x0 = rng.below(3), y0 = rng.below(4);
-        int x1 = rng.below(3), y1 = rng.below(4);
+        const int x0 = rng.below(3);
+        const int y0 = rng.below(4);
+        int x1 = rng.below(3);
+        int y1 = rng.below(4);
         if (x1 == x0 && y1 == y0) x1 = (x0 + 1) % 3;
         if (rng.below(2)) y1 = y0;  // many horizontal bars, as in printed code
         l.taper(anchor(x0, y0), anchor(x1, y1), r, r * 0.9f);
     }
-    if (e.index % 3 == 0) l.disc(anchor(rng.below(3), rng.below(4)), r * 1.6f);
+    if (e.index % 3 == 0) {
+        const int dotY = rng.below(4);  // one draw a statement: the order stays fixed
+        const int dotX = rng.below(3);
+        l.disc(anchor(dotX, dotY), r * 1.6f);
+    }
     Image img(64, 64);
     Image ink(64, 64);
     for (int y = 0; y < 64; ++y)

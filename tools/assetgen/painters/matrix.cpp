@@ -80,7 +80,9 @@ Image paintMatrixPanel(const Entry& e) {
         // A circuit: traces with right-angle turns ending in pads.
         Rng rng(1002);
         for (int k = 0; k < 40; ++k) {
-            V2 p{rng.range(0.0f, float(w)), rng.range(0.0f, float(h) * 0.6f)};
+            const float px = rng.range(0.0f, float(w));
+            const float py = rng.range(0.0f, float(h) * 0.6f);
+            V2 p{px, py};
             for (int s = 0; s < 5; ++s) {
                 V2 q = p;
                 if (s % 2 == 0)

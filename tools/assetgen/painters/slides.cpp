@@ -91,8 +91,9 @@ Image moonOverRuins() {
                  P.sdf([&](V2 p) { return 452.0f + 6.0f * std::sin(p.x * 0.05f) - p.y; }));
     Rng rng(206);
     for (int i = 0; i < 10; ++i) {
-        const float x = rng.range(-70.0f, 454.0f), y = rng.range(440.0f, 470.0f),
-                    s = rng.range(8.0f, 16.0f);
+        const float x = rng.range(-70.0f, 454.0f);
+        const float y = rng.range(440.0f, 470.0f);
+        const float s = rng.range(8.0f, 16.0f);
         if (i % 3 == 0) {
             ground.taper(P(x, y), P(x, y - s * 2.4f), P[s * 0.25f], P[s * 0.25f]);
             ground.taper(P(x - s * 0.8f, y - s * 1.7f), P(x + s * 0.8f, y - s * 1.7f), P[s * 0.22f],
@@ -608,14 +609,16 @@ Image bellTower() {
     Layer roofs(w, h);
     Rng rng(293);
     for (int i = -4; i < 12; ++i) {
-        const float x = float(i) * 48.0f + rng.range(-10.0f, 10.0f),
-                    top = 420.0f + rng.range(0.0f, 40.0f);
+        const float x = float(i) * 48.0f + rng.range(-10.0f, 10.0f);
+        const float top = 420.0f + rng.range(0.0f, 40.0f);
         roofs.polygon({P(x - 36.0f, 720.0f), P(x - 36.0f, top + 20.0f), P(x, top),
                        P(x + 36.0f, top + 20.0f), P(x + 36.0f, 720.0f)});
     }
     paintLayer(c, roofs, hex(0x05060A));
     for (int i = 0; i < 10; ++i) {
-        const V2 at = P(rng.range(-150.0f, 490.0f), rng.range(460.0f, 520.0f));
+        const float y = rng.range(460.0f, 520.0f);  // one draw a statement
+        const float x = rng.range(-150.0f, 490.0f);
+        const V2 at = P(x, y);
         addGlow(c, at, 2.5f, pal::kSodium, 0.9f);
     }
     vignette(c, 0.4f);
