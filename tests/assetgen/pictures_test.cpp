@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/assetgen/generator.h"
+#include "tools/assetgen/image_writers.h"
 #include "tools/assetgen/manifest.h"
 
 namespace {
@@ -92,6 +93,52 @@ TEST(Pictures, LogosAreBlackAroundAndOutsideThePartInView) {
         EXPECT_LT(outside, 0.01f) << c.name;
         EXPECT_LT(border, 0.01f) << c.name;
         EXPECT_GT(maxGrey(img), 0.9f) << c.name;
+    }
+}
+
+// The picture as the demo reads it: painted, written as its JPEG and decoded.
+assetgen::Bytes stored(const char* name) {
+    const assetgen::Entry* e = assetgen::findEntry(name);
+    EXPECT_NE(e, nullptr) << name;
+    const Image img = assetgen::paintEntry(*e);
+    return assetgen::decodeJpeg(
+        assetgen::encodeJpeg(assetgen::toBytes(img, e->grey), e->quality, e->fullChroma));
+}
+
+// Whatever is added to the screen must fade to pure black inside its edges,
+// or the quad's outline shows as a lighter rectangle; the small sprites are
+// also drawn by the hundred, so they must stay dim on average.
+TEST(Pictures, AddedPicturesHaveABlackBorderAndSpritesAreDim) {
+    struct Case {
+        const char* name;
+        bool sprite;
+    };
+    const std::vector<Case> cases = {
+        {"LENS.JPG", true},        {"LENS2.JPG", true},
+        {"LENS3.JPG", true},       {"LENS4.JPG", true},
+        {"LENS5.JPG", true},       {"LENS6.JPG", true},
+        {"MASK1.JPG", false},      {"MASK2.JPG", false},
+        {"LAYER1.JPG", false},     {"LAYER2.JPG", false},
+        {"LAYER3.JPG", false},     {"LAYER4.JPG", false},
+        {"GARGOUILLE.JPG", false}, {"FILLECREDITSALL.JPG", false},
+    };
+    for (const Case& c : cases) {
+        const assetgen::Bytes img = stored(c.name);
+        const int w = img.width, h = img.height;
+        int ring = 0;
+        double sum = 0.0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const int v = img.data[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3 +
+                                           std::size_t(k)];
+                    sum += v;
+                    if (x < 8 || y < 8 || x >= w - 8 || y >= h - 8) ring = std::max(ring, v);
+                }
+        EXPECT_LE(ring, 8) << c.name;
+        if (c.sprite) {
+            EXPECT_LT(sum / (double(w) * h * 3 * 255), 0.15) << c.name;
+        }
     }
 }
 

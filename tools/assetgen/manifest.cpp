@@ -178,8 +178,10 @@ std::vector<Entry> build() {
           "portrait 3:4 green panel: a circuit of gears and scrolling listings", 2);
 
     b.add("LENS.JPG", Kind::Lens, 128, 128, paintLens, "lens-flare ring", 1);
-    b.add("LENS2.JPG", Kind::Lens, 128, 128, paintLens,
-          "a filled warm soft-edged progress slot (also the glowing sprite)", 2);
+    b.add(
+        "LENS2.JPG", Kind::Lens, 128, 128, paintLens,
+        "a round glow, a hot core fading to black well inside the edge (progress slot and sprite)",
+        2);
     b.add("LENS3.JPG", Kind::Lens, 128, 128, paintLens, "a bright disc with soft falloff", 3);
     b.add("LENS4.JPG", Kind::Lens, 128, 128, paintLens, "lens-flare hexagon", 4);
     b.add("LENS5.JPG", Kind::Lens, 128, 128, paintLens, "lens-flare starburst", 5);
@@ -277,7 +279,8 @@ std::vector<Entry> build() {
           "the group name VARKO cut white with amber edges on black, for the intro")
         .fullChroma = true;
 
-    b.add("MASK1.JPG", Kind::Mask, 256, 256, paintIris, "an iris: white centre fading to black")
+    b.add("MASK1.JPG", Kind::Mask, 256, 256, paintIris,
+          "an iris: a dim seven-bladed opening, black around")
         .grey = true;
     b.add("MASK2.JPG", Kind::Mask, 256, 256, paintBurst, "a radial burst flash").grey = true;
     b.add("MASKSCROLL.JPG", Kind::Mask, 256, 256, paintScrollMask,
@@ -326,9 +329,10 @@ std::vector<Entry> build() {
           "the closing card: 'the end' and the logo, 2:3")
         .fullChroma = true;
     b.add("FILLECREDITSALL.JPG", Kind::Single, 512, 512, paintCreditsArt,
-          "a girl's portrait in silhouette and moonlight, 4:5");
+          "a girl's portrait in silhouette against a dim moon, 4:5, black at its edges");
     {
-        Entry& e = b.add("FILLECREDITSTXT.JPG", Kind::Single, 512, 512, paintCreditsText,
+        // 1024 texels across, so the 640 pixels of the screen show about 512 of them.
+        Entry& e = b.add("FILLECREDITSTXT.JPG", Kind::Single, 1024, 1024, paintCreditsText,
                          "the credits page, white lines on black, repeating vertically");
         e.grey = true;
         e.quality = 92;
@@ -338,7 +342,7 @@ std::vector<Entry> build() {
     b.add("FONDDEBUT.JPG", Kind::Single, 512, 512, paintIntroBackdrop,
           "a dark blue and amber nebular swirl");
     b.add("GARGOUILLE.JPG", Kind::Single, 512, 512, paintGargoyle,
-          "a stone gargoyle against a night sky, for a 2:3 quad that shows 8:9");
+          "a stone gargoyle on a ledge, on black, for a 2:3 quad that shows 8:9");
     b.add("LIGHT.JPG", Kind::Single, 256, 64, paintLightStreak,
           "a horizontal light streak, bright core fading to black at both ends");
     b.texture("METAMAPS.JPG", Kind::Single, paintMetaMaps,

@@ -515,19 +515,7 @@ Image paintGargoyle(const Entry& e) {
     const int w = c.width(), h = c.height();
     // Where the figure's own frame starts, and how wide it is.
     const int ox = 44, fw = 380;
-    paintNightSky(c, 141, 0.85f, 0.45f, 0.7f);
-    paintMoon(c, {float(ox) + 246.0f, 110.0f}, 46.0f, 1.2f);
-    // Far spires.
-    Layer far(w, h);
-    for (int i = 0; i < 8; ++i) {
-        const float x = 24.0f + float(i) * 58.0f, top = 300.0f + float((i * 37) % 70);
-        far.polygon({{x - 12.0f, 520.0f},
-                     {x - 12.0f, top + 30.0f},
-                     {x, top},
-                     {x + 12.0f, top + 30.0f},
-                     {x + 12.0f, 520.0f}});
-    }
-    paintLayer(c, far, hex(0x0E1424));
+    // The picture is added over the crypt: the figure stands on pure black.
     Image fig(fw, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < fw; ++x)
@@ -557,6 +545,10 @@ Image paintGargoyle(const Entry& e) {
             if (a > 0.0f) c.at(x, y) = mix(c.at(x, y), ledgeShade.at(x, y), a);
         }
     vignette(c, 0.5f, 8.0f / 9.0f);
+    // A soft falloff toward the two edges in view (left and top), and black
+    // at the two that lie past the screen's edges.
+    fadeToBlackOutside(c, 6.0f, 6.0f, 1e9f, 1e9f, 70.0f);
+    fadeToBlackOutside(c, -1e9f, -1e9f, float(w) - 12.0f, float(h) - 12.0f, 16.0f);
     return toStored(c, e);
 }
 
