@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "tools/assetgen/font.h"
 #include "tools/assetgen/generator.h"
 #include "tools/assetgen/image_writers.h"
 #include "tools/assetgen/manifest.h"
+#include "tools/assetgen/painters/painters.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ float maxGrey(const Image& img) {
 TEST(Pictures, GlyphsAreWhiteLettersOnBlackAndTheBlankIsBlack) {
     const Image blank = paint("FONTE1255.JPG");
     EXPECT_EQ(maxGrey(blank), 0.0f);
-    for (const char* name : {"FONTE21.JPG", "FONTE244.JPG", "FONTE264.JPG"}) {
+    for (const char* name : {"FONTE21.JPG", "FONTE244.JPG", "FONTE264.JPG", "FONTE233.JPG",
+                             "FONTE259.JPG", "FONTE210.JPG"}) {
         const Image g = paint(name);
         EXPECT_GT(maxGrey(g), 0.9f) << name;
         // Drawn additively: the border of the cell adds nothing.
@@ -36,8 +39,63 @@ TEST(Pictures, GlyphsAreWhiteLettersOnBlackAndTheBlankIsBlack) {
             EXPECT_LT(g.at(i, 0).luma(), 0.02f) << name;
             EXPECT_LT(g.at(0, i).luma(), 0.02f) << name;
             EXPECT_LT(g.at(63, i).luma(), 0.02f) << name;
+            EXPECT_LT(g.at(i, 63).luma(), 0.02f) << name;
         }
     }
+}
+
+// The ink box of a glyph: columns and rows with a pixel at half the peak.
+struct InkBox {
+    int left = 64, right = -1, top = 64, bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+InkBox inkBox(const Image& g) {
+    InkBox b;
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x)
+            if (g.at(x, y).r > 0.5f) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+    return b;
+}
+
+// The caption cells are shown 4:3, so each letter is painted narrower: shown,
+// it keeps the shape the font gives it. Capitals are tall enough, stems thick
+// enough and the widest letters narrow enough for the captions' spacing.
+TEST(Pictures, GlyphsKeepTheirShapeInTheCellShownFourToThree) {
+    struct Case {
+        const char* name;
+        char letter;
+    };
+    const std::vector<Case> cases = {
+        {"FONTE215.JPG", 'O'}, {"FONTE28.JPG", 'H'},  {"FONTE241.JPG", 'o'}, {"FONTE213.JPG", 'M'},
+        {"FONTE223.JPG", 'W'}, {"FONTE234.JPG", 'h'}, {"FONTE254.JPG", '.'},
+    };
+    const float shown = 4.0f / 3.0f;  // on-screen width of a painted texel
+    for (const Case& c : cases) {
+        const InkBox box = inkBox(paint(c.name));
+        const std::string letter(1, c.letter);
+        const assetgen::TextMetrics m =
+            assetgen::measureText(assetgen::glyphFont(), 400.0f, letter);
+        const float fontAspect = (m.inkRight - m.inkLeft) / (m.ascent + m.descent);
+        const float screenAspect = float(box.width()) * shown / float(box.height());
+        EXPECT_NEAR(screenAspect / fontAspect, 1.0f, 0.1f) << c.name;
+        EXPECT_LE(box.width(), 41) << c.name;
+    }
+    EXPECT_NEAR(assetgen::glyphWidthScale(), 0.75f, 1e-6f);
+    // Capitals about 0.7 of the cell.
+    EXPECT_GE(inkBox(paint("FONTE28.JPG")).height(), 42);
+    // The stem of an 'l', across the middle of the cell.
+    const Image l = paint("FONTE238.JPG");
+    int stem = 0;
+    for (int x = 0; x < 64; ++x)
+        stem += l.at(x, 32).r > 0.5f;
+    EXPECT_GE(stem, 4);
 }
 
 TEST(Pictures, WhiteIsPureWhite) {
