@@ -256,9 +256,10 @@ std::vector<Entry> build() {
     for (int i = 0; i < 4; ++i)
         b.texture(kCave[i][0], Kind::CaveTexture, paintCaveTexture, kCave[i][1], i + 1);
 
-    b.texture("TOUR_BRICK.JPG", Kind::TowerTexture, paintTowerTexture, "tower brickwork", 1);
+    b.texture("TOUR_BRICK.JPG", Kind::TowerTexture, paintTowerTexture,
+              "tower masonry: big moonlit stone courses with deep joints", 1);
     b.texture("TOUR_STONE.JPG", Kind::TowerTexture, paintTowerTexture,
-              "tower stone courses with an arrow slit", 2);
+              "tower dressed stone courses", 2);
     b.texture("TOUR_ROOF.JPG", Kind::TowerTexture, paintTowerTexture,
               "tower roof of dark scale slates", 3);
 
@@ -353,7 +354,7 @@ std::vector<Entry> build() {
         {"FANTOME.JPG", "ghost's shroud: pale translucent folds"},
         {"CIEL.JPG", "night sky with stars, clouds and moonlight (backdrop)"},
         {"LUNE.JPG", "the full moon's face"},
-        {"VITRAIL.JPG", "stained-glass lancet window, lit from behind"},
+        {"VITRAIL.JPG", "leaded lancet window glowing warm with candlelight from within"},
         {"GRILLE.JPG", "wrought-iron railing against black"},
         {"TERRE.JPG", "graveyard earth with dead leaves"},
         {"BOIS.JPG", "dark oak planks"},

@@ -41,6 +41,24 @@ bool opening(int s, int row) {
     return windows.count({s, row}) > 0;
 }
 
+// Each window holds a leaded pane, lit from within, set midway in the wall and
+// seen from both sides.
+void buildPanes(MeshBuilder& glass) {
+    const float r = (kOuter + kInner) / 2;
+    for (int s = 0; s < kSegments; ++s)
+        for (int row = 2; row < kRows; ++row) {
+            if (!opening(s, row)) continue;
+            const float a0 = segmentAngle(s), a1 = segmentAngle(s + 1);
+            const float y0 = float(row), y1 = float(row + 1);
+            const float mid = (a0 + a1) / 2;
+            const Vec3 out{std::cos(mid), 0, std::sin(mid)};
+            glass.quad(onCircle(a1, r, y1), onCircle(a0, r, y1), onCircle(a0, r, y0),
+                       onCircle(a1, r, y0), out);
+            glass.quad(onCircle(a0, r, y1), onCircle(a1, r, y1), onCircle(a1, r, y0),
+                       onCircle(a0, r, y0), -out);
+        }
+}
+
 void buildTower(MeshBuilder& brick, MeshBuilder& stone, MeshBuilder& roof) {
     for (int s = 0; s < kSegments; ++s)
         for (int row = 0; row < kRows; ++row) {
@@ -306,18 +324,20 @@ mdl::SceneFile buildTour() {
     s.frameCount = kFrames;
 
     MeshBuilder brick("Tour01", "Briques"), stone("Pierre01", "Pierre"), roof("Toit01", "Toit");
-    MeshBuilder ground("Colline01", "Terre");
+    MeshBuilder ground("Colline01", "Terre"), glass("Vitres01", "Vitrail");
     buildTower(brick, stone, roof);
+    buildPanes(glass);
     buildStair(stone);
     buildGround(ground);
-    for (const MeshBuilder* m : {&ground, &brick, &stone, &roof})
+    for (const MeshBuilder* m : {&ground, &brick, &stone, &roof, &glass})
         s.meshes.push_back(m->record());
     s.meshes.push_back(ghost().record({0, 0, 0}));
     s.materials = {mappedMaterial("Briques", kMaps, "TOUR_BRICK.JPG"),
                    mappedMaterial("Pierre", kMaps, "TOUR_STONE.JPG"),
                    mappedMaterial("Toit", kMaps, "TOUR_ROOF.JPG"),
                    mappedMaterial("Terre", "C:\\3DSMAX2.5\\MAPS\\", "TERRE.JPG"),
-                   mappedMaterial("Fantome", "C:\\3DSMAX2.5\\MAPS\\", "FANTOME.JPG")};
+                   mappedMaterial("Fantome", "C:\\3DSMAX2.5\\MAPS\\", "FANTOME.JPG"),
+                   mappedMaterial("Vitrail", "C:\\3DSMAX2.5\\MAPS\\", "VITRAIL.JPG")};
 
     const auto eyeKeys = sampleKeys([](float f) { return cameraAt(f * 2); }, 0, kFrames, 15);
     const auto lookKeys = sampleKeys([](float f) { return targetAt(f * 2); }, 0, kFrames, 15);
