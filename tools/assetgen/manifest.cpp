@@ -289,7 +289,7 @@ std::vector<Entry> build() {
         .grey = true;
 
     b.add("BUMP-SHIFTED.JPG", Kind::BumpMap, 256, 256, paintBump,
-          "grey relief height map: water ripples over stone")
+          "grey relief height map: water swell, wave crests and ripple rings")
         .grey = true;
     b.add("BUMP-INVERTED-SHIFTED.JPG", Kind::BumpMap, 256, 256, paintBumpInverted,
           "the relief's inverse shifted by two pixels")

@@ -80,11 +80,12 @@ Image paintLightStreak(const Entry& e) {
 
 namespace {
 
-// Ripples over stone, tiled: the stone blocks give the relief its large
-// shapes, rings from a few drops ride over them.
+// Water, tiled: a slow swell and crossing wave crests give the relief its
+// large shapes, rings from a few drops ride over them.
 float reliefHeight(int x, int y, int w, int h) {
     const float u = float(x) / float(w), v = float(y) / float(h);
-    const float stone = stoneBlocks(u, v, 31, 3, 6, 0.08f);
+    const float swell = fbm(u * 3.0f, v * 3.0f, 31, 4, 3);
+    const float crests = ridged(u * 5.0f + 0.4f * swell, v * 5.0f, 32, 3, 5);
     float ripple = 0.0f;
     const V2 drops[4] = {{0.3f, 0.3f}, {0.72f, 0.6f}, {0.15f, 0.8f}, {0.6f, 0.12f}};
     for (const V2& d : drops) {
@@ -96,7 +97,7 @@ float reliefHeight(int x, int y, int w, int h) {
         ripple += std::sin(r * 90.0f) * std::exp(-r * 6.0f);
     }
     const float n = fbm(u * 8.0f, v * 8.0f, 33, 4, 8);
-    return clamp01(0.15f + 0.45f * stone + 0.16f * ripple + 0.25f * n);
+    return clamp01(0.1f + 0.35f * swell + 0.25f * crests + 0.16f * ripple + 0.12f * n);
 }
 
 }  // namespace
