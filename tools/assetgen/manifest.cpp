@@ -351,7 +351,7 @@ std::vector<Entry> build() {
 
     // Further singles: textures for the scene files' materials...
     static const char* kExtraMaterials[10][2] = {
-        {"FANTOME.JPG", "ghost's shroud: pale translucent folds"},
+        {"FANTOME.JPG", "ghost's shroud: pale folds with dark creases, dark towards the hem"},
         {"CIEL.JPG", "night sky with stars, clouds and moonlight (backdrop)"},
         {"LUNE.JPG", "the full moon's face"},
         {"VITRAIL.JPG", "leaded lancet window glowing warm with candlelight from within"},

@@ -146,15 +146,15 @@ float profileAt(const std::vector<std::array<float, 2>>& table, float t) {
     return table.back()[1];
 }
 
-// The ghost, about its own origin with its front along +x: a shroud draped
-// from the shoulders to a ragged, trailing hem, a pointed hood with a deep
-// dark opening for the face, and two sleeves reaching forwards with bony
-// fingers. The hollows (inside the hem and the cuffs) are mapped on the
-// darkest band of the shroud's texture.
+// The ghost, about its own origin with its front along +x: a single-skin
+// shroud draped from the shoulders to a ragged, trailing hem, a pointed hood
+// with an open face, and two sleeves reaching forwards to ragged open cuffs.
+// Once it is drawn added up without the z-buffer every layer shows through,
+// so it has no lining, no inner cuffs and no fingers to pile up in the body.
 MeshBuilder ghost() {
     MeshBuilder m("Fantome", "Fantome");
     constexpr int kRound = 24;
-    const UvSpan shroud{0, 2, 0, 1.5f}, hollow{0.09f, 0.11f, 0.2f, 0.8f};
+    const UvSpan shroud{0, 2, 0, 1};
     auto angleOf = [](int s) { return 2 * kPi * s / kRound; };
 
     // The shroud: t runs from the hem (0) to the neck (1).
@@ -180,21 +180,11 @@ MeshBuilder ghost() {
         }
         return ring;
     };
-    std::vector<std::vector<Vec3>> body, lining;
+    std::vector<std::vector<Vec3>> body;
     const std::vector<float> rows = {0, 0.08f, 0.2f, 0.33f, 0.45f, 0.58f, 0.7f, 0.8f, 0.9f, 1};
     for (std::size_t i = 0; i < rows.size(); ++i)
         body.push_back(shroudRing(rows[i], int(i)));
     loft(m, body, Seen::Outside, shroud);
-    // Looking up under the hem: the inside of the shroud, closing high up.
-    for (std::size_t i = 0; i < 4; ++i) {
-        std::vector<Vec3> ring = body[i];
-        for (Vec3& p : ring)
-            p = Vec3{p.x * 0.95f, p.y + 0.01f, p.z * 0.95f};
-        lining.push_back(ring);
-    }
-    lining.push_back({Vec3{-0.02f, -0.05f, 0}});
-    loft(m, lining, Seen::Inside, hollow);
-
     // The hood: from a cowl over the shoulders to a point falling back.
     struct HoodRow {
         float y, r, x, brim;
@@ -230,6 +220,21 @@ MeshBuilder ghost() {
         return row >= 2 && row <= 4 && mid > std::cos(row == 4 ? 0.5f : 0.8f);
     };
     loft(m, outer, Seen::Outside, shroud, face);
+    // The face: a dark hollow set back in the opening, mapped on the dark
+    // hem edge of the texture (so, added up, it is a hole of shadow).
+    {
+        const Vec3 centre{0.2f, 0.67f, 0};
+        const uint32_t mid = m.vertex(centre, 0.1f, 0.99f);
+        std::vector<uint32_t> rim;
+        for (int s = 0; s <= 12; ++s) {
+            const float a = 2 * kPi * s / 12;
+            rim.push_back(m.vertex(centre + Vec3{-0.03f * std::fabs(std::sin(a)),
+                                                 0.17f * std::sin(a), 0.18f * std::cos(a)},
+                                   0.1f, 0.99f));
+        }
+        for (int s = 0; s < 12; ++s)
+            m.triangle(mid, rim[s], rim[s + 1], {1, 0, 0});
+    }
     // Sleeves reaching forwards and down, widening to ragged cuffs that hang
     // open.
     for (float side : {-1.0f, 1.0f}) {
@@ -253,22 +258,6 @@ MeshBuilder ghost() {
             sleeve.push_back(ring);
         }
         loft(m, sleeve, Seen::Outside, shroud);
-        std::vector<std::vector<Vec3>> cuff = {sleeve.back(), {path[2]}};
-        loft(m, cuff, Seen::Inside, hollow);
-        // Four long fingers out of the cuff, reaching and curling, and a thumb.
-        const Vec3 wrist = path.back(), ahead = normalize(wrist - path[3]);
-        const Vec3 across{0, 0, side}, down = normalize(cross(ahead, across)) * side;
-        for (int f = 0; f < 5; ++f) {
-            const bool thumb = f == 4;
-            const float spread = thumb ? -0.07f : (f - 1.5f) * 0.035f;
-            const float reach = thumb ? 0.08f : 0.12f - 0.015f * std::fabs(f - 1.5f);
-            const Vec3 knuckle =
-                wrist + ahead * 0.03f + across * spread + down * (thumb ? 0.04f : spread * 0.3f);
-            const Vec3 mid = knuckle + ahead * reach + across * (spread * 0.6f);
-            const Vec3 tip = mid + ahead * (0.6f * reach) + down * 0.05f + across * (spread * 0.3f);
-            tube(m, {knuckle - ahead * 0.06f, knuckle, mid, tip}, {0.016f, 0.015f, 0.011f, 0}, 4,
-                 Seen::Outside, {0, 0.2f, 0, 1});
-        }
     }
     return m;
 }
@@ -291,7 +280,7 @@ Vec3 cameraAt(float h) {
     const Vec3 atDoor = onCircle(kDoor, 4.6f, 1.5f);
     const Vec3 inside = onCircle(kDoor, 1.4f, 1.55f);
     const float ca = climbAngle(h);
-    const Vec3 climb = onCircle(ca, 1.55f, std::max(1.55f, stairHeight(ca) + 1.5f));
+    const Vec3 climb = onCircle(ca, 1.55f, std::max(1.55f, stairHeight(ca) + 2.0f));
     Vec3 p = lerp(outside, atDoor, smooth(1150, 1350, h));
     p = lerp(p, inside, smooth(1350, 1750, h));
     return lerp(p, climb, smooth(1750, 1950, h));
@@ -302,7 +291,8 @@ Vec3 ghostAt(float h) {
     const Vec3 waiting = Vec3{0.8f * std::sin(h * 0.004f), 6.5f + 0.4f * std::sin(h * 0.006f),
                               0.8f * std::cos(h * 0.005f)};
     const float ca = climbAngle(h) + 1.0f;
-    const Vec3 leading = onCircle(ca, 1.35f, stairHeight(ca) + 1.35f + 0.15f * std::sin(h * 0.01f));
+    // Floating just clear of its step, its hood at the climbing camera's eye.
+    const Vec3 leading = onCircle(ca, 1.35f, stairHeight(ca) + 1.0f + 0.1f * std::sin(h * 0.01f));
     Vec3 p = lerp(around, waiting, smooth(1300, 1700, h));
     return lerp(p, leading, smooth(2450, 2700, h));
 }
@@ -311,10 +301,10 @@ Vec3 targetAt(float h) {
     const Vec3 tower{0, cameraAt(h).y + 1.2f, 0};
     const Vec3 door = onCircle(kDoor, 0.0f, 1.5f);
     const float ca = climbAngle(h) + 0.9f;
-    const Vec3 upStair = onCircle(ca, 1.5f, stairHeight(ca) + 1.4f);
+    const Vec3 upStair = onCircle(ca, 1.5f, stairHeight(ca) + 1.9f);
     Vec3 t = lerp(tower, door, smooth(1150, 1350, h));
     t = lerp(t, upStair, smooth(1600, 1950, h));
-    return lerp(t, ghostAt(h) + Vec3{0, 0.2f, 0}, smooth(2600, 2750, h));
+    return lerp(t, ghostAt(h) + Vec3{0, 0.5f, 0}, smooth(2600, 2750, h));
 }
 
 }  // namespace

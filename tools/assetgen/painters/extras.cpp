@@ -28,12 +28,18 @@ Image paintExtra(const Entry& e) {
     const int n = e.width;
     switch (e.index) {
         case 1:  // ghost's shroud
+            // Made to be added up: soft pale folds with dark creases between
+            // them, thinning to dark towards the hem (v = 1), so where layers
+            // overlap they glow instead of burning white.
             return tileable(n, [](float u, float v) {
                 const float folds =
                     0.5f + 0.5f * std::sin(u * 2.0f * kPi * 5.0f +
                                            3.0f * fbm(u * 3.0f, v * 2.0f, 1101, 4, 3));
                 const float n1 = fbm(u * 6.0f, v * 6.0f, 1102, 5, 6);
-                return mix(hex(0x50607A), hex(0xD8E4F4), 0.4f * folds + 0.4f * n1);
+                const float crease = std::pow(folds, 1.6f);
+                const float hem = smoothstep(1.0f, 0.55f, v);
+                const float k = (0.15f + 0.6f * crease + 0.25f * n1) * (0.25f + 0.75f * hem);
+                return mix(hex(0x0A0E18), hex(0xA8B8D8), k);
             });
         case 2: {  // night sky
             Image img(n, n);
