@@ -447,12 +447,17 @@ void paintGargoyleFigure(Image& c) {
     }
     r.curve({284.0f, 378.0f}, {344.0f, 398.0f}, {318.0f, 470.0f}, 12.0f, 2.5f, 50.0f, 70.0f, kStone,
             30, 3.0f);
-    // Weathered stone: pits and fine grain.
+    // Carved and weathered stone: chisel grooves in short slanting runs,
+    // pits and fine grain.
     r.detail([](int x, int y, int m) {
         if (m != kStone) return 0.0f;
-        const float pits =
-            smoothstep(0.62f, 0.75f, fbm(float(x) * 0.12f, float(y) * 0.12f, 145, 3));
-        return 1.2f * fbm(float(x) * 0.25f, float(y) * 0.25f, 146, 2) - 1.2f * pits;
+        const float fx = float(x), fy = float(y);
+        const float pits = smoothstep(0.62f, 0.75f, fbm(fx * 0.12f, fy * 0.12f, 145, 3));
+        const float turn = 2.5f * fbm(fx * 0.02f, fy * 0.02f, 147, 2);
+        const float along = fx * std::cos(turn) + fy * std::sin(turn);
+        const float groove = std::pow(0.5f + 0.5f * std::sin(along * 0.9f), 6.0f) *
+                             smoothstep(0.4f, 0.6f, fbm(fx * 0.06f, fy * 0.06f, 148, 2));
+        return 1.2f * fbm(fx * 0.25f, fy * 0.25f, 146, 2) - 1.2f * pits - 0.6f * groove;
     });
     const std::vector<float> ao = r.occlusion(12.0f, 24.0f);
     auto unit = [](float x, float y, float z) {
@@ -479,7 +484,13 @@ void paintGargoyleFigure(Image& c) {
             const float n = fbm(float(x) * 0.05f, float(y) * 0.05f, 142, 6);
             const float lichen =
                 smoothstep(0.6f, 0.8f, fbm(float(x) * 0.02f, float(y) * 0.02f, 143, 4));
-            Rgb albedo = mix(hex(0x6C6A6A), hex(0x5A6A48), lichen * 0.5f) * (0.7f + 0.5f * n);
+            // Pale limestone, darkened by rain streaks running down from
+            // every ledge of the carving, with patches of lichen.
+            const float streak =
+                smoothstep(0.45f, 0.75f, fbm(float(x) * 0.09f, float(y) * 0.012f, 149, 3));
+            const float grain = rand01(x, y, 150);
+            Rgb albedo = mix(hex(0x8C8880), hex(0x5E6A4A), lichen * 0.5f) * (0.7f + 0.45f * n) *
+                         (1.0f - 0.35f * streak) * (0.92f + 0.16f * grain);
             float shine = 0.12f;
             if (m == kHorn) {
                 albedo = hex(0x4A4644) * (0.75f + 0.25f * std::sin(t * 60.0f));
@@ -489,7 +500,7 @@ void paintGargoyleFigure(Image& c) {
                 shine = 0.4f;
             }
             const float spec = std::pow(lit(half), 24.0f) * shine;
-            const Rgb col = albedo * (Rgb(0.03f) + hex(0xA8BCE8) * (lit(key) * 0.95f * occ) +
+            const Rgb col = albedo * (Rgb(0.03f) + hex(0xA8BCE8) * (lit(key) * 1.15f * occ) +
                                       hex(0x705030) * (lit(under) * 0.2f * occ)) +
                             hex(0x9FB8F0) * (std::pow(lit(rim), 2.0f) * 0.4f) +
                             hex(0xD0DCFF) * (spec * occ);
