@@ -306,16 +306,16 @@ std::vector<Entry> build() {
 
     // Singles the scenes load by name.
     b.add("BLANC.JPG", Kind::Single, 64, 64, paintWhite, "pure white").quality = 100;
-    // Shown four times enlarged: finer quantisation and full colour keep the
-    // stones and the windows crisp.
+    // Shown about 3.2 times enlarged: 1024 texels, finer quantisation and full
+    // colour keep the stones and the windows crisp.
     {
-        Entry& e = b.add("CHATEAU.JPG", Kind::Single, 512, 512, paintChateau,
+        Entry& e = b.add("CHATEAU.JPG", Kind::Single, 1024, 1024, paintChateau,
                          "a château on a rock under a moonlit sky, tall for an upward pan", 1);
         e.quality = 95;
         e.fullChroma = true;
     }
     {
-        Entry& e = b.add("CHATEAUNB.JPG", Kind::Single, 512, 512, paintChateau,
+        Entry& e = b.add("CHATEAUNB.JPG", Kind::Single, 1024, 1024, paintChateau,
                          "the château in black and white", 2);
         e.grey = true;
         e.quality = 95;
