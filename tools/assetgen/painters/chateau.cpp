@@ -287,7 +287,8 @@ Image paintChateau(const Entry& e) {
                 const float th =
                     (float(k) - float(perRow - 1) * 0.5f) * 0.75f + rng.range(-0.15f, 0.15f);
                 if (std::fabs(th) > 1.15f) continue;
-                const float lit = rng.uniform() < 0.8f ? rng.range(0.75f, 1.2f) : 0.0f;
+                const bool on = rng.uniform() < 0.8f;
+                const float lit = on ? rng.range(0.75f, 1.2f) : 0.0f;
                 paintWindow(c, glow, t.x + std::sin(th) * t.r, y, t.r * 0.24f, t.r * 0.42f,
                             std::cos(th), lit);
             }

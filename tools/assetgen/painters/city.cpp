@@ -68,7 +68,8 @@ Image facade(const FacadeSpec& s, int size) {
     std::vector<float> lit(std::size_t(s.floors * s.columns));
     std::vector<float> curtain(lit.size());
     for (std::size_t i = 0; i < lit.size(); ++i) {
-        lit[i] = rng.uniform() < s.lit ? rng.range(0.6f, 1.2f) : 0.0f;
+        const bool on = rng.uniform() < s.lit;
+        lit[i] = on ? rng.range(0.6f, 1.2f) : 0.0f;
         curtain[i] = rng.uniform();
     }
     img.shade([&](float u, float v) {
