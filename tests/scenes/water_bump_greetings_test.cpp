@@ -49,14 +49,15 @@ struct WaterFixture : ::testing::Test {
                 ++c.sprites;
             else if (tex == state().white->texture)
                 ++c.white;
-            else
-                for (const auto& glyph : rig.demo->glyphTable)
-                    if (glyph && glyph->texture == tex) {
-                        ++c.glyphs;
-                        break;
-                    }
+            else if (isGlyph(tex))
+                ++c.glyphs;
         }
         return c;
+    }
+    bool isGlyph(const Direct3DTexture* tex) const {
+        for (const auto& glyph : rig.demo->glyphTable)
+            if (glyph && glyph->texture == tex) return true;
+        return false;
     }
     std::vector<const RecordedCall*> gridDraws() const {
         std::vector<const RecordedCall*> out;
@@ -197,11 +198,8 @@ TEST_F(WaterFixture, EveryGreetingAtRestLiesInsideTheView) {
         // The writers draw in order, each visible one a quad per character.
         std::vector<const RecordedCall*> glyphs;
         for (const RecordedCall* d : rig.draws())
-            for (const auto& g : rig.demo->glyphTable)
-                if (g && d->kind == CallKind::DrawPrimitive && g->texture == d->state.textures[0]) {
-                    glyphs.push_back(d);
-                    break;
-                }
+            if (d->kind == CallKind::DrawPrimitive && isGlyph(d->state.textures[0]))
+                glyphs.push_back(d);
         size_t first = 0;
         for (size_t k = 0; k < i; ++k)
             if (s.greetings[k]->startMs < rest && rest <= s.greetings[k]->endMs)
