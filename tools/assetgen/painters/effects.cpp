@@ -231,7 +231,8 @@ Image paintLens(const Entry& e) {
         case 3:  // bright disc with soft falloff
             img.shade([](float u, float v) {
                 const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
-                const float body = std::pow(clamp01(1.0f - r), 0.7f);
+                const float body =
+                    std::pow(clamp01(1.0f - r), 0.7f) * (1.0f - smoothstep(0.5f, 0.8f, r));
                 const float core = std::exp(-r * r * 8.0f);
                 return hex(0xFFC880) * body * 0.3f + hex(0xFFFFFF) * core * 0.7f;
             });
