@@ -1,9 +1,9 @@
-// TOUR.MDL: a round stone tower on a bare hill at night: brick walls with
-// a door and windows, a slate cone roof, a spiral stair inside round a
-// newel post. The one camera circles the tower, goes in by the door and
-// climbs the stair; the ghost "Fantome" drifts round the tower, waits in
-// the stairwell and from half-frame 2,600 floats up the stair just ahead
-// of the camera, turning as it goes.
+// TOUR.MDL: a round stone tower on a bare hill at night: masonry walls with
+// a door, windows with lit leaded panes and arrow slits, a slate cone roof, a
+// spiral stair inside round a newel post. The one camera circles the tower,
+// goes in by the door and climbs the stair; the ghost "Fantome" drifts round
+// the tower, waits in the stairwell and from half-frame 2,600 floats up the
+// stair just ahead of the camera, at its eye, turning as it goes.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -41,6 +41,56 @@ bool opening(int s, int row) {
     return windows.count({s, row}) > 0;
 }
 
+// Arrow slits: narrow openings through the wall, a few a floor, where there is
+// no window.
+bool arrowSlit(int s, int row) {
+    static const std::set<std::pair<int, int>> slits = {{7, 2},   {13, 1},  {19, 2}, {2, 6},
+                                                        {10, 6},  {16, 8},  {22, 8}, {7, 10},
+                                                        {13, 11}, {19, 12}, {1, 12}};
+    return slits.count({s, row}) > 0;
+}
+
+// A piece of segment s's wall between the fractions f0 < f1 of its width and
+// the heights y0 < y1, outside and inside, mapped as the whole cells are.
+void wallPiece(MeshBuilder& brick, int s, float f0, float f1, float y0, float y1) {
+    const float a0 = segmentAngle(s), a1 = segmentAngle(s + 1);
+    const float b0 = f0 <= 0 ? a0 : a0 + (a1 - a0) * f0, b1 = f1 >= 1 ? a1 : a0 + (a1 - a0) * f1;
+    const float mid = (a0 + a1) / 2;
+    const Vec3 out{std::cos(mid), 0, std::sin(mid)};
+    // Outside, u falls as the angle grows; inside it rises.
+    const float uo0 = (s + 1 - f1) * 0.5f, uo1 = (s + 1 - f0) * 0.5f;
+    const float ui0 = (s + f0) * 0.5f, ui1 = (s + f1) * 0.5f;
+    brick.quad(onCircle(b1, kOuter, y1), onCircle(b0, kOuter, y1), onCircle(b0, kOuter, y0),
+               onCircle(b1, kOuter, y0), out, uo0, 1 - y1 / 2, uo1, 1 - y0 / 2);
+    brick.quad(onCircle(b0, kInner, y1), onCircle(b1, kInner, y1), onCircle(b1, kInner, y0),
+               onCircle(b0, kInner, y0), -out, ui0, 1 - y1 / 2, ui1, 1 - y0 / 2);
+}
+
+// An arrow slit in the middle of a wall cell: the wall round it, and stone
+// reveals through the wall on its four sides.
+void buildSlit(MeshBuilder& brick, MeshBuilder& stone, int s, float y0, float y1) {
+    constexpr float kHalfWidth = 0.08f, kInset = 0.12f;  // of the cell's width; metres
+    const float fl = 0.5f - kHalfWidth, fr = 0.5f + kHalfWidth;
+    const float ys0 = y0 + kInset, ys1 = y1 - kInset;
+    wallPiece(brick, s, 0, fl, y0, y1);
+    wallPiece(brick, s, fr, 1, y0, y1);
+    wallPiece(brick, s, fl, fr, y0, ys0);
+    wallPiece(brick, s, fl, fr, ys1, y1);
+    const float a0 = segmentAngle(s), a1 = segmentAngle(s + 1);
+    const float bl = a0 + (a1 - a0) * fl, br = a0 + (a1 - a0) * fr;
+    auto reveal = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 toward) {
+        stone.quad(a, b, c, d, toward, 0, 0, 0.5f, 0.25f);
+    };
+    reveal(onCircle(bl, kOuter, ys1), onCircle(bl, kInner, ys1), onCircle(bl, kInner, ys0),
+           onCircle(bl, kOuter, ys0), {-std::sin(bl), 0, std::cos(bl)});
+    reveal(onCircle(br, kInner, ys1), onCircle(br, kOuter, ys1), onCircle(br, kOuter, ys0),
+           onCircle(br, kInner, ys0), {std::sin(br), 0, -std::cos(br)});
+    reveal(onCircle(bl, kOuter, ys1), onCircle(br, kOuter, ys1), onCircle(br, kInner, ys1),
+           onCircle(bl, kInner, ys1), {0, -1, 0});
+    reveal(onCircle(bl, kInner, ys0), onCircle(br, kInner, ys0), onCircle(br, kOuter, ys0),
+           onCircle(bl, kOuter, ys0), {0, 1, 0});
+}
+
 // Each window holds a leaded pane, lit from within, set midway in the wall and
 // seen from both sides.
 void buildPanes(MeshBuilder& glass) {
@@ -64,16 +114,12 @@ void buildTower(MeshBuilder& brick, MeshBuilder& stone, MeshBuilder& roof) {
         for (int row = 0; row < kRows; ++row) {
             const float a0 = segmentAngle(s), a1 = segmentAngle(s + 1);
             const float y0 = float(row), y1 = float(row + 1);
-            const float mid = (a0 + a1) / 2;
-            const Vec3 out{std::cos(mid), 0, std::sin(mid)};
-            const float u0 = s * 0.5f, u1 = (s + 1) * 0.5f;
+            if (arrowSlit(s, row)) {
+                buildSlit(brick, stone, s, y0, y1);
+                continue;
+            }
             if (!opening(s, row)) {
-                brick.quad(onCircle(a1, kOuter, y1), onCircle(a0, kOuter, y1),
-                           onCircle(a0, kOuter, y0), onCircle(a1, kOuter, y0), out, u0, 1 - y1 / 2,
-                           u1, 1 - y0 / 2);
-                brick.quad(onCircle(a0, kInner, y1), onCircle(a1, kInner, y1),
-                           onCircle(a1, kInner, y0), onCircle(a0, kInner, y0), -out, u0, 1 - y1 / 2,
-                           u1, 1 - y0 / 2);
+                wallPiece(brick, s, 0, 1, y0, y1);
                 continue;
             }
             // Stone reveals round the opening where the wall goes on.
