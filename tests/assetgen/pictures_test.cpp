@@ -200,6 +200,31 @@ TEST(Pictures, AddedPicturesHaveABlackBorderAndSpritesAreDim) {
     }
 }
 
+// Pictures painted side by side on several threads (fonts, noise, shared
+// painters) come out exactly as when painted one after another.
+TEST(Pictures, PaintingDoesNotDependOnTheThreads) {
+    const std::vector<const char*> names = {"FONTE215.JPG",   "FONTE241.JPG", "FILLECREDITSTXT.JPG",
+                                            "MATRIXGFX1.JPG", "IMG09.JPG",    "VILL_FACADE02.JPG",
+                                            "TOUR_BRICK.JPG", "LAYER4.JPG",   "MATRIXCHR3.JPG",
+                                            "TOMBE05.JPG"};
+    std::vector<Image> alone, together(names.size());
+    for (const char* name : names)
+        alone.push_back(paint(name));
+    assetgen::parallelFor(names.size(), 4, [&](std::size_t i) {
+        together[i] = assetgen::paintEntry(*assetgen::findEntry(names[i]));
+    });
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        ASSERT_EQ(alone[k].pixels().size(), together[k].pixels().size()) << names[k];
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < alone[k].pixels().size(); ++i) {
+            const auto& p = alone[k].pixels()[i];
+            const auto& q = together[k].pixels()[i];
+            differ += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+        EXPECT_EQ(differ, 0u) << names[k];
+    }
+}
+
 TEST(Pictures, PaintingIsRepeatable) {
     for (const char* name : {"FONTE233.JPG", "PIC7.JPG", "TOMBE05.JPG"}) {
         const Image a = paint(name), b = paint(name);
