@@ -204,8 +204,8 @@ Image roseWindow() {
     // Deep jewel glass, each pane cut into small pieces held by lead cames,
     // with streaks and seeds in the glass, lit from behind: brightest at the
     // centre, dimmer to the rim. The main tracery is stone.
-    const Rgb glass[6] = {hex(0xA01424), hex(0x1A34A0), hex(0xD49A24),
-                          hex(0x1E8A4A), hex(0x6A1C90), hex(0x1C70B8)};
+    const Rgb glass[6] = {hex(0x8C1A26), hex(0x22358C), hex(0xB88A34),
+                          hex(0x24684A), hex(0x5A2A78), hex(0x2A5C92)};
     Image lit(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -226,6 +226,7 @@ Image roseWindow() {
                 stone =
                     std::max(stone, smoothstep(0.045f, 0.02f, std::min(fa, 1.0f - fa) * r * 1.2f));
             float lead = 0.0f;
+            bool inRoundel = false;
             if (ring == 1) {
                 // Trefoil curves inside each petal.
                 const float pr = std::fabs(fa - 0.5f) * 2.0f;
@@ -237,11 +238,13 @@ Image roseWindow() {
                                            (R * 0.81f);
                 lead =
                     std::max(lead, smoothstep(2.5f, 0.5f, std::fabs(length(p - rc) - R * 0.14f)));
+                inRoundel = length(p - rc) < R * 0.14f;
             }
             // The pieces of each pane.
             const Cell piece = worley(p.x * 0.075f, p.y * 0.075f, 234);
             lead = std::max(lead, smoothstep(0.09f, 0.03f, piece.d2 - piece.d1));
-            const int idx = (int(sector) * 7 + ring * 3 + (r > 0.81f ? 1 : 0)) % 6;
+            // Each roundel one colour, the ground round it another.
+            const int idx = (int(sector) * 7 + ring * 3 + (inRoundel ? 2 : 0)) % 6;
             const float tint = rand01(int(piece.id & 1023u), 7, 235);
             const float streak = fbm(p.x * 0.02f, p.y * 0.25f, 232, 3);
             const float seeds = smoothstep(0.82f, 0.9f, rand01(x / 3, y / 3, 236)) * 0.25f;
