@@ -17,7 +17,7 @@ const std::array<const char*, 8> kIntroCaptions = {
     "under cold ash,",
     "and the bells toll.",
     "A dead quill...",
-    "writes names in ink of the night",
+    "   writes names in ink of night.",
     "the last name it wrote",
     "was ...",
     "QUILLMARA",

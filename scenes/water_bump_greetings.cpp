@@ -30,8 +30,8 @@ const std::array<const char*, 21> kGreetings = {
     "Sylphe",               // 6
     "Rasterhounds",         // 12
     "Z Fog",                // 5
-    "M Tundra",             // 8
-    "Midnight Loom Guild",  // 19
+    "K Theory",             // 8
+    "The Midnight Loom  ",  // 19
     "Gleam",                // 5
     "Sawtooth Pier",        // 13
     "Hollow Bell",          // 11
