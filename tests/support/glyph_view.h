@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/d3d.h"
-#include "platform/matrix_product.h"
-#include "platform/recording_device.h"
+#include "d3d/d3d.h"
+#include "d3d/matrix_product.h"
+#include "d3d/recording_device.h"
 
 namespace qm {
 
