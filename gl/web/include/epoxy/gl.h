@@ -8,12 +8,24 @@
 // - buffer mapping: WebGL 2 maps nothing, so a mapped range is a scratch
 //   copy written with glBufferSubData when it is unmapped;
 // - glDrawElementsBaseVertex: the indices of the draw, still held from their
-//   unmap, are moved by the base vertex before they are written.
+//   unmap, are moved by the base vertex before they are written;
+// - how a colour becomes 5-6-5. The native program's reference rasteriser
+//   (Mesa's llvmpipe) rounds the colour to 8 bits and then drops the low 3
+//   (2 for green); the browser's (SwiftShader) rounds it to 5-6-5 at once.
+//   Over a frame that makes the page brighter by most of a step (8 levels
+//   in red and blue). So that the page draws the native frames, every
+//   fragment shader ends by making its colour an exact 5-6-5 value the way
+//   the native rasteriser does, when the write does not blend or adds (ONE,
+//   ONE: the sum of two exact values is exact; onto a bright destination
+//   the native rasteriser carries the destination's low bits along, which
+//   this leaves out). Other blends are left alone.
 #pragma once
 
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #define GL_BGRA 0x80E1
@@ -38,6 +50,99 @@ inline void glDepthRange(double nearValue, double farValue) {
 }
 
 namespace qm_web_gl {
+
+// ---- colours written as the native rasteriser writes them
+
+constexpr const char* kTruncatingMain = R"(
+uniform float uQmWrite565;
+void main() {
+    qmShaderMain();
+    if (uQmWrite565 > 0.5) {
+        vec3 bits8 = floor(clamp(fragColor.rgb, 0.0, 1.0) * 255.0 + 0.5);
+        vec3 bits565 = floor(bits8 / vec3(8.0, 4.0, 8.0));
+        fragColor.rgb = (bits565 + 0.25) / vec3(31.0, 63.0, 31.0);
+    }
+}
+)";
+
+struct WriteState {
+    bool blend = false;
+    GLenum source = GL_ONE, destination = GL_ZERO;
+    GLuint program = 0;
+    struct Program {
+        GLint location = -1;
+        int value = -1;
+    };
+    std::unordered_map<GLuint, Program> programs;
+};
+
+inline WriteState& writes() {
+    static WriteState state;
+    return state;
+}
+
+// Fragment shaders (they write fragColor) get the main that makes the colour 5-6-5.
+inline void shaderSource(GLuint shader, GLsizei count, const GLchar* const* sources,
+                         const GLint* lengths) {
+    std::string text;
+    for (GLsizei i = 0; i < count; ++i)
+        text += lengths && lengths[i] >= 0 ? std::string(sources[i], size_t(lengths[i]))
+                                           : std::string(sources[i]);
+    const size_t at = text.find("void main()");
+    if (text.find("out vec4 fragColor;") != std::string::npos && at != std::string::npos) {
+        text.replace(at, 11, "void qmShaderMain()");
+        text += kTruncatingMain;
+    }
+    const GLchar* one = text.c_str();
+    glShaderSource(shader, 1, &one, nullptr);
+}
+
+inline void useProgram(GLuint program) {
+    writes().program = program;
+    glUseProgram(program);
+}
+
+inline void deleteProgram(GLuint program) {
+    writes().programs.erase(program);
+    if (writes().program == program) writes().program = 0;
+    glDeleteProgram(program);
+}
+
+inline void blendFunc(GLenum source, GLenum destination) {
+    writes().source = source;
+    writes().destination = destination;
+    glBlendFunc(source, destination);
+}
+
+inline void enable(GLenum cap) {
+    if (cap == GL_BLEND) writes().blend = true;
+    glEnable(cap);
+}
+
+inline void disable(GLenum cap) {
+    if (cap == GL_BLEND) writes().blend = false;
+    glDisable(cap);
+}
+
+// Before a draw: tells the current program whether this write blends.
+inline void prepareWrite() {
+    WriteState& w = writes();
+    if (!w.program) return;
+    auto [it, made] = w.programs.try_emplace(w.program);
+    if (made) it->second.location = glGetUniformLocation(w.program, "uQmWrite565");
+    const int value = !w.blend || (w.source == GL_ONE && w.destination == GL_ONE) ? 1 : 0;
+    if (it->second.location >= 0 && it->second.value != value) {
+        glUniform1f(it->second.location, float(value));
+        it->second.value = value;
+    }
+}
+
+inline void drawArrays(GLenum mode, GLint first, GLsizei count) {
+    prepareWrite();
+    glDrawArrays(mode, first, count);
+}
+
+// ---- vertex fetch and buffers
 
 inline void vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized,
                                 GLsizei stride, const void* pointer) {
@@ -93,6 +198,7 @@ inline GLboolean unmapBuffer(GLenum target) {
 inline void drawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const void* indices,
                                    GLint baseVertex) {
     if (type == GL_UNSIGNED_INT) writeIndices(baseVertex);
+    prepareWrite();
     glDrawElements(mode, count, type, indices);
 }
 
@@ -102,3 +208,10 @@ inline void drawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, cons
 #define glMapBufferRange qm_web_gl::mapBufferRange
 #define glUnmapBuffer qm_web_gl::unmapBuffer
 #define glDrawElementsBaseVertex qm_web_gl::drawElementsBaseVertex
+#define glShaderSource qm_web_gl::shaderSource
+#define glUseProgram qm_web_gl::useProgram
+#define glDeleteProgram qm_web_gl::deleteProgram
+#define glBlendFunc qm_web_gl::blendFunc
+#define glEnable qm_web_gl::enable
+#define glDisable qm_web_gl::disable
+#define glDrawArrays qm_web_gl::drawArrays
