@@ -44,17 +44,18 @@ class CanvasWindow : public Window {
             if (Module['canvas']) Module['canvas'].style.visibility = 'visible';
         });
     }
+    // The browser enters full screen when it grants the request (at once
+    // inside a key or click handler, else at the next one), so the window
+    // counts as full screen from the request on, until the browser says it
+    // has left (the player pressed Escape, or the browser refused).
     void setFullscreen(bool on) override {
+        wantFullscreen = on;
         if (on)
             emscripten_request_fullscreen(kCanvas, true);
         else
             emscripten_exit_fullscreen();
     }
-    bool fullscreen() const override {
-        EmscriptenFullscreenChangeEvent status;
-        return emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS &&
-               status.isFullscreen;
-    }
+    bool fullscreen() const override { return wantFullscreen; }
     // The page's icon is its own.
     void setIcon(const uint8_t*, int, int) override {}
     Rect outerRect() const override {
@@ -88,12 +89,15 @@ class CanvasWindow : public Window {
         static_cast<CanvasWindow*>(self)->events.push_back({WindowEventType::Resized});
         return false;
     }
-    static EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent*, void* self) {
-        static_cast<CanvasWindow*>(self)->events.push_back({WindowEventType::Resized});
+    static EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent* e, void* self) {
+        auto* window = static_cast<CanvasWindow*>(self);
+        window->wantFullscreen = e->isFullscreen;
+        window->events.push_back({WindowEventType::Resized});
         return false;
     }
 
     std::deque<WindowEvent> events;
+    bool wantFullscreen = false;
 };
 
 }  // namespace

@@ -104,9 +104,15 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    # A page left in the middle of a download resets its connection.
+    def handle_error(self, request, client_address):
+        pass
+
+
 def serve(folder):
     handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    server = QuietServer(('127.0.0.1', 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -184,10 +190,17 @@ def compare_frames(browser, base, native, work):
     return failures
 
 
-def check_playing(browser, base):
+# The set-up form's choices that Start is tried with: the boxes to click first.
+PLAY_CHOICES = [('window', []), ('full screen, loop', ['fullscreen', 'loop'])]
+
+
+def check_playing(browser, base, name, clicks):
     """Start reaches the intro with music; returns Start -> first intro frame in ms."""
+    browser.set_window_size(800, 600)
     browser.get(base + '/index.html')
     wait_for(browser, lambda s: s['phase'] == 'ready', 120, 'the set-up form')
+    for box in clicks:
+        browser.find_element(By.ID, box).click()
     browser.find_element(By.ID, 'start').click()
     state = wait_for(browser, lambda s: s['firstIntroAt'] is not None and s['lastKey'] == 10, 60,
                      'the intro after Start')
@@ -206,7 +219,8 @@ def check_playing(browser, base):
     if not (m2['position'] > m1['position']):
         raise AssertionError('the music does not move: %.3f s then %.3f s' % (m1['position'],
                                                                              m2['position']))
-    print('web: Start -> first intro frame %.0f ms; music playing (%.2f s in)' % (ms, m2['position']))
+    print('web: %s: Start -> first intro frame %.0f ms; music playing (%.2f s in)' %
+          (name, ms, m2['position']))
     return ms
 
 
@@ -246,10 +260,11 @@ def main():
     browser = start_browser(os.path.join(work, 'profile'), SIZE[0], SIZE[1])
     try:
         failures += compare_frames(browser, base, args.native, work)
-        try:
-            check_playing(browser, base)
-        except AssertionError as e:
-            failures.append(str(e))
+        for name, clicks in PLAY_CHOICES:
+            try:
+                check_playing(browser, base, name, clicks)
+            except AssertionError as e:
+                failures.append('%s: %s' % (name, e))
         if not args.no_rates:
             frame_rates(browser, base)
     except (AssertionError, WebDriverException) as e:
