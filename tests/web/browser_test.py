@@ -191,7 +191,7 @@ def compare_frames(browser, base, native, work):
 
 
 # The set-up form's choices that Start is tried with: the boxes to click first.
-PLAY_CHOICES = [('window', []), ('full screen, loop', ['fullscreen', 'loop'])]
+PLAY_CHOICES = [('window', ['windowed']), ('full screen', ['fullscreen'])]
 
 
 def check_playing(browser, base, name, clicks):
