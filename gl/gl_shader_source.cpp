@@ -1,6 +1,7 @@
 #include "gl/gl_shader_source.h"
 
 #include "d3d/d3d.h"
+#include "gl/gl_shader_dialect.h"
 #include "gl/gl_texture_slot.h"
 
 namespace qm {
@@ -77,7 +78,7 @@ std::string operation(uint32_t op, const std::string& a1, const std::string& a2)
 
 std::string glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits) {
     const char* interp = key.flat ? "flat " : "";
-    std::string s = "#version 330 core\n";
+    std::string s = kGlslHeader;
     s += R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -146,7 +147,8 @@ void main() {
     vSpecular = vec3(0.0);
 )";
     } else {
-        s += "    vDiffuse = aDiffuse;\n    vSpecular = aSpecular.rgb;\n";
+        s += std::string("    vDiffuse = aDiffuse") + kVertexColourOrder +
+             ";\n    vSpecular = aSpecular" + kVertexColourOrder + ".rgb;\n";
     }
     s += key.stages[0].texCoordIndex ? "    vUv0 = aUv.zw;\n" : "    vUv0 = aUv.xy;\n";
     s += key.stages[1].texCoordIndex ? "    vUv1 = aUv.zw;\n" : "    vUv1 = aUv.xy;\n";
@@ -200,7 +202,7 @@ out vec4 fragColor;
         s += "}\n";
     }
     // Sampler declarations go before the functions that use them.
-    std::string decl = "#version 330 core\n";
+    std::string decl = kGlslHeader;
     for (uint32_t st = 0; st < active && st < 2; ++st)
         if (key.textures[st] == GlTextureMode::Array)
             decl += "uniform sampler2DArray uTex" + std::to_string(st) + ";\n";

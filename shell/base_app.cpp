@@ -26,7 +26,8 @@ constexpr const char* kTitle = "Quillmara - Varko '99";
 
 }  // namespace
 
-BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table) : options(opts), scenes(table) {
+BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table, Start start)
+    : options(opts), loadingPending(start == Start::LoadingScreenFirst), scenes(table) {
     active = true;
     windowed = true;
     quitRequested = false;
@@ -135,6 +136,12 @@ void BaseApp::startDemo() {
     drawLoadingScreen(*demo);
     device->lastResult = device->device->EndScene();
     device->display.present();
+    if (loadingPending) return;
+    finishLoading();
+}
+
+void BaseApp::finishLoading() {
+    loadingPending = false;
     preload(*demo);
 
     demo->switchScene(10);
@@ -143,20 +150,26 @@ void BaseApp::startDemo() {
 
 int BaseApp::runMessageLoop() {
     for (;;) {
-        // At most one message a pass, window events and application
-        // messages alike; then one frame, whether or not there was one.
-        WindowEvent event;
-        AppMessage message;
         // Ctrl+C or SIGTERM ends an offline run as the end of the demo would.
         if (const int signal = stopSignal()) return 128 + signal;
-        if (window && window->pollEvent(event)) {
-            handleEvent(event);
-        } else if (messages.take(message)) {
-            if (message.type == AppMessage::Type::Quit) return 0;
-            if (message.call) message.call();
-        }
-        renderFrame();
+        if (!runPass()) return 0;
     }
+}
+
+bool BaseApp::runPass() {
+    if (loadingPending && demo) finishLoading();
+    // At most one message a pass, window events and application messages
+    // alike; then one frame, whether or not there was one.
+    WindowEvent event;
+    AppMessage message;
+    if (window && window->pollEvent(event)) {
+        handleEvent(event);
+    } else if (messages.take(message)) {
+        if (message.type == AppMessage::Type::Quit) return false;
+        if (message.call) message.call();
+    }
+    renderFrame();
+    return true;
 }
 
 void BaseApp::handleEvent(const WindowEvent& event) {
