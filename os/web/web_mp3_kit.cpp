@@ -69,8 +69,9 @@ bool Mp3Kit::writeWav(const std::string& path, double) {
     return false;
 }
 
-std::vector<int16_t> Mp3Kit::renderOffline(double, long* sampleRate) {
+std::vector<int16_t> Mp3Kit::renderOffline(double, long* sampleRate, bool* playable) {
     if (sampleRate) *sampleRate = rate;
+    if (playable) *playable = false;
     return {};
 }
 

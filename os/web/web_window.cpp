@@ -56,6 +56,8 @@ class CanvasWindow : public Window {
             emscripten_exit_fullscreen();
     }
     bool fullscreen() const override { return wantFullscreen; }
+    // A page has one display: its own.
+    void moveToDisplay(int) override {}
     // The page's icon is its own.
     void setIcon(const uint8_t*, int, int) override {}
     Rect outerRect() const override {
