@@ -146,7 +146,7 @@ TEST(GlyphRain, GlyphTexturesFollowTheRandomSequence) {
     for (const RecordedCall* set : sets) {
         const size_t index = size_t(8 * rand15() / 32767);
         ASSERT_LE(index, 8u);
-        EXPECT_EQ(set->a, 0u);
+        EXPECT_EQ(set->textureSet().stage, 0u);
         EXPECT_EQ(rig.glyphOf(set->texture), index);
     }
 }

@@ -202,12 +202,12 @@ TEST(TextWriter, OneTextureAndOneStripPerCharacter) {
         const RecordedCall& set = calls[2 * i];
         const RecordedCall& draw = calls[2 * i + 1];
         ASSERT_EQ(set.kind, CallKind::SetTexture);
-        EXPECT_EQ(set.a, 0u);
+        EXPECT_EQ(set.textureSet().stage, 0u);
         EXPECT_EQ(set.texture, rig.slot(glyphs[i]));
         ASSERT_EQ(draw.kind, CallKind::DrawPrimitive);
-        EXPECT_EQ(draw.a, uint32_t(D3DPT_TRIANGLESTRIP));
-        EXPECT_EQ(draw.b, D3DFVF_LVERTEX);
-        EXPECT_EQ(draw.c, 0u);
+        EXPECT_EQ(draw.draw().primitive, D3DPT_TRIANGLESTRIP);
+        EXPECT_EQ(draw.draw().fvf, D3DFVF_LVERTEX);
+        EXPECT_EQ(draw.draw().flags, 0u);
         ASSERT_EQ(draw.vertexCount, 4u);
         const D3DLVERTEX* v = draw.vertexAs<D3DLVERTEX>();
         const float tv[4] = {0.002f, 0.998f, 0.002f, 0.998f};

@@ -20,8 +20,8 @@ struct Corner {
 
 void expectQuad(const RecordedCall& draw, const Corner (&corners)[4]) {
     EXPECT_EQ(draw.kind, CallKind::DrawPrimitive);
-    EXPECT_EQ(draw.a, uint32_t(D3DPT_TRIANGLESTRIP));
-    EXPECT_EQ(draw.b, uint32_t(D3DFVF_VERTEX));
+    EXPECT_EQ(draw.draw().primitive, D3DPT_TRIANGLESTRIP);
+    EXPECT_EQ(draw.draw().fvf, uint32_t(D3DFVF_VERTEX));
     ASSERT_EQ(draw.vertexCount, 4u);
     const D3DVERTEX* v = draw.vertexAs<D3DVERTEX>();
     for (int i = 0; i < 4; ++i) {
@@ -141,7 +141,7 @@ TEST(LoadingScreen, ProgressFrameIsClearedBegunAndEnded) {
     EXPECT_EQ(frame, (std::vector<CallKind>{CallKind::Clear2, CallKind::BeginScene,
                                             CallKind::DrawPrimitive, CallKind::EndScene}));
     const auto clears = rig.rec.callsOf(CallKind::Clear2);
-    EXPECT_EQ(clears[0]->a, uint32_t(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
+    EXPECT_EQ(clears[0]->clear().flags, uint32_t(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
 }
 
 // ---- the preload

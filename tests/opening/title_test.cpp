@@ -22,13 +22,13 @@ struct TitleRig : SceneRig {
     std::vector<const RecordedCall*> drawsOfFormat(uint32_t fvf) const {
         std::vector<const RecordedCall*> out;
         for (const RecordedCall* d : draws())
-            if (d->kind == CallKind::DrawPrimitive && d->b == fvf) out.push_back(d);
+            if (d->kind == CallKind::DrawPrimitive && d->draw().fvf == fvf) out.push_back(d);
         return out;
     }
     // The overlay quad is the one draw in its format that asks for no lighting.
     const RecordedCall* maskDraw() const {
         for (const RecordedCall* d : drawsOfFormat(D3DFVF_COLORTEX2))
-            if (d->c == D3DDP_DONOTLIGHT) return d;
+            if (d->draw().flags == D3DDP_DONOTLIGHT) return d;
         return nullptr;
     }
 };
@@ -87,7 +87,7 @@ TEST(TitleMask, SpinningOverlayOnlyInTheFirstTwoSeconds) {
         const RecordedCall* mask = rig.maskDraw();
         ASSERT_EQ(mask != nullptr, c.drawn) << "t " << c.t;
         if (!mask) continue;
-        EXPECT_EQ(mask->a, uint32_t(D3DPT_TRIANGLESTRIP));
+        EXPECT_EQ(mask->draw().primitive, D3DPT_TRIANGLESTRIP);
         EXPECT_EQ(mask->vertexCount, 4u);
         const double u = (c.t - 34.5) * 0.5;
         const float half = float(0.2 * (u + 2.2));
@@ -170,7 +170,7 @@ TEST(TitleCaption, SameGlyphsInTheSamePlaceAcrossTheSwitch) {
     rig.frameAt(34.002);                               // the title's first frame
     std::vector<std::vector<D3DLVERTEX>> after;
     for (const RecordedCall* d : rig.draws())
-        if (d->kind == CallKind::DrawPrimitive && d->b == D3DFVF_LVERTEX)
+        if (d->kind == CallKind::DrawPrimitive && d->draw().fvf == D3DFVF_LVERTEX)
             after.emplace_back(d->vertexAs<D3DLVERTEX>(), d->vertexAs<D3DLVERTEX>() + 4);
     ASSERT_EQ(before.size(), 9u);
     ASSERT_EQ(after.size(), 9u);

@@ -285,9 +285,9 @@ TEST(CityFrame, WithoutFogTheCityIsDrawnUnfogged) {
         rig.frameAt(t);
         EXPECT_FALSE(rig.rd.fogOn);
         for (const RecordedCall* c : rig.rec.callsOf(CallKind::SetLightState))
-            EXPECT_NE(c->a, uint32_t(D3DLIGHTSTATE_FOGEND));
+            EXPECT_NE(c->lightState().name, D3DLIGHTSTATE_FOGEND);
         for (const RecordedCall* c : rig.rec.callsOf(CallKind::SetRenderState))
-            EXPECT_NE(c->a, uint32_t(D3DRENDERSTATE_FOGTABLEEND));
+            EXPECT_NE(c->renderState().name, D3DRENDERSTATE_FOGTABLEEND);
     }
 }
 

@@ -52,12 +52,12 @@ struct CreditsRig : Rig {
     // The mask: the one 0x2C2 strip of the frame.
     const RecordedCall* maskDraw() const {
         for (const RecordedCall* d : rec.callsOf(CallKind::DrawPrimitive))
-            if (d->b == D3DFVF_COLORTEX2) return d;
+            if (d->draw().fvf == D3DFVF_COLORTEX2) return d;
         return nullptr;
     }
     const RecordedCall* artworkDraw() const {
         for (const RecordedCall* d : rec.callsOf(CallKind::DrawPrimitive))
-            if (d->b == D3DFVF_VERTEX) return d;
+            if (d->draw().fvf == D3DFVF_VERTEX) return d;
         return nullptr;
     }
 };
@@ -173,8 +173,8 @@ TEST(EndCreditsFrame, TextRipplesScrollsJittersAndFlickers) {
         SCOPED_TRACE("t " + std::to_string(t));
         const RecordedCall* grid = rig.gridDraw();
         ASSERT_NE(grid, nullptr);
-        EXPECT_EQ(grid->a, uint32_t(D3DPT_TRIANGLELIST));
-        EXPECT_EQ(grid->c, uint32_t(D3DDP_WAIT));
+        EXPECT_EQ(grid->draw().primitive, uint32_t(D3DPT_TRIANGLELIST));
+        EXPECT_EQ(grid->draw().flags, uint32_t(D3DDP_WAIT));
         EXPECT_EQ(grid->indices.size(), 600u);
         EXPECT_EQ(drawTexture(*grid), rig.s().creditsText->texture);
         const D3DCOLORTEX2VERTEX* v = grid->vertexAs<D3DCOLORTEX2VERTEX>();
@@ -217,8 +217,8 @@ TEST(EndCreditsFrame, MaskAndArtworkFadeInHoldAndOut) {
         ASSERT_NE(art, nullptr);
         EXPECT_LT(rig.gridDraw(), mask);
         EXPECT_LT(mask, art);
-        EXPECT_EQ(mask->a, uint32_t(D3DPT_TRIANGLESTRIP));
-        EXPECT_EQ(mask->c, uint32_t(D3DDP_DONOTLIGHT));
+        EXPECT_EQ(mask->draw().primitive, uint32_t(D3DPT_TRIANGLESTRIP));
+        EXPECT_EQ(mask->draw().flags, uint32_t(D3DDP_DONOTLIGHT));
         EXPECT_EQ(mask->vertexCount, 4u);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(mask->vertexAs<D3DCOLORTEX2VERTEX>()[k].diffuse, s.maskGrey * 0x010101u);
@@ -232,7 +232,7 @@ TEST(EndCreditsFrame, MaskAndArtworkFadeInHoldAndOut) {
         EXPECT_EQ(art->state.stage(0, D3DTSS_ALPHAOP), uint32_t(D3DTOP_SELECTARG1));
         EXPECT_EQ(art->state.stage(0, D3DTSS_ALPHAARG2), uint32_t(D3DTA_CURRENT));
 
-        EXPECT_EQ(art->a, uint32_t(D3DPT_TRIANGLESTRIP));
+        EXPECT_EQ(art->draw().primitive, uint32_t(D3DPT_TRIANGLESTRIP));
         EXPECT_EQ(drawTexture(*art), rig.s().artwork->texture);
         EXPECT_EQ(art->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
         EXPECT_EQ(art->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
@@ -276,7 +276,7 @@ TEST(EndCreditsFrame, AfterTheCreditsOnlyTheClosingPictureAddedToBlack) {
         ASSERT_EQ(rig.rec.draws().size(), s.draws);
         if (!s.draws) continue;
         const RecordedCall& d = *rig.rec.draws()[0];
-        EXPECT_EQ(d.b, uint32_t(D3DFVF_LVERTEX));
+        EXPECT_EQ(d.draw().fvf, uint32_t(D3DFVF_LVERTEX));
         EXPECT_EQ(drawTexture(d), rig.s().closing->texture);
         EXPECT_EQ(d.state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
         EXPECT_EQ(d.state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));

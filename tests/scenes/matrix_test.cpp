@@ -149,7 +149,7 @@ TEST(Matrix, PanelsSlideSideBySide) {
             EXPECT_EQ(v[3].tu, 0.998f);
             EXPECT_EQ(v[3].tv, 0.002f);
             EXPECT_EQ(drawTexture(*draws[p]), textures[p]);
-            EXPECT_EQ(draws[p]->a, uint32_t(D3DPT_TRIANGLESTRIP));
+            EXPECT_EQ(draws[p]->draw().primitive, uint32_t(D3DPT_TRIANGLESTRIP));
             EXPECT_EQ(draws[p]->vertexCount, 4u);
         }
     }

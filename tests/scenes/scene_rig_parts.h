@@ -3,6 +3,8 @@
 // test sets, and the box a quad covers.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -49,6 +51,8 @@ struct RecordedDemo {
         demo.startClock();
         demo.baseTime = 0;
     }
+    // Every call the scenes made is one both devices take.
+    ~RecordedDemo() { EXPECT_EQ(rec.describeRefusals(), ""); }
 
     // One frame at that demo time, with only its own calls on record.
     void frameAt(double seconds) {
@@ -61,7 +65,8 @@ struct RecordedDemo {
     std::vector<const RecordedCall*> quadDraws() const {
         std::vector<const RecordedCall*> out;
         for (const RecordedCall* d : rec.draws())
-            if (d->kind == CallKind::DrawPrimitive && d->b == D3DFVF_LVERTEX) out.push_back(d);
+            if (d->kind == CallKind::DrawPrimitive && d->draw().fvf == D3DFVF_LVERTEX)
+                out.push_back(d);
         return out;
     }
 };

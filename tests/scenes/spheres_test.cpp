@@ -27,7 +27,7 @@ struct SpheresFixture : ::testing::Test {
     std::vector<const RecordedCall*> drawsOf(uint32_t fvf, CallKind kind) const {
         std::vector<const RecordedCall*> out;
         for (const RecordedCall* d : rig.draws())
-            if (d->kind == kind && d->b == fvf) out.push_back(d);
+            if (d->kind == kind && d->draw().fvf == fvf) out.push_back(d);
         return out;
     }
     std::vector<const RecordedCall*> litQuads() const {

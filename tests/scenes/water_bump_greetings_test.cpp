@@ -272,7 +272,7 @@ TEST_F(WaterFixture, ThreeWaterPassesMakeTheEmboss) {
         EXPECT_EQ(st.stage(0, D3DTSS_ADDRESS), uint32_t(D3DTADDRESS_WRAP));
         EXPECT_EQ(st.stage(0, D3DTSS_MINFILTER), uint32_t(D3DTFN_LINEAR));
         EXPECT_EQ(st.stage(0, D3DTSS_MIPFILTER), uint32_t(D3DTFP_POINT));
-        EXPECT_EQ(grid[p]->c, 0u);  // no flags
+        EXPECT_EQ(grid[p]->draw().flags, 0u);  // no flags
     }
 
     // Vertex (i, j) = (3, 7): its height from the wave, and in the second
@@ -341,7 +341,7 @@ TEST_P(WaterKnot, SpritesFaceTheCircleCameraFromTheSetOfTheScaleSign) {
                                         uint32_t(set[n].blue * 255.0f), 255));
         EXPECT_FLOAT_EQ(v[0].tu, 0.002f);
         EXPECT_FLOAT_EQ(v[1].tv, 0.998f);
-        EXPECT_EQ(sprites[n]->b, uint32_t(D3DFVF_LVERTEX));
+        EXPECT_EQ(sprites[n]->draw().fvf, uint32_t(D3DFVF_LVERTEX));
         EXPECT_EQ(sprites[n]->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
         EXPECT_EQ(sprites[n]->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
     }
