@@ -8,21 +8,26 @@ TextWriter::TextWriter(QuadTemplate quadTemplate) : quad(copyTemplate(quadTempla
 
 TextWriter::~TextWriter() = default;
 
-void TextWriter::setup(uint32_t start, uint32_t fadeIn, uint32_t hold, uint32_t fadeOut,
-                       const char* text, float originX_, float originY_, float scaleX_,
-                       float scaleY_, float advance_, float brightness_, float rise_,
-                       float riseLift_, int32_t mode_) {
-    setCurve(start, fadeIn, hold, fadeOut);
-    originX = originX_;
-    originY = originY_;
-    scaleX = scaleX_;
-    scaleY = scaleY_;
-    advance = advance_;
-    brightness = brightness_;
-    rise = rise_;
-    riseLift = riseLift_;
-    mode = mode_;
-    setText(text);
+void TextWriter::setup(const CaptionLayout& l) {
+    setCurve(l.start, l.fadeIn, l.hold, l.fadeOut);
+    originX = l.originX;
+    originY = l.originY;
+    scaleX = l.scaleX;
+    scaleY = l.scaleY;
+    advance = l.advance;
+    brightness = l.brightness;
+    rise = l.rise;
+    riseLift = l.riseLift;
+    mode = l.mode;
+    setText(l.text);
+}
+
+std::unique_ptr<TextWriter> makeTextWriter(QuadTemplate quadTemplate, Direct3DDevice* device,
+                                           const CaptionLayout& layout) {
+    auto writer = std::make_unique<TextWriter>(quadTemplate);
+    writer->setDevice(device);
+    writer->setup(layout);
+    return writer;
 }
 
 void TextWriter::setText(const char* text) {

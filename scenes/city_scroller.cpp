@@ -8,6 +8,7 @@
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "scenes/black_fog.h"
+#include "scenes/scene_font.h"
 
 namespace qm {
 
@@ -54,21 +55,25 @@ void cityScrollerEnter(Demo& demo) {
     s.layer3 = LoadTexture(rd, "Layer3.jpg", 0);
     s.layer4 = LoadTexture(rd, "Layer4.jpg", 0);
 
-    char name[32];
-    for (int n = 1; n <= 64; ++n) {
-        std::snprintf(name, sizeof name, "Fonte2%d.jpg", n);
-        demo.glyphTable[n - 1] = LoadTexture(rd, name, 0);
-    }
-    demo.glyphTable[254] = LoadTexture(rd, "Fonte1255.jpg", 0);
+    loadFont(demo, kAllGlyphs);
 
     // The writers copy scratchQuad as the previous scene left it: only its tu
     // and specular survive a draw, and those are what is set below.
     for (size_t i = 0; i < s.writers.size(); ++i) {
         const ScrollLine& l = kCityScrollLines[i];
-        s.writers[i] = std::make_unique<TextWriter>(demo.scratchQuad);
-        s.writers[i]->setup(l.start, l.fadeIn, l.hold, l.fadeOut, l.text, 0.0f, l.originY, 0.15f,
-                            0.15f, 0.25f, 0.9f, 0.1f, 0.8f, 0);
-        s.writers[i]->setDevice(rd.device);
+        s.writers[i] = makeTextWriter(demo.scratchQuad, rd.device,
+                                      {.start = l.start,
+                                       .fadeIn = l.fadeIn,
+                                       .hold = l.hold,
+                                       .fadeOut = l.fadeOut,
+                                       .text = l.text,
+                                       .originY = l.originY,
+                                       .scaleX = 0.15f,
+                                       .scaleY = 0.15f,
+                                       .advance = 0.25f,
+                                       .brightness = 0.9f,
+                                       .rise = 0.1f,
+                                       .riseLift = 0.8f});
     }
 
     s.envmap = LoadTexture(rd, "envmap.jpg", 0);
@@ -204,9 +209,7 @@ void cityScrollerLeave(Demo& demo) {
     s.layer4.reset();
     s.envmap.reset();
     s.flashTexture.reset();
-    for (int i = 0; i < 64; ++i)
-        demo.glyphTable[i].reset();
-    demo.glyphTable[254].reset();
+    releaseFont(demo, kAllGlyphs, true);
     for (std::unique_ptr<TextWriter>& writer : s.writers)
         writer.reset();
     s.layer1Quad.reset();

@@ -8,6 +8,8 @@
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scenes/matrix_math.h"
+#include "scenes/scene_font.h"
+#include "scenes/title_caption.h"
 
 namespace qm {
 
@@ -151,13 +153,7 @@ void introEnter(Demo& demo) {
     s.background = LoadTexture(rd, "fonddebut.jpg", 0);
     s.discTexture = LoadTexture(rd, "lens3.jpg", 0);
 
-    // The font: glyphs 1 to 62 in slots 0 to 61, the blank in slot 254.
-    for (int i = 0; i < 62; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Fonte2%d.jpg", i + 1);
-        demo.glyphTable[size_t(i)] = LoadTexture(rd, name, 0);
-    }
-    demo.glyphTable[254] = LoadTexture(rd, "Fonte1255.jpg", 0);
+    loadFont(demo, kIntroGlyphs);
 
     setUnitQuad(demo);
 
@@ -174,15 +170,21 @@ void introEnter(Demo& demo) {
 
     for (size_t i = 0; i < 8; ++i) {
         const CaptionTiming& c = kCaptionTimes[i];
-        auto writer = std::make_unique<TextWriter>(demo.scratchQuad);
-        if (i < 7)
-            writer->setup(c.start, c.fadeIn, c.hold, c.fadeOut, kIntroCaptions[i], 0, -0.9f, 0.06f,
-                          0.06f, 0.05f, 0.9f, 0.1f, 0.8f, 0);
-        else
-            writer->setup(c.start, c.fadeIn, c.hold, c.fadeOut, kIntroCaptions[i], 0.11f, -0.85f,
-                          0.12f, 0.12f, 0.205f, 1.0f, 0.1f, 0.8f, 0);
-        writer->setDevice(rd.device);
-        s.captions[i] = std::move(writer);
+        const CaptionLayout line = {.start = c.start,
+                                    .fadeIn = c.fadeIn,
+                                    .hold = c.hold,
+                                    .fadeOut = c.fadeOut,
+                                    .text = kIntroCaptions[i],
+                                    .originY = -0.9f,
+                                    .scaleX = 0.06f,
+                                    .scaleY = 0.06f,
+                                    .advance = 0.05f,
+                                    .brightness = 0.9f,
+                                    .rise = 0.1f,
+                                    .riseLift = 0.8f};
+        s.captions[i] = makeTextWriter(
+            demo.scratchQuad, rd.device,
+            i < 7 ? line : titleCaption(c.start, c.fadeIn, c.hold, c.fadeOut, kIntroCaptions[i]));
     }
 
     // Demo time starts here, at every entry of the intro.
@@ -221,8 +223,8 @@ void introLeave(Demo& demo) {
     demo.device->device->EvictManagedTextures();
     for (std::unique_ptr<TextWriter>& caption : s.captions)
         caption.reset();
-    // Glyphs 0 to 61 stay for the title scene, which releases them.
-    demo.glyphTable[254].reset();
+    // The glyphs stay for the title scene, which releases them.
+    releaseFont(demo, 0, true);
     s.logo.reset();
     s.background.reset();
     s.discTexture.reset();

@@ -7,6 +7,8 @@
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "scenes/intro.h"
+#include "scenes/scene_font.h"
+#include "scenes/title_caption.h"
 
 namespace qm {
 
@@ -85,10 +87,8 @@ void titleEnter(Demo& demo) {
 
     // The same window and place as the intro's last caption, so the title
     // stays on screen across the switch and fades out from 37 s.
-    s.caption = std::make_unique<TextWriter>(demo.scratchQuad);
-    s.caption->setup(34000, 1, 3000, 2000, "QUILLMARA", 0.11f, -0.85f, 0.12f, 0.12f, 0.205f, 1.0f,
-                     0.1f, 0.8f, 0);
-    s.caption->setDevice(rd.device);
+    s.caption = makeTextWriter(demo.scratchQuad, rd.device,
+                               titleCaption(34000, 1, 3000, 2000, "QUILLMARA"));
 
     s.flash = std::make_unique<FadeQuad>(demo.scratchQuad);
     s.flash->setup(57000, 500, 500, 1, 0, 0, 3.5f, 3.5f);
@@ -122,8 +122,7 @@ void titleLeave(Demo& demo) {
     // The cave is used by this scene only: on the last pass it goes now.
     releaseOnLastPass(demo, demo.caveScene);
     // The intro loads the font again on its next entry.
-    for (size_t i = 0; i < 62; ++i)
-        demo.glyphTable[i].reset();
+    releaseFont(demo, kIntroGlyphs, false);
     s.mask.reset();
     s.white.reset();
     s.caption.reset();

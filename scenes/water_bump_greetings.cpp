@@ -10,6 +10,7 @@
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
+#include "scenes/scene_font.h"
 #include "scenes/spheres.h"
 
 namespace qm {
@@ -265,19 +266,24 @@ void waterEnter(Demo& demo) {
     for (int k = 0; k < 4; ++k)
         demo.scratchQuad[size_t(k)] = {qx[k], qy[k], 0, 0, 0x00FFFFFF, 0, qu[k], qv[k]};
 
-    char name[32];
-    for (int n = 1; n <= 64; ++n) {
-        std::snprintf(name, sizeof name, "Fonte2%d.jpg", n);
-        demo.glyphTable[size_t(n - 1)] = LoadTexture(rd, name, 0);
-    }
-    demo.glyphTable[254] = LoadTexture(rd, "Fonte1255.jpg", 0);
+    loadFont(demo, kAllGlyphs);
 
     for (size_t i = 0; i < s.greetings.size(); ++i) {
         const GreetingPlace& g = kGreetingPlaces[i];
-        s.greetings[i] = std::make_unique<TextWriter>(demo.scratchQuad);
-        s.greetings[i]->setup(g.start, 2000, 1, 2000, kGreetings[i], g.originX, g.originY, 0.04f,
-                              0.04f, 0.06f, 1.0f, 1.0f, 0, 1);
-        s.greetings[i]->setDevice(rd.device);
+        s.greetings[i] = makeTextWriter(demo.scratchQuad, rd.device,
+                                        {.start = g.start,
+                                         .fadeIn = 2000,
+                                         .hold = 1,
+                                         .fadeOut = 2000,
+                                         .text = kGreetings[i],
+                                         .originX = g.originX,
+                                         .originY = g.originY,
+                                         .scaleX = 0.04f,
+                                         .scaleY = 0.04f,
+                                         .advance = 0.06f,
+                                         .brightness = 1.0f,
+                                         .rise = 1.0f,
+                                         .mode = 1});
     }
     for (size_t i = 0; i < s.flashes.size(); ++i) {
         s.flashes[i] = std::make_unique<FadeQuad>(demo.scratchQuad);
@@ -353,9 +359,7 @@ void waterLeave(Demo& demo) {
     s.white.reset();
     s.grid.reset();
 
-    for (size_t slot = 0; slot < 64; ++slot)
-        demo.glyphTable[slot].reset();
-    demo.glyphTable[254].reset();
+    releaseFont(demo, kAllGlyphs, true);
 
     for (std::unique_ptr<TextWriter>& greeting : s.greetings)
         greeting.reset();

@@ -44,7 +44,20 @@ TEST(TextWriter, WindowAndGreyLevels) {
         WriterRig rig;
         TextWriter writer(rig.scratchQuad);
         writer.setDevice(rig.rd.device);
-        writer.setup(1000, 200, 300, 400, "AB", 0, 0, 0.5f, 0.5f, 1, 1.0f, 1, 1, 0);
+        writer.setup({.start = 1000,
+                      .fadeIn = 200,
+                      .hold = 300,
+                      .fadeOut = 400,
+                      .text = "AB",
+                      .originX = 0,
+                      .originY = 0,
+                      .scaleX = 0.5f,
+                      .scaleY = 0.5f,
+                      .advance = 1,
+                      .brightness = 1.0f,
+                      .rise = 1,
+                      .riseLift = 1,
+                      .mode = 0});
         rig.mark();
         writer.draw(c.t, rig.glyphTable);
         ASSERT_EQ(rig.draws().size(), c.draws) << "t " << c.t;
@@ -60,7 +73,20 @@ TEST(TextWriter, OneMillisecondFadeInShowsAtOnce) {
     WriterRig rig;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup(5000, 1, 3000, 1000, "Title", 0, 0, 0.1f, 0.1f, 0.2f, 1.0f, 1, 1, 0);
+    writer.setup({.start = 5000,
+                  .fadeIn = 1,
+                  .hold = 3000,
+                  .fadeOut = 1000,
+                  .text = "Title",
+                  .originX = 0,
+                  .originY = 0,
+                  .scaleX = 0.1f,
+                  .scaleY = 0.1f,
+                  .advance = 0.2f,
+                  .brightness = 1.0f,
+                  .rise = 1,
+                  .riseLift = 1,
+                  .mode = 0});
     rig.mark();
     writer.draw(5001, rig.glyphTable);
     ASSERT_EQ(rig.draws().size(), 5u);
@@ -79,7 +105,20 @@ TEST(TextWriter, HoldGreyIsBrightnessTruncated) {
         WriterRig rig;
         TextWriter writer(rig.scratchQuad);
         writer.setDevice(rig.rd.device);
-        writer.setup(0, 100, 100, 100, "A", 0, 0, 1, 1, 1, c.brightness, 1, 1, 0);
+        writer.setup({.start = 0,
+                      .fadeIn = 100,
+                      .hold = 100,
+                      .fadeOut = 100,
+                      .text = "A",
+                      .originX = 0,
+                      .originY = 0,
+                      .scaleX = 1,
+                      .scaleY = 1,
+                      .advance = 1,
+                      .brightness = c.brightness,
+                      .rise = 1,
+                      .riseLift = 1,
+                      .mode = 0});
         rig.mark();
         writer.draw(150, rig.glyphTable);
         ASSERT_EQ(rig.draws().size(), 1u);
@@ -93,7 +132,20 @@ TEST(TextWriter, UnmappedCharactersTakeACellWithTheBlankGlyph) {
     WriterRig rig;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup(0, 10, 100, 10, "A 1", 0, 0, 0.5f, 0.5f, 1, 1, 1, 1, 0);
+    writer.setup({.start = 0,
+                  .fadeIn = 10,
+                  .hold = 100,
+                  .fadeOut = 10,
+                  .text = "A 1",
+                  .originX = 0,
+                  .originY = 0,
+                  .scaleX = 0.5f,
+                  .scaleY = 0.5f,
+                  .advance = 1,
+                  .brightness = 1,
+                  .rise = 1,
+                  .riseLift = 1,
+                  .mode = 0});
     rig.mark();
     writer.draw(50, rig.glyphTable);
     const auto draws = rig.draws();
@@ -112,7 +164,20 @@ TEST(TextWriter, EmptyCaptionDrawsNothing) {
     WriterRig rig;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup(0, 10, 100, 10, "", 0, 0, 1, 1, 1, 1, 1, 1, 0);
+    writer.setup({.start = 0,
+                  .fadeIn = 10,
+                  .hold = 100,
+                  .fadeOut = 10,
+                  .text = "",
+                  .originX = 0,
+                  .originY = 0,
+                  .scaleX = 1,
+                  .scaleY = 1,
+                  .advance = 1,
+                  .brightness = 1,
+                  .rise = 1,
+                  .riseLift = 1,
+                  .mode = 0});
     rig.mark();
     writer.draw(50, rig.glyphTable);
     EXPECT_TRUE(rig.rec.calls().empty());
@@ -141,7 +206,20 @@ TEST(TextWriter, LiftAndDepthFollowTheMode) {
         WriterRig rig;
         TextWriter writer(rig.scratchQuad);
         writer.setDevice(rig.rd.device);
-        writer.setup(1000, 100, 100, 100, "A", 0, 0, 1, 1, 1, 1, 2.0f, 0.5f, c.mode);
+        writer.setup({.start = 1000,
+                      .fadeIn = 100,
+                      .hold = 100,
+                      .fadeOut = 100,
+                      .text = "A",
+                      .originX = 0,
+                      .originY = 0,
+                      .scaleX = 1,
+                      .scaleY = 1,
+                      .advance = 1,
+                      .brightness = 1,
+                      .rise = 2.0f,
+                      .riseLift = 0.5f,
+                      .mode = c.mode});
         rig.mark();
         writer.draw(c.t, rig.glyphTable);
         ASSERT_EQ(rig.draws().size(), 1u);
@@ -159,7 +237,20 @@ TEST(TextWriter, OtherModesDrawNothing) {
         WriterRig rig;
         TextWriter writer(rig.scratchQuad);
         writer.setDevice(rig.rd.device);
-        writer.setup(0, 10, 100, 10, "ABC", 0, 0, 1, 1, 1, 1, 1, 1, mode);
+        writer.setup({.start = 0,
+                      .fadeIn = 10,
+                      .hold = 100,
+                      .fadeOut = 10,
+                      .text = "ABC",
+                      .originX = 0,
+                      .originY = 0,
+                      .scaleX = 1,
+                      .scaleY = 1,
+                      .advance = 1,
+                      .brightness = 1,
+                      .rise = 1,
+                      .riseLift = 1,
+                      .mode = mode});
         rig.mark();
         writer.draw(50, rig.glyphTable);
         EXPECT_TRUE(rig.rec.calls().empty()) << "mode " << mode;
@@ -192,7 +283,20 @@ TEST(TextWriter, OneTextureAndOneStripPerCharacter) {
     rig.scratchQuad[3].tu = 0.75f;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup(0, 10, 100, 10, "Hi!", 0, 0, 1, 1, 1, 1, 1, 1, 0);
+    writer.setup({.start = 0,
+                  .fadeIn = 10,
+                  .hold = 100,
+                  .fadeOut = 10,
+                  .text = "Hi!",
+                  .originX = 0,
+                  .originY = 0,
+                  .scaleX = 1,
+                  .scaleY = 1,
+                  .advance = 1,
+                  .brightness = 1,
+                  .rise = 1,
+                  .riseLift = 1,
+                  .mode = 0});
     rig.mark();
     writer.draw(50, rig.glyphTable);
     const auto& calls = rig.rec.calls();
@@ -226,7 +330,20 @@ TEST(TextWriter, LongCaptionIsCutTo255Characters) {
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
     const std::string text(300, 'x');
-    writer.setup(0, 10, 100, 10, text.c_str(), 0, 0, 1, 1, 1, 1, 1, 1, 0);
+    writer.setup({.start = 0,
+                  .fadeIn = 10,
+                  .hold = 100,
+                  .fadeOut = 10,
+                  .text = text.c_str(),
+                  .originX = 0,
+                  .originY = 0,
+                  .scaleX = 1,
+                  .scaleY = 1,
+                  .advance = 1,
+                  .brightness = 1,
+                  .rise = 1,
+                  .riseLift = 1,
+                  .mode = 0});
     EXPECT_EQ(writer.glyphCount, 255);
     EXPECT_FLOAT_EQ(writer.width, 2.0f * 255);
     rig.mark();
@@ -239,7 +356,20 @@ TEST(TextWriter, EmptyGlyphSlotDrawsNothing) {
     WriterRig rig;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup(0, 10, 100, 10, "A#B", 0, 0, 0.5f, 0.5f, 1, 1, 1, 1, 0);
+    writer.setup({.start = 0,
+                  .fadeIn = 10,
+                  .hold = 100,
+                  .fadeOut = 10,
+                  .text = "A#B",
+                  .originX = 0,
+                  .originY = 0,
+                  .scaleX = 0.5f,
+                  .scaleY = 0.5f,
+                  .advance = 1,
+                  .brightness = 1,
+                  .rise = 1,
+                  .riseLift = 1,
+                  .mode = 0});
     rig.mark();
     writer.draw(50, rig.glyphTable);
     const auto draws = rig.draws();
