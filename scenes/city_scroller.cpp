@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/math_constants.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -88,7 +89,7 @@ void cityScrollerEnter(Demo& demo) {
     }
 
     // The clip planes hold for the whole flight; the city's tracks set the rest.
-    applyAxisCamera(rd, 10, 1.5707964f, 0.03f, 5);
+    applyAxisCamera(rd, 10, kHalfPi, 0.03f, 5);
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
@@ -181,7 +182,7 @@ void cityScrollerFrame(Demo& demo) {
     s.layer3Quad->draw(ms, *s.layer3);
     s.flash->draw(ms, *s.flashTexture);
 
-    applyAxisCamera(rd, 4.5f, 1.5707964f);
+    applyAxisCamera(rd, 4.5f, kHalfPi);
     for (const std::unique_ptr<TextWriter>& writer : s.writers)
         writer->draw(ms, demo.glyphTable);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -72,7 +73,7 @@ void creatureChateauEnter(Demo& demo) {
     s.creatureNB = LoadTexture(rd, "Creature1mediumNB.jpg", 0);
     s.chateauNB = LoadTexture(rd, "ChateauNB.jpg", 0);
 
-    applyAxisCamera(rd, 6, 1.5707964f, 0.3f, 15);
+    applyAxisCamera(rd, 6, kHalfPi, 0.3f, 15);
     d->GetTransform(D3DTRANSFORMSTATE_WORLD, demo.savedWorld);
 
     setTemplateQuad(demo.scratchQuad, 6, 8);

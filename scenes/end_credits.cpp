@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "driver/soundtrack.h"
 #include "fx/lvertex_quad.h"
 #include "fx/rand15.h"
@@ -38,7 +39,7 @@ void endCreditsEnter(Demo& demo) {
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    applyAxisCamera(rd, 0.6f, 1.5707964f, 0.01f, 10);
+    applyAxisCamera(rd, 0.6f, kHalfPi, 0.01f, 10);
 
     writeOverlayQuad(demo, 0x00FFFFFF);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/math_constants.h"
 #include "fx/rand15.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -160,7 +161,7 @@ void introEnter(Demo& demo) {
     s.disc = std::make_unique<ColorGridBuffer>(rd, 152);
     fillDisc(*s.disc);
 
-    applyAxisCamera(rd, 1, 1.5707964f, 0.05f, 10);
+    applyAxisCamera(rd, 1, kHalfPi, 0.05f, 10);
 
     // The blend factors stay ONE and ONE from device creation: every layer
     // adds to what is below it.

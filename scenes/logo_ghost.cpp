@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "driver/loading_screen.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
@@ -16,7 +17,7 @@ void logoGhostEnter(Demo& demo) {
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    applyAxisCamera(rd, 10, 1.5707964f, 0.01f, 10);
+    applyAxisCamera(rd, 10, kHalfPi, 0.01f, 10);
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
@@ -63,7 +64,7 @@ void logoGhostFrame(Demo& demo) {
     if (frame < 3680) demo.towerScene->Render(rd, uint32_t(frame));
 
     rd.saveTransforms();
-    applyAxisCamera(rd, 1, 1.5707964f);
+    applyAxisCamera(rd, 1, kHalfPi);
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);

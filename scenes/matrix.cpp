@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/math_constants.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 
@@ -20,7 +21,7 @@ void matrixEnter(Demo& demo) {
     d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     rd.display.clearColour = 0;
 
-    applyAxisCamera(rd, 4.5f, 1.5707964f, 0.05f, 20);
+    applyAxisCamera(rd, 4.5f, kHalfPi, 0.05f, 20);
 
     // A glyph of 0.4 units; the panels move these vertices every frame and
     // keep the texture corners.

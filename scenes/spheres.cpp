@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/fatal.h"
+#include "base/math_constants.h"
 #include "data/texture.h"
 #include "driver/loading_screen.h"
 #include "fx/rand15.h"
@@ -16,8 +17,6 @@ namespace qm {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 void material(RenderDevice& rd, float g) {
     D3DMATERIAL m;
     RenderDevice::fillMaterial(m, g, g, g);
@@ -25,7 +24,7 @@ void material(RenderDevice& rd, float g) {
 }
 
 void cameraReset(RenderDevice& rd) {
-    applyAxisCamera(rd, 7, 1.5707964f);
+    applyAxisCamera(rd, 7, kHalfPi);
 }
 
 // The lit quad with vertex 0 at (xa, yb), 1 at (xa, yt), 2 at (xb, yb) and
@@ -121,7 +120,7 @@ void spheresEnter(Demo& demo) {
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    applyAxisCamera(rd, 6, 1.5707964f, 0.05f, 40);
+    applyAxisCamera(rd, 6, kHalfPi, 0.05f, 40);
     d3d.GetTransform(D3DTRANSFORMSTATE_WORLD, demo.savedWorld);
 
     s.environment = LoadTexture(rd, "envmap2.jpg", 0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "driver/loading_screen.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -28,7 +29,7 @@ void drawMask(Demo& demo, TitleState& s, double t, double u) {
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
     rd.setEye(0, 0, 0.3f);
     rd.setTarget(0, 0, 0);
-    rd.setFieldOfView(1.5707964f);
+    rd.setFieldOfView(kHalfPi);
     rd.setRoll(float(t));
     rd.applyCamera();
 
@@ -60,7 +61,7 @@ void drawCaptionAndFlash(Demo& demo, TitleState& s, double t) {
     d3d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
     d3d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
     rd.saveTransforms();
-    applyAxisCamera(rd, 1, 1.5707964f);
+    applyAxisCamera(rd, 1, kHalfPi);
     const uint32_t ms = uint32_t(t * 1000);
     s.caption->draw(ms, demo.glyphTable);
     s.flash->draw(ms, *s.white);
@@ -77,7 +78,7 @@ void titleEnter(Demo& demo) {
     s.mask = LoadTexture(rd, "mask1.jpg", 0);
     s.white = LoadTexture(rd, "blanc.jpg", 0);
 
-    applyAxisCamera(rd, 10, 1.5707964f, 0.3f, 28);
+    applyAxisCamera(rd, 10, kHalfPi, 0.3f, 28);
 
     rd.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
     rd.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "driver/loading_screen.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
@@ -18,7 +19,7 @@ void vaultEnter(Demo& demo) {
 
     setTemplateQuad(demo.scratchQuad, 1, 1.5f);
 
-    applyAxisCamera(rd, 10, 1.5707964f, 0.01f, 8);
+    applyAxisCamera(rd, 10, kHalfPi, 0.01f, 8);
 
     d3d.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
@@ -72,7 +73,7 @@ void vaultFrame(Demo& demo) {
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
     rd.saveTransforms();
-    applyAxisCamera(rd, 1, 1.5707964f);
+    applyAxisCamera(rd, 1, kHalfPi);
     d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
 

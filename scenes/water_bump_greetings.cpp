@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/fatal.h"
+#include "base/math_constants.h"
 #include "data/texture.h"
 #include "driver/loading_screen.h"
 #include "fx/rand15.h"
@@ -42,8 +43,6 @@ const std::array<const char*, 21> kGreetings = {
 };
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct GreetingPlace {
     uint32_t start;

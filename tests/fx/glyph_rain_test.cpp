@@ -5,13 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/math_constants.h"
 #include "fx/rand15.h"
 #include "fx_rig.h"
 
 namespace qm {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2 * kPi;
 
 // start 1000, fade-in, hold and fade-out 100 each: visible for
 // 1000 < t <= 1300, held from 1100 to 1200.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "base/math_constants.h"
 #include "d3d/recording_device.h"
 #include "render/color_grid_buffer.h"
 #include "render/normal_grid_buffer.h"
@@ -289,8 +290,8 @@ struct FovCase {
 TEST(RenderDevice, FieldOfViewGuard) {
     // PROJECTION is set only when |sin(fov / 2)| >= 0.01.
     const std::vector<FovCase> cases = {
-        {0.0f, false},      {0.0199f, false},    {-0.0199f, false}, {0.0201f, true},
-        {1.5707964f, true}, {6.2831853f, false}, {6.2f, true},
+        {0.0f, false},   {0.0199f, false},    {-0.0199f, false}, {0.0201f, true},
+        {kHalfPi, true}, {6.2831853f, false}, {6.2f, true},
     };
     for (const FovCase& c : cases) {
         Fixture f;

@@ -5,12 +5,11 @@
 #include <cmath>
 #include <vector>
 
+#include "base/math_constants.h"
 #include "tests/scenes/spheres_water_rig.h"
 
 namespace qm {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The spheres on key 5; the water's row only notes the hand-over.
 SceneTable spheresTable() {
