@@ -93,45 +93,16 @@ TEST(VaultEnter, QuadsPlacedOnThePortraitTemplate) {
     }
 }
 
-// Black linear fog to 7 by the device's kind of fog, none without one.
-struct EnterFogCase {
-    Caps caps;
-    uint32_t fogEnable;
-    bool fogOn;
-    uint32_t tableMode;
-    uint32_t vertexMode;
-    uint32_t rangeFog;
-};
-
-TEST(VaultEnter, FogByCapability) {
-    const EnterFogCase cases[] = {
-        {{true, true, true}, 1, true, D3DFOG_LINEAR, D3DFOG_NONE, 1},
-        {{true, false, false}, 1, true, D3DFOG_LINEAR, D3DFOG_NONE, 0},
-        {{false, true, true}, 1, true, D3DFOG_NONE, D3DFOG_LINEAR, 1},
-        {{false, true, false}, 1, true, D3DFOG_NONE, D3DFOG_LINEAR, 0},
-        {{false, false, true}, 0, false, D3DFOG_NONE, D3DFOG_NONE, 0},
-    };
-    for (const EnterFogCase& c : cases) {
-        VaultRig rig(c.caps);
+// Black linear fog to 7 on entry (the kinds of fog are black_fog_test's).
+TEST(VaultEnter, BlackFogToSeven) {
+    for (const Caps caps : {Caps{true, true, true}, Caps{false, false, false}}) {
+        VaultRig rig(caps);
         rig.enterAt(6, 57.5);
-        const DeviceState& st = rig.rec.state();
-        const std::string at = "table " + std::to_string(c.caps.table) + " vertex " +
-                               std::to_string(c.caps.vertex) + " range " +
-                               std::to_string(c.caps.range);
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGENABLE), c.fogEnable) << at;
-        EXPECT_EQ(rig.rd.fogOn, c.fogOn) << at;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), c.tableMode) << at;
-        EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), c.vertexMode) << at;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_RANGEFOGENABLE), c.rangeFog) << at;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGCOLOR), 0u) << at;
-        if (c.tableMode == D3DFOG_LINEAR) {
-            EXPECT_EQ(bitsFloat(st.render(D3DRENDERSTATE_FOGTABLESTART)), 0.0f) << at;
-            EXPECT_EQ(bitsFloat(st.render(D3DRENDERSTATE_FOGTABLEEND)), 7.0f) << at;
-        }
-        if (c.vertexMode == D3DFOG_LINEAR) {
-            EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGSTART)), 0.0f) << at;
-            EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGEND)), 7.0f) << at;
-            EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGDENSITY)), 0.4f) << at;
+        const bool fog = caps.table;
+        EXPECT_EQ(rig.rd.fogOn, fog);
+        EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_FOGENABLE), uint32_t(fog));
+        if (fog) {
+            EXPECT_EQ(bitsFloat(rig.rec.state().render(D3DRENDERSTATE_FOGTABLEEND)), 7.0f);
         }
     }
 }
