@@ -80,18 +80,7 @@ TEST(CityEnter, CameraStatesQuadAndFirstCamera) {
     EXPECT_EQ(renderState(rig, D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
     EXPECT_EQ(renderState(rig, D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_NONE));
     EXPECT_EQ(rig.rd.display.clearColour, 0u);
-    const float xs[4] = {0.2f, 0.2f, -0.2f, -0.2f}, ys[4] = {0.3f, -0.3f, 0.3f, -0.3f};
-    const float us[4] = {0.002f, 0.002f, 0.998f, 0.998f}, vs[4] = {0.002f, 0.998f, 0.002f, 0.998f};
-    for (int i = 0; i < 4; ++i) {
-        const D3DLVERTEX& v = rig.demo.scratchQuad[i];
-        EXPECT_EQ(v.x, xs[i]) << i;
-        EXPECT_EQ(v.y, ys[i]) << i;
-        EXPECT_EQ(v.z, 0) << i;
-        EXPECT_EQ(v.tu, us[i]) << i;
-        EXPECT_EQ(v.tv, vs[i]) << i;
-        EXPECT_EQ(v.color, 0x00FFFFFFu) << i;
-        EXPECT_EQ(v.specular, 0u) << i;
-    }
+    scene_rig::expectTemplateQuad(rig.demo.scratchQuad, 0.2f, 0.3f);
     EXPECT_EQ(rig.cameraIndex(), 0);
     // The entry camera (0, 0, 10) is what WORLD, VIEW and PROJECTION hold.
     EXPECT_FLOAT_EQ(rig.rec.state().view._43, 10);

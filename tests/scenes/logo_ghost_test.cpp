@@ -37,18 +37,7 @@ constexpr double kEntry = 156.0;
 TEST(LogoGhostEnter, SquareTemplateCameraStatesAndGhost) {
     LogoGhostRig rig;
     rig.enterAt(12, kEntry);
-    const float xs[4] = {1, 1, -1, -1}, ys[4] = {1, -1, 1, -1};
-    const float us[4] = {0.002f, 0.002f, 0.998f, 0.998f}, vs[4] = {0.002f, 0.998f, 0.002f, 0.998f};
-    for (int i = 0; i < 4; ++i) {
-        const D3DLVERTEX& v = rig.demo.scratchQuad[i];
-        EXPECT_EQ(v.x, xs[i]) << i;
-        EXPECT_EQ(v.y, ys[i]) << i;
-        EXPECT_EQ(v.z, 0) << i;
-        EXPECT_EQ(v.tu, us[i]) << i;
-        EXPECT_EQ(v.tv, vs[i]) << i;
-        EXPECT_EQ(v.color, 0x00FFFFFFu) << i;
-        EXPECT_EQ(v.specular, 0u) << i;
-    }
+    scene_rig::expectTemplateQuad(rig.demo.scratchQuad, 1, 1);
     EXPECT_EQ(rig.rd.eye.z, 10);
     EXPECT_EQ(rig.rd.nearPlane, 0.01f);
     EXPECT_EQ(rig.rd.farPlane, 10);

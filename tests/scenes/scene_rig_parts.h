@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -83,6 +84,26 @@ inline Bounds quadBounds(const D3DLVERTEX* v) {
         b.maxY = std::max(b.maxY, v[i].y);
     }
     return b;
+}
+
+// The template quad a scene leaves for its toolkit objects: corners
+// (+-halfWidth, +-halfHeight) in the order top-right, bottom-right, top-left,
+// bottom-left, white, no specular, texture inset by 0.002 from each edge.
+inline void expectTemplateQuad(const std::array<D3DLVERTEX, 4>& quad, float halfWidth,
+                               float halfHeight) {
+    const float xs[4] = {halfWidth, halfWidth, -halfWidth, -halfWidth};
+    const float ys[4] = {halfHeight, -halfHeight, halfHeight, -halfHeight};
+    const float us[4] = {0.002f, 0.002f, 0.998f, 0.998f}, vs[4] = {0.002f, 0.998f, 0.002f, 0.998f};
+    for (int i = 0; i < 4; ++i) {
+        const D3DLVERTEX& v = quad[size_t(i)];
+        EXPECT_EQ(v.x, xs[i]) << "corner " << i;
+        EXPECT_EQ(v.y, ys[i]) << "corner " << i;
+        EXPECT_EQ(v.z, 0) << "corner " << i;
+        EXPECT_EQ(v.tu, us[i]) << "corner " << i;
+        EXPECT_EQ(v.tv, vs[i]) << "corner " << i;
+        EXPECT_EQ(v.color, 0x00FFFFFFu) << "corner " << i;
+        EXPECT_EQ(v.specular, 0u) << "corner " << i;
+    }
 }
 
 }  // namespace qm::scene_rig

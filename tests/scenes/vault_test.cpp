@@ -27,18 +27,7 @@ struct VaultRig : SharedSceneRig {
 TEST(VaultEnter, PortraitTemplateCameraAndStates) {
     VaultRig rig;
     rig.enterAt(6, 57.5);
-    const float xs[4] = {1, 1, -1, -1}, ys[4] = {1.5f, -1.5f, 1.5f, -1.5f};
-    const float us[4] = {0.002f, 0.002f, 0.998f, 0.998f}, vs[4] = {0.002f, 0.998f, 0.002f, 0.998f};
-    for (int i = 0; i < 4; ++i) {
-        const D3DLVERTEX& v = rig.demo.scratchQuad[i];
-        EXPECT_EQ(v.x, xs[i]) << i;
-        EXPECT_EQ(v.y, ys[i]) << i;
-        EXPECT_EQ(v.z, 0) << i;
-        EXPECT_EQ(v.tu, us[i]) << i;
-        EXPECT_EQ(v.tv, vs[i]) << i;
-        EXPECT_EQ(v.color, 0x00FFFFFFu) << i;
-        EXPECT_EQ(v.specular, 0u) << i;
-    }
+    scene_rig::expectTemplateQuad(rig.demo.scratchQuad, 1, 1.5f);
     EXPECT_EQ(rig.rd.eye.z, 10);
     EXPECT_EQ(rig.rd.nearPlane, 0.01f);
     EXPECT_EQ(rig.rd.farPlane, 8);
