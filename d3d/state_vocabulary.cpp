@@ -147,33 +147,10 @@ std::string stageStateName(D3DTEXTURESTAGESTATETYPE state) {
 }
 
 const char* transformName(D3DTRANSFORMSTATETYPE type) {
-    switch (type) {
-        case D3DTRANSFORMSTATE_WORLD:
-            return "D3DTRANSFORMSTATE_WORLD";
-        case D3DTRANSFORMSTATE_VIEW:
-            return "D3DTRANSFORMSTATE_VIEW";
-        case D3DTRANSFORMSTATE_PROJECTION:
-            return "D3DTRANSFORMSTATE_PROJECTION";
-    }
-    return "a transform outside WORLD, VIEW and PROJECTION";
-}
-
-const char* primitiveName(D3DPRIMITIVETYPE type) {
-    switch (type) {
-        case D3DPT_POINTLIST:
-            return "D3DPT_POINTLIST";
-        case D3DPT_LINELIST:
-            return "D3DPT_LINELIST";
-        case D3DPT_LINESTRIP:
-            return "D3DPT_LINESTRIP";
-        case D3DPT_TRIANGLELIST:
-            return "D3DPT_TRIANGLELIST";
-        case D3DPT_TRIANGLESTRIP:
-            return "D3DPT_TRIANGLESTRIP";
-        case D3DPT_TRIANGLEFAN:
-            return "D3DPT_TRIANGLEFAN";
-    }
-    return "a primitive type outside the six";
+    static const char* const names[] = {"D3DTRANSFORMSTATE_WORLD", "D3DTRANSFORMSTATE_VIEW",
+                                        "D3DTRANSFORMSTATE_PROJECTION"};
+    static_assert(D3DTRANSFORMSTATE_WORLD == 1 && D3DTRANSFORMSTATE_PROJECTION == 3);
+    return type - 1u < std::size(names) ? names[type - 1] : "a transform outside the three";
 }
 
 }  // namespace qm

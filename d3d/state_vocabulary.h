@@ -47,6 +47,5 @@ std::string renderStateName(D3DRENDERSTATETYPE state);
 std::string lightStateName(D3DLIGHTSTATETYPE state);
 std::string stageStateName(D3DTEXTURESTAGESTATETYPE state);
 const char* transformName(D3DTRANSFORMSTATETYPE type);
-const char* primitiveName(D3DPRIMITIVETYPE type);
 
 }  // namespace qm

@@ -9,16 +9,15 @@ TextWriter::TextWriter(QuadTemplate quadTemplate) : quad(copyTemplate(quadTempla
 TextWriter::~TextWriter() = default;
 
 void TextWriter::setup(const CaptionLayout& l) {
-    setCurve(l.start, l.fadeIn, l.hold, l.fadeOut);
+    setCurve(l.times.start, l.times.fadeIn, l.times.hold, l.times.fadeOut);
     originX = l.originX;
     originY = l.originY;
-    scaleX = l.scaleX;
-    scaleY = l.scaleY;
-    advance = l.advance;
-    brightness = l.brightness;
-    rise = l.rise;
-    riseLift = l.riseLift;
-    mode = l.mode;
+    scaleX = scaleY = l.look.scale;
+    advance = l.look.advance;
+    brightness = l.look.brightness;
+    rise = l.look.rise;
+    riseLift = l.look.riseLift;
+    mode = l.look.mode;
     setText(l.text);
 }
 

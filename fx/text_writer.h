@@ -3,8 +3,8 @@
 // its own textured quad, its picture taken from the glyph table.
 //
 //   auto writer = makeTextWriter(demo.scratchQuad, renderDevice.device,
-//                                {.start = 4200, .fadeIn = 800, .hold = 3000,
-//                                 .fadeOut = 800, .text = "WHO WALKS", ...});
+//                                {.times = {4200, 800, 3000, 800},
+//                                 .text = "WHO WALKS", .originY = -0.9f, .look = look});
 //   writer->draw(uint32_t(t * 1000), demo.glyphTable);  // each frame
 //
 // The glyph table is the Demo's 255 slots (std::array<std::unique_ptr<Texture>,
@@ -21,20 +21,30 @@
 
 namespace qm {
 
-// When and where a caption shows. Times in milliseconds: from start to
-// start + fade-in + hold + fade-out. Mode 0 rises from below and behind and
-// leaves upwards towards the viewer; mode 1 moves the other way in depth; any
-// other mode draws nothing.
-struct CaptionLayout {
+// How a caption's glyphs look and move. Mode 0 rises from below and behind
+// and leaves upwards towards the viewer; mode 1 moves the other way in depth;
+// any other mode draws nothing.
+struct CaptionLook {
+    float scale = 0;       // half width and half height of a glyph
+    float advance = 0;     // from one glyph centre to the next
+    float brightness = 1;  // grey level of the hold, 1 = white
+    float rise = 0;        // depth travelled during a fade
+    float riseLift = 0;    // turns the depth travel into height
+    int32_t mode = 0;
+};
+
+// When a caption shows, in milliseconds: from start to start + fade-in +
+// hold + fade-out.
+struct CaptionTimes {
     uint32_t start = 0, fadeIn = 0, hold = 0, fadeOut = 0;
+};
+
+// A whole caption: when, what, where and how.
+struct CaptionLayout {
+    CaptionTimes times;
     const char* text = "";
     float originX = 0, originY = 0;
-    float scaleX = 0, scaleY = 0;  // half width and half height of a glyph
-    float advance = 0;             // from one glyph centre to the next
-    float brightness = 1;          // grey level of the hold, 1 = white
-    float rise = 0;                // depth travelled during a fade
-    float riseLift = 0;            // turns the depth travel into height
-    int32_t mode = 0;
+    CaptionLook look;
 };
 
 class TextWriter : public FadeCurve {

@@ -13,6 +13,14 @@
 
 namespace qm {
 
+namespace {
+
+// The scroll lines: large, dimmed, rising a little.
+constexpr CaptionLook kScrollLine = {
+    .scale = 0.15f, .advance = 0.25f, .brightness = 0.9f, .rise = 0.1f, .riseLift = 0.8f};
+
+}  // namespace
+
 // Seven pages; within a page the lines come top to bottom 200 ms apart.
 // The longest line has 35 characters, about the width of the view.
 const std::array<ScrollLine, 20> kCityScrollLines = {{
@@ -63,18 +71,10 @@ void cityScrollerEnter(Demo& demo) {
     for (size_t i = 0; i < s.writers.size(); ++i) {
         const ScrollLine& l = kCityScrollLines[i];
         s.writers[i] = makeTextWriter(demo.scratchQuad, rd.device,
-                                      {.start = l.start,
-                                       .fadeIn = l.fadeIn,
-                                       .hold = l.hold,
-                                       .fadeOut = l.fadeOut,
+                                      {.times = {l.start, l.fadeIn, l.hold, l.fadeOut},
                                        .text = l.text,
                                        .originY = l.originY,
-                                       .scaleX = 0.15f,
-                                       .scaleY = 0.15f,
-                                       .advance = 0.25f,
-                                       .brightness = 0.9f,
-                                       .rise = 0.1f,
-                                       .riseLift = 0.8f});
+                                       .look = kScrollLine});
     }
 
     s.envmap = LoadTexture(rd, "envmap.jpg", 0);

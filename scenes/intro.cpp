@@ -27,11 +27,7 @@ const std::array<const char*, 8> kIntroCaptions = {
 
 namespace {
 
-struct CaptionTiming {
-    uint32_t start, fadeIn, hold, fadeOut;
-};
-
-constexpr std::array<CaptionTiming, 8> kCaptionTimes{{
+constexpr std::array<CaptionTimes, 8> kCaptionTimes{{
     {4200, 500, 2000, 500},
     {7200, 1000, 2000, 1000},
     {11200, 1000, 2000, 1000},
@@ -41,6 +37,10 @@ constexpr std::array<CaptionTiming, 8> kCaptionTimes{{
     {25200, 1000, 2000, 1000},
     {29200, 1000, 5000, 2000},
 }};
+
+// The poem's lines: small, dimmed, rising a little.
+constexpr CaptionLook kPoemLine = {
+    .scale = 0.06f, .advance = 0.05f, .brightness = 0.9f, .rise = 0.1f, .riseLift = 0.8f};
 
 // The rim's angle step, 2 pi / 150, added up in single precision.
 constexpr float kRimStep = 0.0418879f;
@@ -170,22 +170,13 @@ void introEnter(Demo& demo) {
     rd.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
 
     for (size_t i = 0; i < 8; ++i) {
-        const CaptionTiming& c = kCaptionTimes[i];
-        const CaptionLayout line = {.start = c.start,
-                                    .fadeIn = c.fadeIn,
-                                    .hold = c.hold,
-                                    .fadeOut = c.fadeOut,
-                                    .text = kIntroCaptions[i],
-                                    .originY = -0.9f,
-                                    .scaleX = 0.06f,
-                                    .scaleY = 0.06f,
-                                    .advance = 0.05f,
-                                    .brightness = 0.9f,
-                                    .rise = 0.1f,
-                                    .riseLift = 0.8f};
-        s.captions[i] = makeTextWriter(
-            demo.scratchQuad, rd.device,
-            i < 7 ? line : titleCaption(c.start, c.fadeIn, c.hold, c.fadeOut, kIntroCaptions[i]));
+        const CaptionTimes& times = kCaptionTimes[i];
+        s.captions[i] = makeTextWriter(demo.scratchQuad, rd.device,
+                                       i < 7 ? CaptionLayout{.times = times,
+                                                             .text = kIntroCaptions[i],
+                                                             .originY = -0.9f,
+                                                             .look = kPoemLine}
+                                             : titleCaption(times, kIntroCaptions[i]));
     }
 
     // Demo time starts here, at every entry of the intro.

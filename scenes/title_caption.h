@@ -6,21 +6,10 @@
 
 namespace qm {
 
-inline CaptionLayout titleCaption(uint32_t start, uint32_t fadeIn, uint32_t hold, uint32_t fadeOut,
-                                  const char* text) {
-    return {.start = start,
-            .fadeIn = fadeIn,
-            .hold = hold,
-            .fadeOut = fadeOut,
-            .text = text,
-            .originX = 0.11f,
-            .originY = -0.85f,
-            .scaleX = 0.12f,
-            .scaleY = 0.12f,
-            .advance = 0.205f,
-            .brightness = 1.0f,
-            .rise = 0.1f,
-            .riseLift = 0.8f};
+inline CaptionLayout titleCaption(CaptionTimes times, const char* text) {
+    constexpr CaptionLook kTitleLook = {
+        .scale = 0.12f, .advance = 0.205f, .brightness = 1.0f, .rise = 0.1f, .riseLift = 0.8f};
+    return {.times = times, .text = text, .originX = 0.11f, .originY = -0.85f, .look = kTitleLook};
 }
 
 }  // namespace qm

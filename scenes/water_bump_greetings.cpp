@@ -44,6 +44,10 @@ const std::array<const char*, 21> kGreetings = {
 
 namespace {
 
+// The greetings: small, white, coming towards the viewer in depth.
+constexpr CaptionLook kGreetingLook = {
+    .scale = 0.04f, .advance = 0.06f, .brightness = 1.0f, .rise = 1.0f, .mode = 1};
+
 struct GreetingPlace {
     uint32_t start;
     float originX, originY;
@@ -270,19 +274,11 @@ void waterEnter(Demo& demo) {
     for (size_t i = 0; i < s.greetings.size(); ++i) {
         const GreetingPlace& g = kGreetingPlaces[i];
         s.greetings[i] = makeTextWriter(demo.scratchQuad, rd.device,
-                                        {.start = g.start,
-                                         .fadeIn = 2000,
-                                         .hold = 1,
-                                         .fadeOut = 2000,
+                                        {.times = {g.start, 2000, 1, 2000},
                                          .text = kGreetings[i],
                                          .originX = g.originX,
                                          .originY = g.originY,
-                                         .scaleX = 0.04f,
-                                         .scaleY = 0.04f,
-                                         .advance = 0.06f,
-                                         .brightness = 1.0f,
-                                         .rise = 1.0f,
-                                         .mode = 1});
+                                         .look = kGreetingLook});
     }
     for (size_t i = 0; i < s.flashes.size(); ++i) {
         s.flashes[i] = std::make_unique<FadeQuad>(demo.scratchQuad);

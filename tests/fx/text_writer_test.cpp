@@ -9,6 +9,14 @@
 namespace qm {
 namespace {
 
+// A caption of `text` shown from 0 for 10 + 100 + 10 ms, its glyphs of half
+// size `scale` one unit apart, white, rising one unit.
+CaptionLayout caption(const char* text, float scale = 1, int32_t mode = 0) {
+    return {.times = {0, 10, 100, 10},
+            .text = text,
+            .look = {.scale = scale, .advance = 1, .rise = 1, .riseLift = 1, .mode = mode}};
+}
+
 // The intro's font: slots 0 to 61 and the blank glyph 254.
 struct WriterRig : FxRig {
     std::array<std::unique_ptr<Texture>, 255> glyphTable;
@@ -44,20 +52,9 @@ TEST(TextWriter, WindowAndGreyLevels) {
         WriterRig rig;
         TextWriter writer(rig.scratchQuad);
         writer.setDevice(rig.rd.device);
-        writer.setup({.start = 1000,
-                      .fadeIn = 200,
-                      .hold = 300,
-                      .fadeOut = 400,
-                      .text = "AB",
-                      .originX = 0,
-                      .originY = 0,
-                      .scaleX = 0.5f,
-                      .scaleY = 0.5f,
-                      .advance = 1,
-                      .brightness = 1.0f,
-                      .rise = 1,
-                      .riseLift = 1,
-                      .mode = 0});
+        CaptionLayout layout = caption("AB", 0.5f);
+        layout.times = {1000, 200, 300, 400};
+        writer.setup(layout);
         rig.mark();
         writer.draw(c.t, rig.glyphTable);
         ASSERT_EQ(rig.draws().size(), c.draws) << "t " << c.t;
@@ -73,20 +70,10 @@ TEST(TextWriter, OneMillisecondFadeInShowsAtOnce) {
     WriterRig rig;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup({.start = 5000,
-                  .fadeIn = 1,
-                  .hold = 3000,
-                  .fadeOut = 1000,
-                  .text = "Title",
-                  .originX = 0,
-                  .originY = 0,
-                  .scaleX = 0.1f,
-                  .scaleY = 0.1f,
-                  .advance = 0.2f,
-                  .brightness = 1.0f,
-                  .rise = 1,
-                  .riseLift = 1,
-                  .mode = 0});
+    CaptionLayout layout = caption("Title", 0.1f);
+    layout.times = {5000, 1, 3000, 1000};
+    layout.look.advance = 0.2f;
+    writer.setup(layout);
     rig.mark();
     writer.draw(5001, rig.glyphTable);
     ASSERT_EQ(rig.draws().size(), 5u);
@@ -105,20 +92,10 @@ TEST(TextWriter, HoldGreyIsBrightnessTruncated) {
         WriterRig rig;
         TextWriter writer(rig.scratchQuad);
         writer.setDevice(rig.rd.device);
-        writer.setup({.start = 0,
-                      .fadeIn = 100,
-                      .hold = 100,
-                      .fadeOut = 100,
-                      .text = "A",
-                      .originX = 0,
-                      .originY = 0,
-                      .scaleX = 1,
-                      .scaleY = 1,
-                      .advance = 1,
-                      .brightness = c.brightness,
-                      .rise = 1,
-                      .riseLift = 1,
-                      .mode = 0});
+        CaptionLayout layout = caption("A");
+        layout.times = {0, 100, 100, 100};
+        layout.look.brightness = c.brightness;
+        writer.setup(layout);
         rig.mark();
         writer.draw(150, rig.glyphTable);
         ASSERT_EQ(rig.draws().size(), 1u);
@@ -132,20 +109,7 @@ TEST(TextWriter, UnmappedCharactersTakeACellWithTheBlankGlyph) {
     WriterRig rig;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup({.start = 0,
-                  .fadeIn = 10,
-                  .hold = 100,
-                  .fadeOut = 10,
-                  .text = "A 1",
-                  .originX = 0,
-                  .originY = 0,
-                  .scaleX = 0.5f,
-                  .scaleY = 0.5f,
-                  .advance = 1,
-                  .brightness = 1,
-                  .rise = 1,
-                  .riseLift = 1,
-                  .mode = 0});
+    writer.setup(caption("A 1", 0.5f));
     rig.mark();
     writer.draw(50, rig.glyphTable);
     const auto draws = rig.draws();
@@ -164,20 +128,7 @@ TEST(TextWriter, EmptyCaptionDrawsNothing) {
     WriterRig rig;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup({.start = 0,
-                  .fadeIn = 10,
-                  .hold = 100,
-                  .fadeOut = 10,
-                  .text = "",
-                  .originX = 0,
-                  .originY = 0,
-                  .scaleX = 1,
-                  .scaleY = 1,
-                  .advance = 1,
-                  .brightness = 1,
-                  .rise = 1,
-                  .riseLift = 1,
-                  .mode = 0});
+    writer.setup(caption(""));
     rig.mark();
     writer.draw(50, rig.glyphTable);
     EXPECT_TRUE(rig.rec.calls().empty());
@@ -206,20 +157,11 @@ TEST(TextWriter, LiftAndDepthFollowTheMode) {
         WriterRig rig;
         TextWriter writer(rig.scratchQuad);
         writer.setDevice(rig.rd.device);
-        writer.setup({.start = 1000,
-                      .fadeIn = 100,
-                      .hold = 100,
-                      .fadeOut = 100,
-                      .text = "A",
-                      .originX = 0,
-                      .originY = 0,
-                      .scaleX = 1,
-                      .scaleY = 1,
-                      .advance = 1,
-                      .brightness = 1,
-                      .rise = 2.0f,
-                      .riseLift = 0.5f,
-                      .mode = c.mode});
+        CaptionLayout layout = caption("A", 1, c.mode);
+        layout.times = {1000, 100, 100, 100};
+        layout.look.rise = 2.0f;
+        layout.look.riseLift = 0.5f;
+        writer.setup(layout);
         rig.mark();
         writer.draw(c.t, rig.glyphTable);
         ASSERT_EQ(rig.draws().size(), 1u);
@@ -237,20 +179,7 @@ TEST(TextWriter, OtherModesDrawNothing) {
         WriterRig rig;
         TextWriter writer(rig.scratchQuad);
         writer.setDevice(rig.rd.device);
-        writer.setup({.start = 0,
-                      .fadeIn = 10,
-                      .hold = 100,
-                      .fadeOut = 10,
-                      .text = "ABC",
-                      .originX = 0,
-                      .originY = 0,
-                      .scaleX = 1,
-                      .scaleY = 1,
-                      .advance = 1,
-                      .brightness = 1,
-                      .rise = 1,
-                      .riseLift = 1,
-                      .mode = mode});
+        writer.setup(caption("ABC", 1, mode));
         rig.mark();
         writer.draw(50, rig.glyphTable);
         EXPECT_TRUE(rig.rec.calls().empty()) << "mode " << mode;
@@ -283,20 +212,7 @@ TEST(TextWriter, OneTextureAndOneStripPerCharacter) {
     rig.scratchQuad[3].tu = 0.75f;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup({.start = 0,
-                  .fadeIn = 10,
-                  .hold = 100,
-                  .fadeOut = 10,
-                  .text = "Hi!",
-                  .originX = 0,
-                  .originY = 0,
-                  .scaleX = 1,
-                  .scaleY = 1,
-                  .advance = 1,
-                  .brightness = 1,
-                  .rise = 1,
-                  .riseLift = 1,
-                  .mode = 0});
+    writer.setup(caption("Hi!"));
     rig.mark();
     writer.draw(50, rig.glyphTable);
     const auto& calls = rig.rec.calls();
@@ -330,20 +246,7 @@ TEST(TextWriter, LongCaptionIsCutTo255Characters) {
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
     const std::string text(300, 'x');
-    writer.setup({.start = 0,
-                  .fadeIn = 10,
-                  .hold = 100,
-                  .fadeOut = 10,
-                  .text = text.c_str(),
-                  .originX = 0,
-                  .originY = 0,
-                  .scaleX = 1,
-                  .scaleY = 1,
-                  .advance = 1,
-                  .brightness = 1,
-                  .rise = 1,
-                  .riseLift = 1,
-                  .mode = 0});
+    writer.setup(caption(text.c_str()));
     EXPECT_EQ(writer.glyphCount, 255);
     EXPECT_FLOAT_EQ(writer.width, 2.0f * 255);
     rig.mark();
@@ -356,20 +259,7 @@ TEST(TextWriter, EmptyGlyphSlotDrawsNothing) {
     WriterRig rig;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup({.start = 0,
-                  .fadeIn = 10,
-                  .hold = 100,
-                  .fadeOut = 10,
-                  .text = "A#B",
-                  .originX = 0,
-                  .originY = 0,
-                  .scaleX = 0.5f,
-                  .scaleY = 0.5f,
-                  .advance = 1,
-                  .brightness = 1,
-                  .rise = 1,
-                  .riseLift = 1,
-                  .mode = 0});
+    writer.setup(caption("A#B", 0.5f));
     rig.mark();
     writer.draw(50, rig.glyphTable);
     const auto draws = rig.draws();

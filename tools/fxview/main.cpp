@@ -186,21 +186,18 @@ bool drawWriters(Viewer& v, const std::string& dir) {
         const int n = int(std::strlen(line.text));
         const float advance = 0.5f, scale = 0.25f;
         const float width = (advance + scale) * float(n);
+        const CaptionLook look = {.scale = scale,
+                                  .advance = advance,
+                                  .brightness = 0.9f,
+                                  .rise = 1.5f,
+                                  .riseLift = 0.8f,
+                                  .mode = line.mode};
         writers.push_back(makeTextWriter(scratchQuad, v.device,
-                                         {.start = 1000,
-                                          .fadeIn = 300,
-                                          .hold = 1000,
-                                          .fadeOut = 400,
+                                         {.times = {1000, 300, 1000, 400},
                                           .text = line.text,
                                           .originX = 0.3f * width - float(n - 1) * advance / 2,
                                           .originY = line.y,
-                                          .scaleX = scale,
-                                          .scaleY = scale,
-                                          .advance = advance,
-                                          .brightness = 0.9f,
-                                          .rise = 1.5f,
-                                          .riseLift = 0.8f,
-                                          .mode = line.mode}));
+                                          .look = look}));
     }
     v.begin();
     for (size_t i = 0; i < writers.size(); ++i)
