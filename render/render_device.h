@@ -85,7 +85,7 @@ class RenderDevice {
     float nearPlane = 3.0f;
     float farPlane = 55000.0f;
     std::unique_ptr<Direct3DViewport> viewport;
-    bool hasZBuffer = false;
+    bool hasZBuffer = false;  // a record of the set-up: nothing reads it
     DDPIXELFORMAT zBufferFormat{};
     std::unique_ptr<Direct3DMaterial> material;
     uint32_t materialHandle = 0;
