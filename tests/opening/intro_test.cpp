@@ -9,6 +9,7 @@
 
 #include "fx/rand15.h"
 #include "scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -90,11 +91,11 @@ TEST(IntroBackground, TwoLayersTurningAtDifferentSpeeds) {
             EXPECT_EQ(v[i].y, ys[i]);
         }
         // Additive over what is below.
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_ZENABLE), 0u);
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_NONE));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_ZENABLE, 0u));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_NONE)));
     }
 }
 

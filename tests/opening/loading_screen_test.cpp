@@ -10,6 +10,7 @@
 #include "data/texture.h"
 #include "scene/scene.h"
 #include "scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -55,7 +56,7 @@ TEST(LoadingScreen, FirstImageIsTheBackgroundQuadAlone) {
     ASSERT_EQ(draws.size(), 1u);
     expectQuad(*draws[0], kBackground);
     EXPECT_NE(draws[0]->state.textures[0], nullptr);
-    EXPECT_EQ(draws[0]->state.render(D3DRENDERSTATE_ZENABLE), 0u);
+    EXPECT_TRUE(stateIs(draws[0]->state, D3DRENDERSTATE_ZENABLE, 0u));
     expectLoadingCamera(rig);
     // The caller begins and ends the scene.
     EXPECT_EQ(rig.rec.countOf(CallKind::BeginScene), 0u);
@@ -120,12 +121,12 @@ TEST(LoadingScreen, ProgressFrameFilledSlotsThenGlowOverAllTen) {
         }
         // Every draw adds to what is below, with device creation's factors.
         for (const RecordedCall* d : draws) {
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_ZENABLE), 0u);
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ZENABLE, 0u));
         }
-        EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
         expectLoadingCamera(rig);
     }
 }

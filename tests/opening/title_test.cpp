@@ -6,6 +6,7 @@
 
 #include "scene/scene.h"
 #include "scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -38,9 +39,9 @@ TEST(TitleEnter, CameraStatesAndEntryTime) {
     EXPECT_FLOAT_EQ(rig.demo.state<TitleState>().enterTime, 34.5f);
     EXPECT_EQ(rig.rd.display.clearColour, 0u);
     const DeviceState& s = rig.rec.state();
-    EXPECT_EQ(s.render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_CW));
-    EXPECT_EQ(s.render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
-    EXPECT_EQ(s.render(D3DRENDERSTATE_ZENABLE), 1u);
+    EXPECT_TRUE(stateIs(s, D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_CW)));
+    EXPECT_TRUE(stateIs(s, D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
+    EXPECT_TRUE(stateIs(s, D3DRENDERSTATE_ZENABLE, 1u));
     EXPECT_EQ(rig.rd.nearPlane, 0.3f);
     EXPECT_EQ(rig.rd.farPlane, 28.0f);
     EXPECT_EQ(rig.demo.caveScene->currentCamera, rig.demo.caveScene->cameras.at(0));
@@ -104,9 +105,9 @@ TEST(TitleMask, SpinningOverlayOnlyInTheFirstTwoSeconds) {
             EXPECT_EQ(v[i].specular, 0u);
         }
         const DeviceState& s = mask->state;
-        EXPECT_EQ(s.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(s.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_SRCALPHA));
-        EXPECT_EQ(s.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_SRCCOLOR));
+        EXPECT_TRUE(stateIs(s, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(s, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_SRCALPHA)));
+        EXPECT_TRUE(stateIs(s, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_SRCCOLOR)));
         // Its own camera, 0.3 in front, rolled by t: the view's first row
         // turns with the roll.
         EXPECT_NEAR(s.view._43, 0.3, 1e-5);
@@ -121,8 +122,8 @@ TEST(TitleFrame, StackDepthAndStatesAfterEveryFrame) {
     for (double t : times) {
         rig.frameAt(t);
         EXPECT_EQ(rig.rd.stackDepth(), depth) << "t " << t;
-        EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
-        EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ZENABLE), 1u);
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ZENABLE, 1u));
     }
 }
 
@@ -147,10 +148,10 @@ TEST(TitleCaption, CarriesTheTitleOnAndFadesAtThirtySeven) {
             if (d->vertexAs<D3DLVERTEX>()[0].x > 3) continue;  // the flash
             ++glyphs;
             EXPECT_EQ(greyOf(d->vertexAs<D3DLVERTEX>()[0].color), c.grey) << "t " << c.t;
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_ZENABLE), 0u);
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ZENABLE, 0u));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
             EXPECT_NEAR(d->state.view._43, 1.0, 1e-5);
         }
         EXPECT_EQ(glyphs, c.glyphs) << "t " << c.t;
@@ -209,8 +210,8 @@ TEST(TitleFlash, WhiteQuadFromFiftySevenSeconds) {
             EXPECT_EQ(v[i].y, ys[i]);
             EXPECT_EQ(greyOf(v[i].color), c.grey) << "t " << c.t;
         }
-        EXPECT_EQ(flash->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(flash->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
+        EXPECT_TRUE(stateIs(flash->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(flash->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
     }
 }
 

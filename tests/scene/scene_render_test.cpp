@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "tests/scene/scene_fixtures.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm::test {
 namespace {
@@ -97,13 +98,13 @@ TEST(SceneRender, FlagsAroundEachMesh) {
         scene.Render(r.rd, 0);
         const auto draws = indexedDraws(r.rec);
         ASSERT_EQ(draws.size(), 2u);
-        EXPECT_EQ(draws[0]->state.render(D3DRENDERSTATE_ZENABLE), c.zDuring) << c.label;
-        EXPECT_EQ(draws[0]->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), c.blendDuring)
+        EXPECT_TRUE(stateIs(draws[0]->state, D3DRENDERSTATE_ZENABLE, c.zDuring)) << c.label;
+        EXPECT_TRUE(stateIs(draws[0]->state, D3DRENDERSTATE_ALPHABLENDENABLE, c.blendDuring))
             << c.label;
         EXPECT_FLOAT_EQ(draws[0]->state.world._41, c.worldX) << c.label;
         // The next mesh sees everything as it was.
-        EXPECT_EQ(draws[1]->state.render(D3DRENDERSTATE_ZENABLE), 1u) << c.label;
-        EXPECT_EQ(draws[1]->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u) << c.label;
+        EXPECT_TRUE(stateIs(draws[1]->state, D3DRENDERSTATE_ZENABLE, 1u)) << c.label;
+        EXPECT_TRUE(stateIs(draws[1]->state, D3DRENDERSTATE_ALPHABLENDENABLE, 0u)) << c.label;
         EXPECT_EQ(draws[1]->state.world, world) << c.label;
         EXPECT_EQ(r.rd.stackDepth(), depth) << c.label;
         EXPECT_EQ(draws[0]->draw().fvf, D3DFVF_COLORTEX2);
@@ -369,16 +370,16 @@ TEST(SceneRender, LensFlaresFaceTheCamera) {
         EXPECT_EQ(draw.draw().fvf, D3DFVF_COLORTEX2);
         EXPECT_EQ(draw.vertexCount, 4u);
         EXPECT_EQ(draw.state.textures[0], sprite.texture);
-        EXPECT_EQ(draw.state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(draw.state.render(D3DRENDERSTATE_ZENABLE), 0u);
-        EXPECT_EQ(draw.state.render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_NONE));
-        EXPECT_EQ(draw.state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(draw.state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(draw.state.render(D3DRENDERSTATE_FOGENABLE), 0u);
-        EXPECT_EQ(r.rec.state().render(D3DRENDERSTATE_FOGENABLE), fog ? 1u : 0u);
-        EXPECT_EQ(r.rec.state().render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_CCW));
-        EXPECT_EQ(r.rec.state().render(D3DRENDERSTATE_ZENABLE), 1u);
-        EXPECT_EQ(r.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
+        EXPECT_TRUE(stateIs(draw.state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(draw.state, D3DRENDERSTATE_ZENABLE, 0u));
+        EXPECT_TRUE(stateIs(draw.state, D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_NONE)));
+        EXPECT_TRUE(stateIs(draw.state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(draw.state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(draw.state, D3DRENDERSTATE_FOGENABLE, 0u));
+        EXPECT_TRUE(stateIs(r.rec.state(), D3DRENDERSTATE_FOGENABLE, fog ? 1u : 0u));
+        EXPECT_TRUE(stateIs(r.rec.state(), D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_CCW)));
+        EXPECT_TRUE(stateIs(r.rec.state(), D3DRENDERSTATE_ZENABLE, 1u));
+        EXPECT_TRUE(stateIs(r.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
 
         // Corner (0.1, 0.1) grows to (0.6, 0.6), turns by 6 radians, then goes
         // through the view's rows to (0, y, x) about the light.

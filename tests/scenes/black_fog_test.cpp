@@ -7,6 +7,7 @@
 #include <string>
 
 #include "d3d/recording_device.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -58,10 +59,10 @@ TEST(BlackFog, TurnedOnByTheDevicesKindOfFog) {
         // Off again: both modes back to none and the flag down.
         turnFogOff(rd);
         EXPECT_FALSE(rd.fogOn) << label(c);
-        EXPECT_EQ(rec.state().render(D3DRENDERSTATE_FOGENABLE), 0u) << label(c);
-        EXPECT_EQ(rec.state().render(D3DRENDERSTATE_RANGEFOGENABLE), 0u) << label(c);
-        EXPECT_EQ(rec.state().render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_NONE));
-        EXPECT_EQ(rec.state().light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_NONE));
+        EXPECT_TRUE(stateIs(rec.state(), D3DRENDERSTATE_FOGENABLE, 0u)) << label(c);
+        EXPECT_TRUE(stateIs(rec.state(), D3DRENDERSTATE_RANGEFOGENABLE, 0u)) << label(c);
+        EXPECT_TRUE(stateIs(rec.state(), D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_NONE)));
+        EXPECT_TRUE(stateIs(rec.state(), D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_NONE)));
     }
 }
 
@@ -82,7 +83,8 @@ TEST(BlackFog, MovingTheEndKeepsTheKindAndReportsNoFog) {
             EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGEND)), -1.5f);
             EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGDENSITY)), 1.0f);
         }
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGENABLE), 0u) << "setting the fog does not enable it";
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGENABLE, 0u))
+            << "setting the fog does not enable it";
     }
 }
 

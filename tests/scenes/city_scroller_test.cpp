@@ -8,6 +8,7 @@
 
 #include "scene/half_turn.h"
 #include "tests/scenes/shared_scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -340,9 +341,9 @@ TEST(CityFrame, OverlaysAndTextOwnCamerasUnfoggedAndBlendedThenRestored) {
     EXPECT_NEAR(glyphs[0]->state.projection._11, 1.0, 1e-6);
     EXPECT_EQ(drawTexture(*pictures[0]), rig.s().layer4->texture);
     for (const RecordedCall* d : rig.quadDraws()) {
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_FOGENABLE), 0u);
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_ZENABLE), 0u);
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_FOGENABLE, 0u));
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ZENABLE, 0u));
     }
     // Glyphs held at brightness 0.9: grey 229.
     for (const RecordedCall* d : glyphs)

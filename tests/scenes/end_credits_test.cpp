@@ -8,6 +8,7 @@
 
 #include "driver/soundtrack.h"
 #include "tests/scenes/timed_scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -71,8 +72,8 @@ TEST(EndCreditsEnter, CameraQuadsGridAndStates) {
     EXPECT_EQ(rig.rd.nearPlane, 0.01f);
     EXPECT_EQ(rig.rd.farPlane, 10.0f);
     EXPECT_FLOAT_EQ(rig.rec.state().view._43, 0.6f);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ZENABLE), 0u);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_FOGENABLE), 0u);
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ZENABLE, 0u));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_FOGENABLE, 0u));
     EXPECT_NEAR(rig.s().tEnter, 395.1, 1e-6);
 
     const float xs[4] = {0.6f, 0.6f, -0.6f, -0.6f}, ys[4] = {0.75f, -0.75f, 0.75f, -0.75f};
@@ -223,20 +224,20 @@ TEST(EndCreditsFrame, MaskAndArtworkFadeInHoldAndOut) {
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(mask->vertexAs<D3DCOLORTEX2VERTEX>()[k].diffuse, s.maskGrey * 0x010101u);
         EXPECT_EQ(drawTexture(*mask), rig.s().mask->texture);
-        EXPECT_EQ(mask->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(mask->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_SRCALPHA));
-        EXPECT_EQ(mask->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_SRCCOLOR));
+        EXPECT_TRUE(stateIs(mask->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(mask->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_SRCALPHA)));
+        EXPECT_TRUE(stateIs(mask->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_SRCCOLOR)));
         // The mask multiplies: its alpha is the quad's (0), not the picture's.
-        EXPECT_EQ(mask->state.stage(0, D3DTSS_ALPHAOP), uint32_t(D3DTOP_SELECTARG2));
-        EXPECT_EQ(mask->state.stage(0, D3DTSS_ALPHAARG2), uint32_t(D3DTA_DIFFUSE));
-        EXPECT_EQ(art->state.stage(0, D3DTSS_ALPHAOP), uint32_t(D3DTOP_SELECTARG1));
-        EXPECT_EQ(art->state.stage(0, D3DTSS_ALPHAARG2), uint32_t(D3DTA_CURRENT));
+        EXPECT_TRUE(stageStateIs(mask->state, 0, D3DTSS_ALPHAOP, uint32_t(D3DTOP_SELECTARG2)));
+        EXPECT_TRUE(stageStateIs(mask->state, 0, D3DTSS_ALPHAARG2, uint32_t(D3DTA_DIFFUSE)));
+        EXPECT_TRUE(stageStateIs(art->state, 0, D3DTSS_ALPHAOP, uint32_t(D3DTOP_SELECTARG1)));
+        EXPECT_TRUE(stageStateIs(art->state, 0, D3DTSS_ALPHAARG2, uint32_t(D3DTA_CURRENT)));
 
         EXPECT_EQ(art->draw().primitive, uint32_t(D3DPT_TRIANGLESTRIP));
         EXPECT_EQ(drawTexture(*art), rig.s().artwork->texture);
-        EXPECT_EQ(art->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(art->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(art->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
+        EXPECT_TRUE(stateIs(art->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(art->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(art->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
 
         const auto materials = rig.rec.callsOf(CallKind::SetMaterial);
         ASSERT_EQ(materials.size(), s.materialSet ? 1u : 0u);
@@ -278,9 +279,9 @@ TEST(EndCreditsFrame, AfterTheCreditsOnlyTheClosingPictureAddedToBlack) {
         const RecordedCall& d = *rig.rec.draws()[0];
         EXPECT_EQ(d.draw().fvf, uint32_t(D3DFVF_LVERTEX));
         EXPECT_EQ(drawTexture(d), rig.s().closing->texture);
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/scenes/shared_scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -43,9 +44,9 @@ TEST(LogoGhostEnter, SquareTemplateCameraStatesAndGhost) {
     EXPECT_EQ(rig.rd.farPlane, 10);
     EXPECT_FLOAT_EQ(rig.rec.state().view._43, 10);
     EXPECT_FLOAT_EQ(rig.rec.state().projection._33, 10 / (10 - 0.01f));
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ZENABLE), 1u);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_CW));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ZENABLE, 1u));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_CW)));
     EXPECT_EQ(rig.rd.display.clearColour, 0u);
     EXPECT_EQ(rig.s().ghost, rig.demo.towerScene->FindMesh("Fantome"));
     ASSERT_NE(rig.s().ghost, nullptr);
@@ -82,7 +83,7 @@ TEST(LogoGhostEnter, BlackFogToSix) {
         rig.enterAt(12, kEntry);
         const bool fog = caps.table;
         EXPECT_EQ(rig.rd.fogOn, fog);
-        EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_FOGENABLE), uint32_t(fog));
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_FOGENABLE, uint32_t(fog)));
         if (fog) {
             EXPECT_EQ(bitsFloat(rig.rec.state().render(D3DRENDERSTATE_FOGTABLEEND)), 6.0f);
         }
@@ -148,20 +149,20 @@ TEST(LogoGhostFrame, SceneInFogThenQuadsUnfoggedOverIt) {
     ASSERT_FALSE(meshes.empty());
     const D3DMATRIX sceneView = meshes.front()->state.view;
     for (const RecordedCall* d : meshes)
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_FOGENABLE), 1u);
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_FOGENABLE, 1u));
     const auto quads = rig.quadDraws();
     ASSERT_EQ(quads.size(), 1u);
     const DeviceState& q = quads[0]->state;
-    EXPECT_EQ(q.render(D3DRENDERSTATE_ZENABLE), 0u);
-    EXPECT_EQ(q.render(D3DRENDERSTATE_FOGENABLE), 0u);
-    EXPECT_EQ(q.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-    EXPECT_EQ(q.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_SRCALPHA));
-    EXPECT_EQ(q.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_SRCCOLOR));
+    EXPECT_TRUE(stateIs(q, D3DRENDERSTATE_ZENABLE, 0u));
+    EXPECT_TRUE(stateIs(q, D3DRENDERSTATE_FOGENABLE, 0u));
+    EXPECT_TRUE(stateIs(q, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+    EXPECT_TRUE(stateIs(q, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_SRCALPHA)));
+    EXPECT_TRUE(stateIs(q, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_SRCCOLOR)));
     EXPECT_FLOAT_EQ(q.view._43, 1);  // the overlay camera at (0, 0, 1)
     const DeviceState& after = rig.rec.state();
-    EXPECT_EQ(after.render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
-    EXPECT_EQ(after.render(D3DRENDERSTATE_FOGENABLE), 1u);
-    EXPECT_EQ(after.render(D3DRENDERSTATE_ZENABLE), 1u);
+    EXPECT_TRUE(stateIs(after, D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
+    EXPECT_TRUE(stateIs(after, D3DRENDERSTATE_FOGENABLE, 1u));
+    EXPECT_TRUE(stateIs(after, D3DRENDERSTATE_ZENABLE, 1u));
     EXPECT_EQ(after.view, sceneView);
     EXPECT_EQ(rig.rd.stackDepth(), depthBefore);
 }
@@ -185,8 +186,8 @@ TEST(LogoGhostFrame, GhostTurnsTranslucentAfterHalfFrame2780) {
         const RecordedCall* ghost = rig.ghostDraw();
         ASSERT_NE(ghost, nullptr);
         EXPECT_EQ(ghost->vertexCount, rig.s().ghost->vertexCount);
-        EXPECT_EQ(ghost->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), c.alphaBlend) << c.t;
-        EXPECT_EQ(ghost->state.render(D3DRENDERSTATE_ZENABLE), c.zEnable) << c.t;
+        EXPECT_TRUE(stateIs(ghost->state, D3DRENDERSTATE_ALPHABLENDENABLE, c.alphaBlend)) << c.t;
+        EXPECT_TRUE(stateIs(ghost->state, D3DRENDERSTATE_ZENABLE, c.zEnable)) << c.t;
     }
 }
 
@@ -207,14 +208,14 @@ TEST(LogoGhostFrame, FogClosesAfter207) {
         rig.frameAt(c.t);
         const DeviceState& st = rig.rec.state();
         if (c.caps.table) {
-            EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_LINEAR)) << c.t;
+            EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_LINEAR))) << c.t;
             EXPECT_FLOAT_EQ(bitsFloat(st.render(D3DRENDERSTATE_FOGTABLEEND)), c.end) << c.t;
         } else {
-            EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_LINEAR)) << c.t;
+            EXPECT_TRUE(stateIs(st, D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_LINEAR))) << c.t;
             EXPECT_FLOAT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGEND)), c.end) << c.t;
             EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGDENSITY)), 0.4f) << c.t;
         }
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGCOLOR), 0u) << c.t;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGCOLOR, 0u)) << c.t;
     }
 }
 
@@ -223,8 +224,8 @@ TEST(LogoGhostFrame, WithoutFogNothingCloses) {
     rig.enterAt(12, kEntry);
     rig.frameAt(209.5);
     const DeviceState& st = rig.rec.state();
-    EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_NONE));
-    EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_NONE));
+    EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_NONE)));
+    EXPECT_TRUE(stateIs(st, D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_NONE)));
 }
 
 TEST(LogoGhostFrame, HandsOverToTheSpheresAfter210) {
@@ -265,11 +266,11 @@ TEST(LogoGhostLeave, FogOffTexturesAndQuadsGoneTowerByLoop) {
         rig.frameAt(210.05);
         ASSERT_EQ(rig.demo.currentKey, 5);
         const DeviceState& st = rig.rec.state();
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGENABLE), 0u) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGENABLE, 0u)) << c.loop;
         EXPECT_FALSE(rig.rd.fogOn) << c.loop;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_RANGEFOGENABLE), 0u) << c.loop;
-        EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_NONE)) << c.loop;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_NONE)) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_RANGEFOGENABLE, 0u)) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_NONE))) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_NONE))) << c.loop;
         EXPECT_EQ(rig.rec.countOf(CallKind::EvictManagedTextures), 1u) << c.loop;
         EXPECT_EQ(rig.demo.towerScene != nullptr, c.towerKept) << c.loop;
         LogoGhostState& s = rig.s();

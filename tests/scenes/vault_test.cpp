@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "tests/scenes/shared_scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -34,9 +35,9 @@ TEST(VaultEnter, PortraitTemplateCameraAndStates) {
     // Looking down -z from (0, 0, 10): the view moves the world by 10.
     EXPECT_FLOAT_EQ(rig.rec.state().view._43, 10);
     EXPECT_FLOAT_EQ(rig.rec.state().projection._33, 8 / (8 - 0.01f));
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_CW));
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ZENABLE), 1u);
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_CW)));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ZENABLE, 1u));
     EXPECT_EQ(rig.rd.display.clearColour, 0u);
     EXPECT_EQ(rig.s().enterTime, 57.5f);
 }
@@ -89,7 +90,7 @@ TEST(VaultEnter, BlackFogToSeven) {
         rig.enterAt(6, 57.5);
         const bool fog = caps.table;
         EXPECT_EQ(rig.rd.fogOn, fog);
-        EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_FOGENABLE), uint32_t(fog));
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_FOGENABLE, uint32_t(fog)));
         if (fog) {
             EXPECT_EQ(bitsFloat(rig.rec.state().render(D3DRENDERSTATE_FOGTABLEEND)), 7.0f);
         }
@@ -146,9 +147,9 @@ TEST(VaultFrame, ClosingFlashMultipliesAndStaysSet) {
     rig.frameAt(105.25);
     const auto quads = rig.quadDraws();
     ASSERT_EQ(quads.size(), 1u);
-    EXPECT_EQ(quads[0]->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_SRCALPHA));
-    EXPECT_EQ(quads[0]->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_SRCCOLOR));
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_SRCCOLOR));
+    EXPECT_TRUE(stateIs(quads[0]->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_SRCALPHA)));
+    EXPECT_TRUE(stateIs(quads[0]->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_SRCCOLOR)));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_SRCCOLOR)));
 }
 
 TEST(VaultFrame, SceneInFogThenQuadsUnfoggedOverIt) {
@@ -160,21 +161,21 @@ TEST(VaultFrame, SceneInFogThenQuadsUnfoggedOverIt) {
     ASSERT_FALSE(meshes.empty());
     const D3DMATRIX sceneView = meshes.front()->state.view;
     for (const RecordedCall* d : meshes) {
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_ZENABLE), 1u);
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_FOGENABLE), 1u);
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ZENABLE, 1u));
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_FOGENABLE, 1u));
     }
     const auto quads = rig.quadDraws();
     ASSERT_EQ(quads.size(), 2u);
     for (const RecordedCall* d : quads) {
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_ZENABLE), 0u);
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_FOGENABLE), 0u);
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ZENABLE, 0u));
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_FOGENABLE, 0u));
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
         // The overlay camera at (0, 0, 1) looking at the origin.
         EXPECT_FLOAT_EQ(d->state.view._43, 1);
     }
     const DeviceState& after = rig.rec.state();
-    EXPECT_EQ(after.render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
-    EXPECT_EQ(after.render(D3DRENDERSTATE_FOGENABLE), 1u);
+    EXPECT_TRUE(stateIs(after, D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
+    EXPECT_TRUE(stateIs(after, D3DRENDERSTATE_FOGENABLE, 1u));
     EXPECT_EQ(after.view, sceneView);
     EXPECT_EQ(rig.rd.stackDepth(), depthBefore);
 }
@@ -222,13 +223,13 @@ TEST(VaultFrame, FogClosesFrom105_7) {
         const DeviceState& st = rig.rec.state();
         if (c.caps.table) {
             EXPECT_EQ(bitsFloat(st.render(D3DRENDERSTATE_FOGTABLEEND)), c.end) << c.t;
-            EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_LINEAR)) << c.t;
+            EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_LINEAR))) << c.t;
         } else {
             EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGEND)), c.end) << c.t;
             EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGDENSITY)), c.density) << c.t;
-            EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_LINEAR)) << c.t;
+            EXPECT_TRUE(stateIs(st, D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_LINEAR))) << c.t;
         }
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGCOLOR), 0u) << c.t;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGCOLOR, 0u)) << c.t;
     }
 }
 
@@ -237,8 +238,8 @@ TEST(VaultFrame, WithoutFogNothingClosesButFogStaysEnabled) {
     rig.enterAt(6, 57.5);
     rig.frameAt(106.5);
     const DeviceState& st = rig.rec.state();
-    EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_NONE));
-    EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_NONE));
+    EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_NONE)));
+    EXPECT_TRUE(stateIs(st, D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_NONE)));
     EXPECT_EQ(rig.rec.countOf(CallKind::SetLightState), 1u);  // the scene's ambient only
 }
 
@@ -281,11 +282,11 @@ TEST(VaultLeave, FogOffTexturesAndQuadsGoneSceneByLoop) {
         rig.frameAt(107.05);  // switches to key 3
         ASSERT_EQ(rig.demo.currentKey, 3);
         const DeviceState& st = rig.rec.state();
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGENABLE), 0u) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGENABLE, 0u)) << c.loop;
         EXPECT_FALSE(rig.rd.fogOn) << c.loop;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_RANGEFOGENABLE), 0u) << c.loop;
-        EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_NONE)) << c.loop;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_NONE)) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_RANGEFOGENABLE, 0u)) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_NONE))) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_NONE))) << c.loop;
         EXPECT_EQ(rig.rec.countOf(CallKind::EvictManagedTextures), 1u) << c.loop;
         EXPECT_EQ(rig.demo.cemeteryScene != nullptr, c.sceneKept) << c.loop;
         VaultState& s = rig.s();
