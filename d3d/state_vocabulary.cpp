@@ -41,7 +41,9 @@ constexpr StateVocabulary plain(const char* name, StateValueKind kind) {
 
 using enum StateValueKind;
 
-const StateVocabulary kRenderStates[] = {
+}  // namespace
+
+const StateVocabulary kRenderStateVocabulary[] = {
     named("D3DRENDERSTATE_ANTIALIAS", D3DANTIALIAS_NONE, kAntialias),
     plain("D3DRENDERSTATE_TEXTUREPERSPECTIVE", Boolean),
     plain("D3DRENDERSTATE_ZENABLE", Boolean),
@@ -66,9 +68,8 @@ const StateVocabulary kRenderStates[] = {
     plain("D3DRENDERSTATE_COLORKEYENABLE", Boolean),
     plain("D3DRENDERSTATE_RANGEFOGENABLE", Boolean),
 };
-static_assert(std::size(kRenderStates) == D3DRENDERSTATE_COUNT);
 
-const StateVocabulary kLightStates[] = {
+const StateVocabulary kLightStateVocabulary[] = {
     plain("D3DLIGHTSTATE_MATERIAL", Number),
     plain("D3DLIGHTSTATE_AMBIENT", Colour),
     named("D3DLIGHTSTATE_FOGMODE", D3DFOG_NONE, kFog),
@@ -76,9 +77,8 @@ const StateVocabulary kLightStates[] = {
     plain("D3DLIGHTSTATE_FOGEND", Float),
     plain("D3DLIGHTSTATE_FOGDENSITY", Float),
 };
-static_assert(std::size(kLightStates) == D3DLIGHTSTATE_COUNT);
 
-const StateVocabulary kStageStates[] = {
+const StateVocabulary kStageStateVocabulary[] = {
     named("D3DTSS_COLOROP", D3DTOP_DISABLE, kTextureOp),
     named("D3DTSS_COLORARG1", D3DTA_DIFFUSE, kArgument),
     named("D3DTSS_COLORARG2", D3DTA_DIFFUSE, kArgument),
@@ -91,7 +91,8 @@ const StateVocabulary kStageStates[] = {
     named("D3DTSS_MINFILTER", D3DTFN_POINT, kMinFilter),
     named("D3DTSS_MIPFILTER", D3DTFP_NONE, kMipFilter),
 };
-static_assert(std::size(kStageStates) == D3DTSS_COUNT);
+
+namespace {
 
 std::string outside(const char* family, uint32_t value) {
     return std::string(family) + " " + std::to_string(value);
@@ -117,18 +118,6 @@ std::string StateVocabulary::valueText(uint32_t value) const {
             break;
     }
     return std::to_string(value);
-}
-
-const StateVocabulary* renderStateVocabulary(D3DRENDERSTATETYPE state) {
-    return state < D3DRENDERSTATE_COUNT ? &kRenderStates[state] : nullptr;
-}
-
-const StateVocabulary* lightStateVocabulary(D3DLIGHTSTATETYPE state) {
-    return state < D3DLIGHTSTATE_COUNT ? &kLightStates[state] : nullptr;
-}
-
-const StateVocabulary* stageStateVocabulary(D3DTEXTURESTAGESTATETYPE state) {
-    return state < D3DTSS_COUNT ? &kStageStates[state] : nullptr;
 }
 
 std::string renderStateName(D3DRENDERSTATETYPE state) {

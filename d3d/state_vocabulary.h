@@ -37,10 +37,22 @@ struct StateVocabulary {
     std::string valueText(uint32_t value) const;
 };
 
-// The vocabulary of a state; null for a state outside the family.
-const StateVocabulary* renderStateVocabulary(D3DRENDERSTATETYPE state);
-const StateVocabulary* lightStateVocabulary(D3DLIGHTSTATETYPE state);
-const StateVocabulary* stageStateVocabulary(D3DTEXTURESTAGESTATETYPE state);
+// One entry per state of each family, in the order of the enumeration.
+extern const StateVocabulary kRenderStateVocabulary[D3DRENDERSTATE_COUNT];
+extern const StateVocabulary kLightStateVocabulary[D3DLIGHTSTATE_COUNT];
+extern const StateVocabulary kStageStateVocabulary[D3DTSS_COUNT];
+
+// The vocabulary of a state; null for a state outside the family. Inline,
+// as the devices look one up on every state change.
+inline const StateVocabulary* renderStateVocabulary(D3DRENDERSTATETYPE state) {
+    return state < D3DRENDERSTATE_COUNT ? &kRenderStateVocabulary[state] : nullptr;
+}
+inline const StateVocabulary* lightStateVocabulary(D3DLIGHTSTATETYPE state) {
+    return state < D3DLIGHTSTATE_COUNT ? &kLightStateVocabulary[state] : nullptr;
+}
+inline const StateVocabulary* stageStateVocabulary(D3DTEXTURESTAGESTATETYPE state) {
+    return state < D3DTSS_COUNT ? &kStageStateVocabulary[state] : nullptr;
+}
 
 // The name of a state, or "render state 99" for one outside the family.
 std::string renderStateName(D3DRENDERSTATETYPE state);
