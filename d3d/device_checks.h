@@ -18,6 +18,11 @@
 //                                         DDERR_INVALIDPARAMS
 //   DrawText without a string, Clear2 with a count and no rectangles
 //                                         DDERR_INVALIDPARAMS
+//   a surface of no width or height       DDERR_INVALIDPARAMS
+//   a texture larger than the device's largest
+//                                         DDERR_TOOBIGSIZE
+//   a vertex buffer whose format has no bytes
+//                                         D3DERR_INVALIDVERTEXTYPE
 #pragma once
 
 #include <cstdint>
@@ -109,6 +114,18 @@ inline HRESULT checkIndexedBufferDraw(D3DPRIMITIVETYPE type, bool buffer, uint32
     if (!buffer) return DDERR_INVALIDPARAMS;
     if (HRESULT hr = checkDrawFormat(type, fvf)) return hr;
     return checkIndices(indices, indexCount, bufferVertices);
+}
+
+inline HRESULT checkSurface(const DDSURFACEDESC2& desc, uint32_t maxTextureWidth,
+                            uint32_t maxTextureHeight) {
+    if (desc.dwWidth == 0 || desc.dwHeight == 0) return DDERR_INVALIDPARAMS;
+    if ((desc.ddsCaps.dwCaps & DDSCAPS_TEXTURE) &&
+        (desc.dwWidth > maxTextureWidth || desc.dwHeight > maxTextureHeight))
+        return DDERR_TOOBIGSIZE;
+    return DD_OK;
+}
+inline HRESULT checkVertexBuffer(const D3DVERTEXBUFFERDESC& desc) {
+    return fvfStride(desc.dwFVF) ? D3D_OK : D3DERR_INVALIDVERTEXTYPE;
 }
 
 inline HRESULT checkText(const char* text) {

@@ -358,6 +358,8 @@ std::vector<const RecordedCall*> RecordingDevice::draws() const {
 
 HRESULT RecordingDevice::CreateSurface(const DDSURFACEDESC2& desc,
                                        std::unique_ptr<DirectDrawSurface>& surface) {
+    if (HRESULT hr = checkSurface(desc, caps.maxTextureWidth, caps.maxTextureHeight))
+        return refuse(CallKind::CreateSurface, hr);
     auto& call = record(CallKind::CreateSurface,
                         {desc.dwWidth, desc.dwHeight, desc.ddsCaps.dwCaps, desc.ddsCaps.dwCaps2});
     if (HRESULT hr = failureFor(CallKind::CreateSurface)) return hr;
@@ -369,6 +371,7 @@ HRESULT RecordingDevice::CreateSurface(const DDSURFACEDESC2& desc,
 HRESULT RecordingDevice::CreateVertexBuffer(const D3DVERTEXBUFFERDESC& desc,
                                             std::unique_ptr<Direct3DVertexBuffer>& buffer,
                                             uint32_t flags) {
+    if (HRESULT hr = checkVertexBuffer(desc)) return refuse(CallKind::CreateVertexBuffer, hr);
     auto& call =
         record(CallKind::CreateVertexBuffer, {desc.dwFVF, desc.dwNumVertices, flags, desc.dwSize});
     if (HRESULT hr = failureFor(CallKind::CreateVertexBuffer)) return hr;

@@ -116,17 +116,15 @@ void GlDevice::forgetTexture(const GlSurface* texture) {
 
 HRESULT GlDevice::CreateSurface(const DDSURFACEDESC2& desc,
                                 std::unique_ptr<DirectDrawSurface>& surface) {
-    if (desc.dwWidth == 0 || desc.dwHeight == 0) return DDERR_INVALIDPARAMS;
-    if ((desc.ddsCaps.dwCaps & DDSCAPS_TEXTURE) &&
-        (desc.dwWidth > uint32_t(maxTextureSize) || desc.dwHeight > uint32_t(maxTextureSize)))
-        return DDERR_TOOBIGSIZE;
+    if (HRESULT hr = checkSurface(desc, uint32_t(maxTextureSize), uint32_t(maxTextureSize)))
+        return hr;
     surface = std::make_unique<GlSurface>(this, desc);
     return DD_OK;
 }
 
 HRESULT GlDevice::CreateVertexBuffer(const D3DVERTEXBUFFERDESC& desc,
                                      std::unique_ptr<Direct3DVertexBuffer>& buffer, uint32_t) {
-    if (fvfStride(desc.dwFVF) == 0) return D3DERR_INVALIDVERTEXTYPE;
+    if (HRESULT hr = checkVertexBuffer(desc)) return hr;
     buffer = std::make_unique<GlVertexBuffer>(desc);
     return D3D_OK;
 }

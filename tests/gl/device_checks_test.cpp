@@ -30,6 +30,23 @@ const std::vector<D3DLVERTEX>& strip() {
     return v;
 }
 
+HRESULT createSurface(Direct3DDevice& d, uint32_t width, uint32_t height, uint32_t caps) {
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.dwWidth = width;
+    desc.dwHeight = height;
+    desc.ddsCaps.dwCaps = caps;
+    std::unique_ptr<DirectDrawSurface> surface;
+    return d.CreateSurface(desc, surface);
+}
+
+HRESULT createVertexBuffer(Direct3DDevice& d, uint32_t fvf) {
+    D3DVERTEXBUFFERDESC desc{sizeof desc, 0, fvf, 4};
+    std::unique_ptr<Direct3DVertexBuffer> vb;
+    return d.CreateVertexBuffer(desc, vb, 0);
+}
+
 const std::vector<BadCall>& badCalls() {
     using D = Direct3DDevice;
     using B = Direct3DVertexBuffer*;
@@ -94,6 +111,12 @@ const std::vector<BadCall>& badCalls() {
          }},
         {"text without a string", DDERR_INVALIDPARAMS, true,
          [](D& d, B) { return d.DrawText(0, 0, 0, nullptr); }},
+        {"a surface of no width", DDERR_INVALIDPARAMS, false,
+         [](D& d, B) { return createSurface(d, 0, 4, DDSCAPS_TEXTURE); }},
+        {"a texture wider than any device's", DDERR_TOOBIGSIZE, false,
+         [](D& d, B) { return createSurface(d, 65536, 4, DDSCAPS_TEXTURE); }},
+        {"a vertex buffer of no format", D3DERR_INVALIDVERTEXTYPE, false,
+         [](D& d, B) { return createVertexBuffer(d, 0); }},
         // The calls next to them that are fine, so a device refusing
         // everything fails too.
         {"a named blend factor", D3D_OK, true,
@@ -106,6 +129,8 @@ const std::vector<BadCall>& badCalls() {
              return d.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, strip().data(), 4,
                                            last, 3, 0);
          }},
+        {"a small texture", DD_OK, false,
+         [](D& d, B) { return createSurface(d, 4, 4, DDSCAPS_TEXTURE); }},
         {"no vertices at all", D3D_OK, true,
          [](D& d, B) {
              return d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, nullptr, 0, 0);
