@@ -21,14 +21,6 @@ void TextWriter::setup(const CaptionLayout& l) {
     setText(l.text);
 }
 
-std::unique_ptr<TextWriter> makeTextWriter(QuadTemplate quadTemplate, Direct3DDevice* device,
-                                           const CaptionLayout& layout) {
-    auto writer = std::make_unique<TextWriter>(quadTemplate);
-    writer->setDevice(device);
-    writer->setup(layout);
-    return writer;
-}
-
 void TextWriter::setText(const char* text) {
     glyphCount = int32_t(strnlen(text, kMaxGlyphs));
     width = (advance + scaleX) * float(glyphCount);

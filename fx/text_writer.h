@@ -2,7 +2,7 @@
 // window, travelling in depth and height while it fades. Every character is
 // its own textured quad, its picture taken from the glyph table.
 //
-//   auto writer = makeTextWriter(demo.scratchQuad, renderDevice.device,
+//   auto writer = makeToolkitObject<TextWriter>(demo.scratchQuad, renderDevice.device,
 //                                {.times = {4200, 800, 3000, 800},
 //                                 .text = "WHO WALKS", .originY = -0.9f, .look = look});
 //   writer->draw(uint32_t(t * 1000), demo.glyphTable);  // each frame
@@ -85,9 +85,5 @@ class TextWriter : public FadeCurve {
     LQuad quad;
     Direct3DDevice* device = nullptr;
 };
-
-// A caption drawn on `device`, its quad copied from `quadTemplate`.
-std::unique_ptr<TextWriter> makeTextWriter(QuadTemplate quadTemplate, Direct3DDevice* device,
-                                           const CaptionLayout& layout);
 
 }  // namespace qm

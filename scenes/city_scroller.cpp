@@ -70,11 +70,12 @@ void cityScrollerEnter(Demo& demo) {
     // and specular survive a draw, and those are what is set below.
     for (size_t i = 0; i < s.writers.size(); ++i) {
         const ScrollLine& l = kCityScrollLines[i];
-        s.writers[i] = makeTextWriter(demo.scratchQuad, rd.device,
-                                      {.times = {l.start, l.fadeIn, l.hold, l.fadeOut},
-                                       .text = l.text,
-                                       .originY = l.originY,
-                                       .look = kScrollLine});
+        s.writers[i] = makeToolkitObject<TextWriter>(
+            demo.scratchQuad, rd.device,
+            CaptionLayout{.times = {l.start, l.fadeIn, l.hold, l.fadeOut},
+                          .text = l.text,
+                          .originY = l.originY,
+                          .look = kScrollLine});
     }
 
     s.envmap = LoadTexture(rd, "envmap.jpg", 0);
@@ -100,22 +101,17 @@ void cityScrollerEnter(Demo& demo) {
 
     setTemplateQuad(demo.scratchQuad, 0.2f, 0.3f);
 
-    s.layer1Quad = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.layer1Quad->setup(304000, 1000, 5000, 1000, -0.3f, -0.23f, 1.3f, 1.15f);
-    s.layer1Quad->setDevice(rd.device);
-    s.layer2Quad = std::make_unique<ZoomFadeQuad>(demo.scratchQuad);
-    s.layer2Quad->setup(315000, 1000, 5000, 1000, 0.3f, -0.23f, 1.3f, 1.15f);
-    s.layer2Quad->setDevice(rd.device);
-    s.layer4Quad = std::make_unique<DepthFadeQuad>(demo.scratchQuad);
-    s.layer4Quad->setup(337000, 1000, 5000, 1000, -0.22f, -0.115f, 1.6f, 1.6f);
-    s.layer4Quad->setDevice(rd.device);
+    s.layer1Quad = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, 304000, 1000, 5000,
+                                               1000, -0.3f, -0.23f, 1.3f, 1.15f);
+    s.layer2Quad = makeToolkitObject<ZoomFadeQuad>(demo.scratchQuad, rd.device, 315000, 1000, 5000,
+                                                   1000, 0.3f, -0.23f, 1.3f, 1.15f);
+    s.layer4Quad = makeToolkitObject<DepthFadeQuad>(demo.scratchQuad, rd.device, 337000, 1000, 5000,
+                                                    1000, -0.22f, -0.115f, 1.6f, 1.6f);
     // Set up to start long after the sequence ends: this layer is never seen.
-    s.layer3Quad = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.layer3Quad->setup(364000000, 1000, 5000, 1000, -0.25f, -0.2f, 1.55f, 1.45f);
-    s.layer3Quad->setDevice(rd.device);
-    s.flash = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.flash->setup(322300, 10, 100, 1000, 0, 0, 3.5f, 3.5f);
-    s.flash->setDevice(rd.device);
+    s.layer3Quad = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, 364000000, 1000, 5000,
+                                               1000, -0.25f, -0.2f, 1.55f, 1.45f);
+    s.flash = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, 322300, 10, 100, 1000, 0, 0,
+                                          3.5f, 3.5f);
 
     // Every pass of the sequence starts the flight with the first camera.
     city.SelectCamera(0);

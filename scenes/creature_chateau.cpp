@@ -111,9 +111,8 @@ void creatureChateauEnter(Demo& demo) {
     };
     for (int i = 0; i < 12; ++i) {
         const Flash& f = flashes[i];
-        s.flashes[i] = std::make_unique<FadeQuad>(demo.scratchQuad);
-        s.flashes[i]->setDevice(d);
-        s.flashes[i]->setup(f.start, 100, f.hold, f.fadeOut, f.offsetX, 0, f.scale, f.scale);
+        s.flashes[i] = makeToolkitObject<FadeQuad>(demo.scratchQuad, d, f.start, 100, f.hold,
+                                                   f.fadeOut, f.offsetX, 0, f.scale, f.scale);
     }
 }
 

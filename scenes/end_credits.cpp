@@ -56,9 +56,8 @@ void endCreditsEnter(Demo& demo) {
     s.mask = LoadTexture(rd, "MaskScroll.jpg", 0);
     s.closing = LoadTexture(rd, "endgfx.jpg", 0);
 
-    s.closingQuad = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.closingQuad->setup(431500, 1000, 5000, 1000, 0, 0, 1.3f, 1.3f);
-    s.closingQuad->setDevice(rd.device);
+    s.closingQuad = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, 431500, 1000, 5000,
+                                                1000, 0, 0, 1.3f, 1.3f);
 
     s.grid = std::make_unique<ColorGridBuffer>(rd, 10);
     D3DCOLORTEX2VERTEX* v = s.grid->lock();

@@ -171,12 +171,13 @@ void introEnter(Demo& demo) {
 
     for (size_t i = 0; i < 8; ++i) {
         const CaptionTimes& times = kCaptionTimes[i];
-        s.captions[i] = makeTextWriter(demo.scratchQuad, rd.device,
-                                       i < 7 ? CaptionLayout{.times = times,
-                                                             .text = kIntroCaptions[i],
-                                                             .originY = -0.9f,
-                                                             .look = kPoemLine}
-                                             : titleCaption(times, kIntroCaptions[i]));
+        s.captions[i] =
+            makeToolkitObject<TextWriter>(demo.scratchQuad, rd.device,
+                                          i < 7 ? CaptionLayout{.times = times,
+                                                                .text = kIntroCaptions[i],
+                                                                .originY = -0.9f,
+                                                                .look = kPoemLine}
+                                                : titleCaption(times, kIntroCaptions[i]));
     }
 
     // Demo time starts here, at every entry of the intro.

@@ -33,18 +33,14 @@ void logoGhostEnter(Demo& demo) {
     s.ghost = demo.towerScene->FindMesh("Fantome");
 
     setTemplateQuad(demo.scratchQuad, 1, 1);
-    s.opening = std::make_unique<AlphaFadeQuad>(demo.scratchQuad);
-    s.opening->setDevice(&d3d);
-    s.opening->setup(156000, 6000, 3.5f, 3, AlphaFadeQuad::kFadeIn);
-    s.logoQuad = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.logoQuad->setDevice(&d3d);
-    s.logoQuad->setup(179000, 1000, 5000, 1000, -0.48f, -0.9f, 0.8f, 0.8f);
-    s.firstMask = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.firstMask->setDevice(&d3d);
-    s.firstMask->setup(184600, 10, 100, 1000, 0, 0, 3.5f, 3.5f);
-    s.secondMask = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.secondMask->setDevice(&d3d);
-    s.secondMask->setup(190100, 10, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.opening = makeToolkitObject<AlphaFadeQuad>(demo.scratchQuad, &d3d, 156000, 6000, 3.5f, 3,
+                                                 AlphaFadeQuad::kFadeIn);
+    s.logoQuad = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, 179000, 1000, 5000, 1000,
+                                             -0.48f, -0.9f, 0.8f, 0.8f);
+    s.firstMask = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, 184600, 10, 100, 1000, 0, 0,
+                                              3.5f, 3.5f);
+    s.secondMask = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, 190100, 10, 100, 1000, 0, 0,
+                                               3.5f, 3.5f);
 
     s.enterTime = float(demo.updateDemoTime());
 }

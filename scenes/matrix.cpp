@@ -39,9 +39,7 @@ void matrixEnter(Demo& demo) {
         s.glyphs[n - 1] = LoadTexture(rd, name, 0);
     }
 
-    s.rain = std::make_unique<GlyphRain>(demo.scratchQuad);
-    s.rain->setup(291500, 500, 1500, 500, 0.009f, 250);
-    s.rain->setDevice(d);
+    s.rain = makeToolkitObject<GlyphRain>(demo.scratchQuad, d, 291500, 500, 1500, 500, 0.009f, 250);
 
     s.t = demo.updateDemoTime();
     s.enterTime = s.t;

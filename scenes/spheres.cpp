@@ -146,9 +146,9 @@ void spheresEnter(Demo& demo) {
     const uint32_t flashFadeIns[4] = {10, 10, 400, 400};
     const uint32_t flashHolds[4] = {100, 100, 200, 200};
     for (int i = 0; i < 4; ++i) {
-        s.flashes[i] = std::make_unique<FadeQuad>(demo.scratchQuad);
-        s.flashes[i]->setup(flashStarts[i], flashFadeIns[i], flashHolds[i], 1000, 0, 0, 30, 25);
-        s.flashes[i]->setDevice(rd.device);
+        s.flashes[i] =
+            makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, flashStarts[i],
+                                        flashFadeIns[i], flashHolds[i], 1000, 0, 0, 30, 25);
     }
 
     // Without the z-buffer flag the line sphere is drawn with depth off.

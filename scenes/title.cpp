@@ -88,12 +88,11 @@ void titleEnter(Demo& demo) {
 
     // The same window and place as the intro's last caption, so the title
     // stays on screen across the switch and fades out from 37 s.
-    s.caption = makeTextWriter(demo.scratchQuad, rd.device,
-                               titleCaption({34000, 1, 3000, 2000}, "QUILLMARA"));
+    s.caption = makeToolkitObject<TextWriter>(demo.scratchQuad, rd.device,
+                                              titleCaption({34000, 1, 3000, 2000}, "QUILLMARA"));
 
-    s.flash = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.flash->setup(57000, 500, 500, 1, 0, 0, 3.5f, 3.5f);
-    s.flash->setDevice(rd.device);
+    s.flash = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, 57000, 500, 500, 1, 0, 0,
+                                          3.5f, 3.5f);
 
     rd.display.clearColour = 0;
 

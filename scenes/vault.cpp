@@ -41,17 +41,14 @@ void vaultEnter(Demo& demo) {
         s.columns[i] = column;
     }
 
-    s.gargoyleQuad = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.gargoyleQuad->setDevice(&d3d);
-    s.gargoyleQuad->setup(57200, 2000, 6000, 1000, -0.8f, -0.6f, 0.6f, 0.6f);
-    s.closingFlash = std::make_unique<AlphaFadeQuad>(demo.scratchQuad);
-    s.closingFlash->setDevice(&d3d);
-    s.closingFlash->setup(105000, 1000, 3.5f, 3, AlphaFadeQuad::kFadeOut);
+    s.gargoyleQuad = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, 57200, 2000, 6000, 1000,
+                                                 -0.8f, -0.6f, 0.6f, 0.6f);
+    s.closingFlash = makeToolkitObject<AlphaFadeQuad>(demo.scratchQuad, &d3d, 105000, 1000, 3.5f, 3,
+                                                      AlphaFadeQuad::kFadeOut);
     // Already fading out when the scene starts: it carries on the title's
     // white flash.
-    s.entryFlash = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.entryFlash->setDevice(&d3d);
-    s.entryFlash->setup(57200, 1, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.entryFlash =
+        makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, 57200, 1, 100, 1000, 0, 0, 3.5f, 3.5f);
 
     turnBlackFogOn(rd, 7.0f);
 

@@ -273,21 +273,20 @@ void waterEnter(Demo& demo) {
 
     for (size_t i = 0; i < s.greetings.size(); ++i) {
         const GreetingPlace& g = kGreetingPlaces[i];
-        s.greetings[i] = makeTextWriter(demo.scratchQuad, rd.device,
-                                        {.times = {g.start, 2000, 1, 2000},
-                                         .text = kGreetings[i],
-                                         .originX = g.originX,
-                                         .originY = g.originY,
-                                         .look = kGreetingLook});
+        s.greetings[i] =
+            makeToolkitObject<TextWriter>(demo.scratchQuad, rd.device,
+                                          CaptionLayout{.times = {g.start, 2000, 1, 2000},
+                                                        .text = kGreetings[i],
+                                                        .originX = g.originX,
+                                                        .originY = g.originY,
+                                                        .look = kGreetingLook});
     }
     for (size_t i = 0; i < s.flashes.size(); ++i) {
-        s.flashes[i] = std::make_unique<FadeQuad>(demo.scratchQuad);
-        s.flashes[i]->setup(kFlashStarts[i], 10, 100, 1000, 0, 0, 30, 25);
-        s.flashes[i]->setDevice(rd.device);
+        s.flashes[i] = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, kFlashStarts[i], 10,
+                                                   100, 1000, 0, 0, 30, 25);
     }
-    s.closing = std::make_unique<AlphaFadeQuad>(demo.scratchQuad);
-    s.closing->setup(280000, 5400, 3.5f, 3.0f, AlphaFadeQuad::kFadeOut);
-    s.closing->setDevice(rd.device);
+    s.closing = makeToolkitObject<AlphaFadeQuad>(demo.scratchQuad, rd.device, 280000, 5400, 3.5f,
+                                                 3.0f, AlphaFadeQuad::kFadeOut);
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);

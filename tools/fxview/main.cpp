@@ -192,12 +192,13 @@ bool drawWriters(Viewer& v, const std::string& dir) {
                                   .rise = 1.5f,
                                   .riseLift = 0.8f,
                                   .mode = line.mode};
-        writers.push_back(makeTextWriter(scratchQuad, v.device,
-                                         {.times = {1000, 300, 1000, 400},
-                                          .text = line.text,
-                                          .originX = 0.3f * width - float(n - 1) * advance / 2,
-                                          .originY = line.y,
-                                          .look = look}));
+        writers.push_back(makeToolkitObject<TextWriter>(
+            scratchQuad, v.device,
+            CaptionLayout{.times = {1000, 300, 1000, 400},
+                          .text = line.text,
+                          .originX = 0.3f * width - float(n - 1) * advance / 2,
+                          .originY = line.y,
+                          .look = look}));
     }
     v.begin();
     for (size_t i = 0; i < writers.size(); ++i)
