@@ -23,6 +23,10 @@
 //                                         DDERR_TOOBIGSIZE
 //   a vertex buffer whose format has no bytes
 //                                         D3DERR_INVALIDVERTEXTYPE
+//   a second Lock of a surface            DDERR_SURFACEBUSY
+//   Unlock of a surface not locked        DDERR_NOTLOCKED
+//   a second GetDC                        DDERR_DCALREADYCREATED
+//   ReleaseDC without GetDC               DDERR_NODC
 #pragma once
 
 #include <cstdint>
@@ -126,6 +130,20 @@ inline HRESULT checkSurface(const DDSURFACEDESC2& desc, uint32_t maxTextureWidth
 }
 inline HRESULT checkVertexBuffer(const D3DVERTEXBUFFERDESC& desc) {
     return fvfStride(desc.dwFVF) ? D3D_OK : D3DERR_INVALIDVERTEXTYPE;
+}
+
+// A surface is locked, and its device context taken, once at a time.
+inline HRESULT checkLock(bool locked) {
+    return locked ? DDERR_SURFACEBUSY : DD_OK;
+}
+inline HRESULT checkUnlock(bool locked) {
+    return locked ? DD_OK : DDERR_NOTLOCKED;
+}
+inline HRESULT checkGetDC(bool inDC) {
+    return inDC ? DDERR_DCALREADYCREATED : DD_OK;
+}
+inline HRESULT checkReleaseDC(bool inDC) {
+    return inDC ? DD_OK : DDERR_NODC;
 }
 
 inline HRESULT checkText(const char* text) {

@@ -34,25 +34,25 @@ class RecordingSurface : public DirectDrawSurface {
           texture(d, *this) {}
 
     HRESULT Lock(DDSURFACEDESC2& desc, uint32_t flags) override {
+        if (HRESULT hr = checkLock(locked)) return device.refuse(CallKind::SurfaceLock, hr);
         device.record(CallKind::SurfaceLock, {flags}).object = this;
         if (HRESULT hr = device.failureFor(CallKind::SurfaceLock)) return hr;
+        locked = true;
         desc.dwWidth = width;
         desc.dwHeight = height;
         desc.lPitch = int32_t(width * 2);
         GetPixelFormat(desc.ddpfPixelFormat);
         desc.lpSurface = device.lockGivesNoPixels ? nullptr : pixels.data();
-        locked = true;
         return DD_OK;
     }
     HRESULT Unlock() override {
+        if (HRESULT hr = checkUnlock(locked)) return device.refuse(CallKind::SurfaceUnlock, hr);
         device.record(CallKind::SurfaceUnlock).object = this;
         locked = false;
         return DD_OK;
     }
     HRESULT SetColorKey(uint32_t flags, uint32_t low, uint32_t high) override {
         device.record(CallKind::SurfaceSetColorKey, {flags, low, high}).object = this;
-        colorKeyLow = low;
-        colorKeyHigh = high;
         return DD_OK;
     }
     HRESULT GetPixelFormat(DDPIXELFORMAT& format) override {
@@ -60,8 +60,11 @@ class RecordingSurface : public DirectDrawSurface {
         return DD_OK;
     }
     HRESULT GetDC() override {
+        if (HRESULT hr = checkGetDC(inDC)) return device.refuse(CallKind::SurfaceGetDC, hr);
         device.record(CallKind::SurfaceGetDC).object = this;
-        return device.dcFails ? DDERR_CANTCREATEDC : DD_OK;
+        if (device.dcFails) return DDERR_CANTCREATEDC;
+        inDC = true;
+        return DD_OK;
     }
     COLORREF GetPixel(int x, int y) override {
         if (!inside(x, y)) return CLR_INVALID;
@@ -72,7 +75,12 @@ class RecordingSurface : public DirectDrawSurface {
         pixels[size_t(y) * width + x] = colorrefTo565(colour);
         return rgb565ToColorref(pixels[size_t(y) * width + x]);
     }
-    HRESULT ReleaseDC() override { return DD_OK; }
+    HRESULT ReleaseDC() override {
+        if (HRESULT hr = checkReleaseDC(inDC)) return device.refuse(CallKind::SurfaceReleaseDC, hr);
+        device.record(CallKind::SurfaceReleaseDC).object = this;
+        inDC = false;
+        return DD_OK;
+    }
     HRESULT QueryTexture(Direct3DTexture** out) override {
         device.record(CallKind::QueryTexture).object = this;
         if (HRESULT hr = device.failureFor(CallKind::QueryTexture)) {
@@ -92,8 +100,7 @@ class RecordingSurface : public DirectDrawSurface {
     bool isTexture;
     std::vector<uint16_t> pixels;
     RecordingTexture texture;
-    bool locked = false;
-    uint32_t colorKeyLow = 0, colorKeyHigh = 0;
+    bool locked = false, inDC = false;
 };
 
 HRESULT RecordingTexture::Load(Direct3DTexture*) {
@@ -218,6 +225,7 @@ const char* callKindName(CallKind kind) {
         "SurfaceUnlock",
         "SurfaceSetColorKey",
         "SurfaceGetDC",
+        "SurfaceReleaseDC",
         "TextureLoad",
         "QueryTexture",
         "VertexBufferLock",

@@ -46,6 +46,7 @@ enum class CallKind {
     SurfaceUnlock,
     SurfaceSetColorKey,
     SurfaceGetDC,
+    SurfaceReleaseDC,
     TextureLoad,
     QueryTexture,
     VertexBufferLock,
