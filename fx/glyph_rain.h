@@ -8,7 +8,7 @@
 //
 // `glyphs` is a table of at least nine texture slots
 // (std::array<std::unique_ptr<Texture>, 9> or any contiguous run of them).
-// Random numbers come from the C library's rand() (fx/rand15.h): three per
+// Random numbers come from the program's generator (fx/rand15.h): three per
 // column in setup, one per glyph in every frame. Sets no render state.
 #pragma once
 

@@ -11,7 +11,7 @@ layout(location = 0) in vec2 aPixel;
 uniform vec2 uSize;
 void main() {
     vec2 ndc = aPixel / uSize * 2.0 - 1.0;
-    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+    gl_Position = vec4(ndc, 0.0, 1.0);  // row 0 of the back buffer is the top
 }
 )";
 

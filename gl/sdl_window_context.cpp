@@ -64,7 +64,8 @@ class SdlWindowContext : public GlTargetContext {
         glViewport(0, 0, ww, wh);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glBlitFramebuffer(0, 0, bw, bh, dx, dy, dx + dw, dy + dh, GL_COLOR_BUFFER_BIT,
+        // The back buffer's first row is the top one; the window's the bottom.
+        glBlitFramebuffer(0, 0, bw, bh, dx, dy + dh, dx + dw, dy, GL_COLOR_BUFFER_BIT,
                           bw == dw && bh == dh ? GL_NEAREST : GL_LINEAR);
         SDL_GL_SwapWindow(window);
         target->bind();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/math_constants.h"
+#include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -101,17 +102,20 @@ void cityScrollerEnter(Demo& demo) {
 
     setTemplateQuad(demo.scratchQuad, 0.2f, 0.3f);
 
-    s.layer1Quad = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, 304000, 1000, 5000,
-                                               1000, -0.3f, -0.23f, 1.3f, 1.15f);
-    s.layer2Quad = makeToolkitObject<ZoomFadeQuad>(demo.scratchQuad, rd.device, 315000, 1000, 5000,
-                                                   1000, 0.3f, -0.23f, 1.3f, 1.15f);
-    s.layer4Quad = makeToolkitObject<DepthFadeQuad>(demo.scratchQuad, rd.device, 337000, 1000, 5000,
-                                                    1000, -0.22f, -0.115f, 1.6f, 1.6f);
+    s.layer1Quad =
+        makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, cue::ms(cue::cityLayers[0]), 1000,
+                                    5000, 1000, -0.3f, -0.23f, 1.3f, 1.15f);
+    s.layer2Quad =
+        makeToolkitObject<ZoomFadeQuad>(demo.scratchQuad, rd.device, cue::ms(cue::cityLayers[1]),
+                                        1000, 5000, 1000, 0.3f, -0.23f, 1.3f, 1.15f);
+    s.layer4Quad =
+        makeToolkitObject<DepthFadeQuad>(demo.scratchQuad, rd.device, cue::ms(cue::cityLayers[2]),
+                                         1000, 5000, 1000, -0.22f, -0.115f, 1.6f, 1.6f);
     // Set up to start long after the sequence ends: this layer is never seen.
     s.layer3Quad = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, 364000000, 1000, 5000,
                                                1000, -0.25f, -0.2f, 1.55f, 1.45f);
-    s.flash = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, 322300, 10, 100, 1000, 0, 0,
-                                          3.5f, 3.5f);
+    s.flash = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, cue::ms(cue::cityFlash), 10,
+                                          100, 1000, 0, 0, 3.5f, 3.5f);
 
     // Every pass of the sequence starts the flight with the first camera.
     city.SelectCamera(0);
@@ -135,8 +139,8 @@ void cityScrollerFrame(Demo& demo) {
 
     if (d < 2 && s.segment == 0)
         setCityFog(rd, float(2.5 * d), float(0.2 * d));  // out of black over 2 s
-    else if (t > 390)
-        setCityFog(rd, float(5 - (t - 390)), 0.4f);  // black at 395 s
+    else if (t > cue::cityFogClose)
+        setCityFog(rd, float(5 - (t - cue::cityFogClose)), 0.4f);  // black at the hand-over
     else
         setCityFog(rd, 5.0f, 0.4f);
 
@@ -186,7 +190,7 @@ void cityScrollerFrame(Demo& demo) {
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
     rd.restoreTransforms();
 
-    if (t > 395) demo.switchScene(11);
+    if (t > cue::cityEnd) demo.switchScene(11);
 }
 
 void cityScrollerLeave(Demo& demo) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/math_constants.h"
+#include "driver/timeline.h"
 #include "fx/rand15.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -19,7 +20,7 @@ const std::array<const char*, 8> kIntroCaptions = {
     "under cold ash,",
     "and the bells toll.",
     "A dead quill...",
-    "writes names in ink of the night",
+    "   writes names in ink of night.",
     "the last name it wrote",
     "was ...",
     "QUILLMARA",
@@ -28,14 +29,14 @@ const std::array<const char*, 8> kIntroCaptions = {
 namespace {
 
 constexpr std::array<CaptionTimes, 8> kCaptionTimes{{
-    {4200, 500, 2000, 500},
-    {7200, 1000, 2000, 1000},
-    {11200, 1000, 2000, 1000},
-    {15200, 1000, 2000, 1000},
-    {19200, 1000, 2000, 1000},
-    {23200, 500, 1000, 500},
-    {25200, 1000, 2000, 1000},
-    {29200, 1000, 5000, 2000},
+    {cue::ms(cue::poemLines[0]), 500, 2000, 500},
+    {cue::ms(cue::poemLines[1]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[2]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[3]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[4]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[5]), 500, 1000, 500},
+    {cue::ms(cue::poemLines[6]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[7]), 1000, 5000, 2000},
 }};
 
 // The poem's lines: small, dimmed, rising a little.
@@ -208,7 +209,7 @@ void introFrame(Demo& demo) {
                 caption->draw(ms, demo.glyphTable);
         }
     }
-    if (t > 34) demo.switchScene(8);
+    if (t > cue::introEnd) demo.switchScene(8);
 }
 
 void introLeave(Demo& demo) {

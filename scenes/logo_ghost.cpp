@@ -4,6 +4,7 @@
 
 #include "base/math_constants.h"
 #include "driver/loading_screen.h"
+#include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -33,14 +34,14 @@ void logoGhostEnter(Demo& demo) {
     s.ghost = demo.towerScene->FindMesh("Fantome");
 
     setTemplateQuad(demo.scratchQuad, 1, 1);
-    s.opening = makeToolkitObject<AlphaFadeQuad>(demo.scratchQuad, &d3d, 156000, 6000, 3.5f, 3,
-                                                 AlphaFadeQuad::kFadeIn);
-    s.logoQuad = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, 179000, 1000, 5000, 1000,
-                                             -0.48f, -0.9f, 0.8f, 0.8f);
-    s.firstMask = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, 184600, 10, 100, 1000, 0, 0,
-                                              3.5f, 3.5f);
-    s.secondMask = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, 190100, 10, 100, 1000, 0, 0,
-                                               3.5f, 3.5f);
+    s.opening = makeToolkitObject<AlphaFadeQuad>(demo.scratchQuad, &d3d, cue::ms(cue::ghostOpening),
+                                                 6000, 3.5f, 3, AlphaFadeQuad::kFadeIn);
+    s.logoQuad = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, cue::ms(cue::ghostLogo), 1000,
+                                             5000, 1000, -0.48f, -0.9f, 0.8f, 0.8f);
+    s.firstMask = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, cue::ms(cue::ghostFlashes[0]),
+                                              10, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.secondMask = makeToolkitObject<FadeQuad>(
+        demo.scratchQuad, &d3d, cue::ms(cue::ghostFlashes[1]), 10, 100, 1000, 0, 0, 3.5f, 3.5f);
 
     s.enterTime = float(demo.updateDemoTime());
 }
@@ -79,12 +80,12 @@ void logoGhostFrame(Demo& demo) {
     rd.restoreTransforms();
 
     // The fog's end falls from 6 at 207 s through the eye to -2.85 at 210 s.
-    if (t > 207) {
-        const double g = (t - 207) * 2.95;
+    if (t > cue::ghostFogClose) {
+        const double g = (t - cue::ghostFogClose) * 2.95;
         setBlackFog(rd, float(6 - g), 0.4f);
     }
 
-    if (t > 210) demo.switchScene(5);
+    if (t > cue::ghostEnd) demo.switchScene(5);
 }
 
 void logoGhostLeave(Demo& demo) {

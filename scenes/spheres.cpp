@@ -8,6 +8,7 @@
 #include "base/math_constants.h"
 #include "data/texture.h"
 #include "driver/loading_screen.h"
+#include "driver/timeline.h"
 #include "fx/rand15.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -142,7 +143,9 @@ void spheresEnter(Demo& demo) {
     for (int i = 0; i < 4; ++i)
         demo.scratchQuad[i] = {fx[i], fy[i], 0, 0, 0x00FFFFFF, 0, fu[i], fv[i]};
 
-    const uint32_t flashStarts[4] = {219199, 226000, 233000, 240000};
+    const uint32_t flashStarts[4] = {cue::ms(cue::sphereFlashes[0]), cue::ms(cue::sphereFlashes[1]),
+                                     cue::ms(cue::sphereFlashes[2]),
+                                     cue::ms(cue::sphereFlashes[3])};
     const uint32_t flashFadeIns[4] = {10, 10, 400, 400};
     const uint32_t flashHolds[4] = {100, 100, 200, 200};
     for (int i = 0; i < 4; ++i) {
@@ -210,7 +213,7 @@ void spheresFrame(Demo& demo) {
             cameraReset(rd);
             backdrop(demo, s);
             spherePass(demo, s, t, 0.1f, false);
-        } else if (t < 219.2) {
+        } else if (t < cue::spheresFull) {
             s.lineSphere->flags = MESH_LINES;
             material(rd, 1);
             cameraReset(rd);
@@ -240,7 +243,7 @@ void spheresFrame(Demo& demo) {
             d3d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
             d3d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
             setTexture(rd, *s.streak);
-            const double u = t - 219.2;
+            const double u = t - cue::spheresFull;
             for (const SphereStreak& streak : s.streaks) {
                 material(rd, streak.speed);
                 const float p = float(streak.start + streak.speed * u);
@@ -281,7 +284,7 @@ void spheresFrame(Demo& demo) {
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
     rd.restoreTransforms();
 
-    if (t > 240.39999997615814) demo.switchScene(7);
+    if (t > cue::spheresEnd) demo.switchScene(7);
 }
 
 void spheresLeave(Demo& demo) {

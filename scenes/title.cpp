@@ -4,6 +4,7 @@
 
 #include "base/math_constants.h"
 #include "driver/loading_screen.h"
+#include "driver/timeline.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
@@ -88,11 +89,12 @@ void titleEnter(Demo& demo) {
 
     // The same window and place as the intro's last caption, so the title
     // stays on screen across the switch and fades out from 37 s.
-    s.caption = makeToolkitObject<TextWriter>(demo.scratchQuad, rd.device,
-                                              titleCaption({34000, 1, 3000, 2000}, "QUILLMARA"));
+    s.caption = makeToolkitObject<TextWriter>(
+        demo.scratchQuad, rd.device,
+        titleCaption({cue::ms(cue::titleCaption), 1, 3000, 2000}, "QUILLMARA"));
 
-    s.flash = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, 57000, 500, 500, 1, 0, 0,
-                                          3.5f, 3.5f);
+    s.flash = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, cue::ms(cue::titleFlash),
+                                          500, 500, 1, 0, 0, 3.5f, 3.5f);
 
     rd.display.clearColour = 0;
 

@@ -4,6 +4,7 @@
 
 #include "base/math_constants.h"
 #include "driver/loading_screen.h"
+#include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -41,14 +42,16 @@ void vaultEnter(Demo& demo) {
         s.columns[i] = column;
     }
 
-    s.gargoyleQuad = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, 57200, 2000, 6000, 1000,
-                                                 -0.8f, -0.6f, 0.6f, 0.6f);
-    s.closingFlash = makeToolkitObject<AlphaFadeQuad>(demo.scratchQuad, &d3d, 105000, 1000, 3.5f, 3,
-                                                      AlphaFadeQuad::kFadeOut);
+    s.gargoyleQuad =
+        makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, cue::ms(cue::vaultGargoyle), 2000, 6000,
+                                    1000, -0.8f, -0.6f, 0.6f, 0.6f);
+    s.closingFlash =
+        makeToolkitObject<AlphaFadeQuad>(demo.scratchQuad, &d3d, cue::ms(cue::vaultClosingFade),
+                                         1000, 3.5f, 3, AlphaFadeQuad::kFadeOut);
     // Already fading out when the scene starts: it carries on the title's
     // white flash.
-    s.entryFlash =
-        makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, 57200, 1, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.entryFlash = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, cue::ms(cue::vaultGargoyle),
+                                               1, 100, 1000, 0, 0, 3.5f, 3.5f);
 
     turnBlackFogOn(rd, 7.0f);
 
@@ -86,9 +89,9 @@ void vaultFrame(Demo& demo) {
     rd.restoreTransforms();
 
     // The fog closes on the eye: everything fogged turns black.
-    if (t >= 105.7) setBlackFog(rd, 0.0f, 1.0f);
+    if (t >= cue::vaultBlack) setBlackFog(rd, 0.0f, 1.0f);
 
-    if (t > 107) demo.switchScene(3);
+    if (t > cue::vaultEnd) demo.switchScene(3);
 }
 
 void vaultLeave(Demo& demo) {

@@ -13,6 +13,8 @@
 #include "driver/loading_screen.h"
 #include "gl/contexts.h"
 #include "render/render_device.h"
+#include "shell/play_choice.h"
+#include "shell/stop_signal.h"
 
 namespace qm {
 
@@ -74,21 +76,18 @@ bool BaseApp::createWindow() {
 bool BaseApp::chooseSettings() {
     // The set-up dialog makes the choices, unless the command line did.
     if (options.dialog) return runSetupDialog();
-    Display& display = device->display;
-    if (!display.selectDefaults(uint32_t(options.width), uint32_t(options.height)))
-        fatal("Could not find any suitable D3D driver.");
-    loop = options.loop;
-    width = int(display.mode->width);
-    height = int(display.mode->height);
-    // A size the display does not list still plays in a window: the back
-    // buffer is scaled into it.
-    if (!options.fullscreen) {
-        width = options.width;
-        height = options.height;
-    }
-    windowed = !options.fullscreen;
-    if (windowed) window->setClientSize(width, height);
+    std::string note;
+    applyChoice(choiceFromOptions(device->display, options, note));
+    if (!note.empty()) std::fprintf(stderr, "quillmara: %s\n", note.c_str());
     return true;
+}
+
+void BaseApp::applyChoice(const PlayChoice& choice) {
+    loop = choice.loop;
+    width = choice.width;
+    height = choice.height;
+    windowed = choice.windowed;
+    if (windowed) window->setClientSize(width, height);
 }
 
 void BaseApp::startDevice() {
@@ -148,6 +147,8 @@ int BaseApp::runMessageLoop() {
         // messages alike; then one frame, whether or not there was one.
         WindowEvent event;
         AppMessage message;
+        // Ctrl+C or SIGTERM ends an offline run as the end of the demo would.
+        if (const int signal = stopSignal()) return 128 + signal;
         if (window && window->pollEvent(event)) {
             handleEvent(event);
         } else if (messages.take(message)) {
@@ -195,7 +196,12 @@ void BaseApp::renderFrame() {
     if (afterPresent) afterPresent();
     if (saveFramePending) saveFrame();
     device->clear();
-    if (virtualClock) virtualClock->advance();
+    if (virtualClock) {
+        // With --to, the run stops after the last frame at or before it.
+        if (options.to >= 0 && double(virtualClock->frame() + 1) / options.fps > options.to)
+            messages.postQuit();
+        virtualClock->advance();
+    }
 }
 
 void BaseApp::countFrame() {

@@ -23,6 +23,7 @@ namespace qm {
 class Clock;
 class Demo;
 class MusicPlayer;
+struct PlayChoice;
 class RenderDevice;
 class VirtualClock;
 
@@ -35,7 +36,8 @@ class BaseApp {
     BaseApp(const BaseApp&) = delete;
     BaseApp& operator=(const BaseApp&) = delete;
 
-    // Runs until the quit message is taken; returns its code (0).
+    // Runs until the quit message is taken (returns 0) or a stop signal is
+    // noted (returns 128 + the signal).
     int runMessageLoop();
     void renderFrame();
     void countFrame();
@@ -77,6 +79,7 @@ class BaseApp {
     bool createWindow();
     // Applies the set-up choices to the display; false when the user quit.
     bool chooseSettings();
+    void applyChoice(const PlayChoice& choice);
     void startHeadless();
     void startDevice();
     void startDemo();

@@ -16,12 +16,18 @@
 namespace qm {
 
 FrameCapture::FrameCapture(BaseApp& a, std::string d, double f, double t)
-    : app(a), dir(std::move(d)), from(f), to(t), progress(stderr, t >= 0 ? t : 440.0) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) fatal("Can't make the capture folder [%s]: %s", dir.c_str(), ec.message().c_str());
+    : app(a), dir(std::move(d)), from(f), to(t), progress(stderr, t >= 0 ? t : kDemoSeconds) {
+    makeFolder(dir);
     app.afterPresent = [this] { afterPresent(); };
     app.demo->beforeTrace = [this] { progress.clearLine(); };
+}
+
+void FrameCapture::makeFolder(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && !std::filesystem::is_directory(dir, ec))
+        ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) fatal("Can't make the capture folder [%s]: %s", dir.c_str(), ec.message().c_str());
 }
 
 void FrameCapture::afterPresent() {
@@ -42,8 +48,6 @@ void FrameCapture::afterPresent() {
         ++written;
     }
     progress.update(t, frames);
-    // The next frame would lie past the end: stop after this one.
-    if (to >= 0 && double(index + 1) / app.options.fps > to) app.messages.postQuit();
 }
 
 void FrameCapture::finish() {

@@ -68,8 +68,15 @@ pid_t spawn(const std::vector<std::string>& args, std::FILE** input) {
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addclose(&actions, fds[1]);
     }
+    // A process group of its own: Ctrl+C at the terminal stops the demo,
+    // which then ends the video properly, instead of killing the encoder.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int err = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (input) {
         ::close(fds[0]);
@@ -94,14 +101,25 @@ bool run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-VideoExport::VideoExport(BaseApp& a, std::string f, std::string program)
-    : app(a), file(std::move(f)), ffmpeg(std::move(program)), progress(stderr, 440.0) {
+void VideoExport::checkTarget(const std::string& file) {
     const fs::path p(file);
     std::error_code ec;
     const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+        fatal("Can't write [%s]: %s is not a folder", file.c_str(), folder.string().c_str());
     if (!fs::is_directory(folder, ec))
         fatal("Can't write [%s]: the folder %s does not exist", file.c_str(),
               folder.string().c_str());
+    if (fs::is_directory(p, ec)) fatal("Can't write [%s]: it is a folder", file.c_str());
+}
+
+VideoExport::VideoExport(BaseApp& a, std::string f, std::string program)
+    : app(a),
+      file(std::move(f)),
+      ffmpeg(std::move(program)),
+      progress(stderr, app.options.to >= 0 ? app.options.to : kDemoSeconds) {
+    checkTarget(file);
+    const fs::path p(file);
     const std::string ext = p.has_extension() ? p.extension().string() : ".mp4";
     videoOnly = sibling(file, ".video", ext);
     const GraphicsContext& context = *app.device->display.context;
@@ -131,7 +149,7 @@ VideoExport::VideoExport(BaseApp& a, std::string f, std::string program)
         "-pix_fmt",
         "yuv420p",
         "-f",
-        ext == ".mkv" ? "matroska" : "mp4",
+        container(),
         asPath(videoOnly)};
     // A dead encoder must show up as a failed write, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
@@ -139,6 +157,11 @@ VideoExport::VideoExport(BaseApp& a, std::string f, std::string program)
     if (encoder < 0 || !pipe) fatal("Can't start ffmpeg [%s]", ffmpeg.c_str());
     app.afterPresent = [this] { afterPresent(); };
     app.demo->beforeTrace = [this] { progress.clearLine(); };
+}
+
+std::string VideoExport::container() const {
+    const char* name = videoContainer(file);
+    return name ? name : "mp4";
 }
 
 VideoExport::~VideoExport() {
@@ -171,9 +194,13 @@ void VideoExport::finish() {
         const std::string wav = sibling(file, ".audio", ".wav");
         const double end = double(app.virtualClock->frame()) / app.options.fps;
         if (player->writeWav(wav, end)) {
-            muxed = run({ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-i",
-                         asPath(videoOnly), "-i", asPath(wav), "-c:v", "copy", "-c:a", "aac",
-                         "-b:a", "192k", "-shortest", asPath(file)});
+            // -nostdin: in a process group of its own it must not read the
+            // terminal (the terminal would stop it).
+            muxed = run({ffmpeg,      "-nostdin",  "-hide_banner", "-loglevel",
+                         "error",     "-y",        "-i",           asPath(videoOnly),
+                         "-i",        asPath(wav), "-c:v",         "copy",
+                         "-c:a",      "aac",       "-b:a",         "192k",
+                         "-shortest", "-f",        container(),    asPath(file)});
             if (!muxed) std::fprintf(stderr, "video: ffmpeg could not add the music\n");
         }
         fs::remove(wav, ec);

@@ -10,6 +10,7 @@
 #include "fx/rand15.h"
 #include "scene_rig.h"
 #include "tests/support/state_expectations.h"
+#include "tests/support/glyph_view.h"
 
 namespace qm {
 namespace {
@@ -123,9 +124,7 @@ TEST(IntroDisc, CentreColourFollowsTheFramesRandomNumber) {
     for (const auto& c : cases) {
         IntroRig rig;
         rig.moveTo(c.t);
-        std::srand(1234);
-        const double r = double(std::rand() & 0x7FFF) / 32767.0;
-        std::srand(1234);
+        const double r = double(rand15Ahead().next()) / 32767.0;
         rig.frameAt(c.t);
         const RecordedCall* disc = rig.discDraw();
         ASSERT_NE(disc, nullptr);
@@ -258,6 +257,21 @@ TEST(IntroCaptions, LinesOfTheirLengthsInGlyphsTheFontHas) {
         }
     }
     EXPECT_STREQ(kIntroCaptions[7], "QUILLMARA");
+}
+
+// Each line in the middle of its hold is whole on screen: no letter past the
+// view's side edges (blanks may lie outside).
+TEST(IntroCaptions, EveryLineAtRestLiesInsideTheView) {
+    const double holds[8] = {6.0, 9.2, 13.2, 17.2, 21.2, 24.2, 27.2, 32.2};
+    for (size_t i = 0; i < 8; ++i) {
+        IntroRig rig;
+        rig.frameAt(holds[i]);
+        std::vector<const RecordedCall*> quads = rig.quadDraws();
+        ASSERT_EQ(quads.size(), 3 + std::strlen(kIntroCaptions[i])) << kIntroCaptions[i];
+        quads.erase(quads.begin(), quads.begin() + 3);  // the background and the logo
+        EXPECT_LE(farthestPastTheSides(quads, rig.demo.glyphTable[254]->texture), 0.0f)
+            << "\"" << kIntroCaptions[i] << "\"";
+    }
 }
 
 TEST(IntroSwitch, OnTheFirstFramePastThirtyFourSeconds) {

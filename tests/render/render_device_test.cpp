@@ -92,6 +92,8 @@ DeviceState createdState(uint32_t materialHandle) {
     s.stageStates[0][D3DTSS_COLOROP] = D3DTOP_MODULATE;
     s.stageStates[0][D3DTSS_MINFILTER] = D3DTFN_LINEAR;
     s.stageStates[0][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
+    s.stageStates[1][D3DTSS_MINFILTER] = D3DTFN_LINEAR;  // the second stage filters alike
+    s.stageStates[1][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
     s.renderStates[D3DRENDERSTATE_DITHERENABLE] = 1;
     s.renderStates[D3DRENDERSTATE_SPECULARENABLE] = 1;
     s.renderStates[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "driver/soundtrack.h"
+#include "fx/rand15.h"
 #include "tests/scenes/timed_scene_rig.h"
 #include "tests/support/state_expectations.h"
 
@@ -36,11 +37,9 @@ struct CreditsRig : Rig {
         clock.setSeconds(seconds);
         demo.switchScene(11);
     }
-    // A frame whose flicker comes from a known seed; returns r.
-    float frameAt(double seconds, unsigned seed = 1) {
-        std::srand(seed);
-        const float r = float(std::rand() & 0x7FFF) / 32767.0f;
-        std::srand(seed);
+    // A frame; returns its flicker r, read ahead from the program's generator.
+    float frameAt(double seconds) {
+        const float r = float(rand15Ahead().next()) / 32767.0f;
         clock.setSeconds(seconds);
         rec.clearCalls();
         demo.frame();
@@ -170,7 +169,7 @@ TEST(EndCreditsFrame, TextRipplesScrollsJittersAndFlickers) {
     const float fades[] = {0.5f, 1, 0.5f};
     for (int k = 0; k < 3; ++k) {
         const double t = times[k];
-        const float r = rig.frameAt(t, 7 + k);
+        const float r = rig.frameAt(t);
         SCOPED_TRACE("t " + std::to_string(t));
         const RecordedCall* grid = rig.gridDraw();
         ASSERT_NE(grid, nullptr);

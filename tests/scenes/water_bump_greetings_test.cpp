@@ -9,6 +9,7 @@
 #include "scenes/spheres.h"
 #include "tests/scenes/spheres_water_rig.h"
 #include "tests/support/state_expectations.h"
+#include "tests/support/glyph_view.h"
 
 namespace qm {
 namespace {
@@ -49,14 +50,15 @@ struct WaterFixture : ::testing::Test {
                 ++c.sprites;
             else if (tex == state().white->texture)
                 ++c.white;
-            else
-                for (const auto& glyph : rig.demo->glyphTable)
-                    if (glyph && glyph->texture == tex) {
-                        ++c.glyphs;
-                        break;
-                    }
+            else if (isGlyph(tex))
+                ++c.glyphs;
         }
         return c;
+    }
+    bool isGlyph(const Direct3DTexture* tex) const {
+        for (const auto& glyph : rig.demo->glyphTable)
+            if (glyph && glyph->texture == tex) return true;
+        return false;
     }
     std::vector<const RecordedCall*> gridDraws() const {
         std::vector<const RecordedCall*> out;
@@ -185,6 +187,32 @@ struct TimelineCase {
     double t;
     size_t grid, sprites, glyphs, white;
 };
+
+// Each greeting at rest (the one millisecond between its fade-in and its
+// fade-out) is whole on screen: no letter past the view's side edges.
+TEST_F(WaterFixture, EveryGreetingAtRestLiesInsideTheView) {
+    enterAfterFrameAt(240.4);
+    const WaterState& s = state();
+    for (size_t i = 0; i < s.greetings.size(); ++i) {
+        const uint32_t rest = s.greetings[i]->fadeInEndMs;
+        rig.frameAt((double(rest) + 0.5) / 1000.0);
+        // The writers draw in order, each visible one a quad per character.
+        std::vector<const RecordedCall*> glyphs;
+        for (const RecordedCall* d : rig.draws())
+            if (d->kind == CallKind::DrawPrimitive && isGlyph(d->state.textures[0]))
+                glyphs.push_back(d);
+        size_t first = 0;
+        for (size_t k = 0; k < i; ++k)
+            if (s.greetings[k]->startMs < rest && rest <= s.greetings[k]->endMs)
+                first += size_t(s.greetings[k]->glyphCount);
+        const size_t count = size_t(s.greetings[i]->glyphCount);
+        ASSERT_LE(first + count, glyphs.size()) << kGreetings[i];
+        const std::vector<const RecordedCall*> own(glyphs.begin() + long(first),
+                                                   glyphs.begin() + long(first + count));
+        EXPECT_LE(farthestPastTheSides(own, rig.demo->glyphTable[254]->texture), 0.0f)
+            << "\"" << kGreetings[i] << "\"";
+    }
+}
 
 class WaterTimeline : public WaterFixture, public ::testing::WithParamInterface<TimelineCase> {};
 
