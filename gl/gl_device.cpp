@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "d3d/device_checks.h"
 #include "d3d/pixel565.h"
 #include "gl/gl_device_objects.h"
 #include "gl/gl_surface.h"
@@ -116,17 +117,15 @@ void GlDevice::forgetTexture(const GlSurface* texture) {
 
 HRESULT GlDevice::CreateSurface(const DDSURFACEDESC2& desc,
                                 std::unique_ptr<DirectDrawSurface>& surface) {
-    if (desc.dwWidth == 0 || desc.dwHeight == 0) return DDERR_INVALIDPARAMS;
-    if ((desc.ddsCaps.dwCaps & DDSCAPS_TEXTURE) &&
-        (desc.dwWidth > uint32_t(maxTextureSize) || desc.dwHeight > uint32_t(maxTextureSize)))
-        return DDERR_TOOBIGSIZE;
+    if (HRESULT hr = checkSurface(desc, uint32_t(maxTextureSize), uint32_t(maxTextureSize)))
+        return hr;
     surface = std::make_unique<GlSurface>(this, desc);
     return DD_OK;
 }
 
 HRESULT GlDevice::CreateVertexBuffer(const D3DVERTEXBUFFERDESC& desc,
                                      std::unique_ptr<Direct3DVertexBuffer>& buffer, uint32_t) {
-    if (fvfStride(desc.dwFVF) == 0) return D3DERR_INVALIDVERTEXTYPE;
+    if (HRESULT hr = checkVertexBuffer(desc)) return hr;
     buffer = std::make_unique<GlVertexBuffer>(desc);
     return D3D_OK;
 }
@@ -204,13 +203,13 @@ HRESULT GlDevice::GetCaps(D3DDEVICEDESC& hw, D3DDEVICEDESC& sw) {
 // ---------------------------------------------------------------- frame
 
 HRESULT GlDevice::BeginScene() {
-    if (inScene) return D3DERR_SCENE_IN_SCENE;
+    if (HRESULT hr = checkBeginScene(inScene)) return hr;
     inScene = true;
     return D3D_OK;
 }
 
 HRESULT GlDevice::EndScene() {
-    if (!inScene) return D3DERR_SCENE_NOT_IN_SCENE;
+    if (HRESULT hr = checkEndScene(inScene)) return hr;
     inScene = false;
     flush();
     return D3D_OK;
@@ -219,7 +218,7 @@ HRESULT GlDevice::EndScene() {
 // ---------------------------------------------------------------- state
 
 HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
-    if (state >= D3DRENDERSTATE_COUNT) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkRenderState(state, value)) return hr;
     if (shadow.renderStates[state] != value) {
         shadow.renderStates[state] = value;
         dirty = true;
@@ -228,13 +227,13 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
 }
 
 HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE state, uint32_t& value) {
-    if (state >= D3DRENDERSTATE_COUNT) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkRenderState(state)) return hr;
     value = shadow.renderStates[state];
     return D3D_OK;
 }
 
 HRESULT GlDevice::SetLightState(D3DLIGHTSTATETYPE state, uint32_t value) {
-    if (state >= D3DLIGHTSTATE_COUNT) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkLightState(state, value)) return hr;
     if (shadow.lightStates[state] != value) {
         shadow.lightStates[state] = value;
         dirty = true;
@@ -243,14 +242,14 @@ HRESULT GlDevice::SetLightState(D3DLIGHTSTATETYPE state, uint32_t value) {
 }
 
 HRESULT GlDevice::GetLightState(D3DLIGHTSTATETYPE state, uint32_t& value) {
-    if (state >= D3DLIGHTSTATE_COUNT) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkLightState(state)) return hr;
     value = shadow.lightStates[state];
     return D3D_OK;
 }
 
 HRESULT GlDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                        uint32_t value) {
-    if (stage >= kTextureStages || type >= D3DTSS_COUNT) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkStageState(stage, type, value)) return hr;
     if (shadow.stageStates[stage][type] != value) {
         shadow.stageStates[stage][type] = value;
         dirty = true;
@@ -260,14 +259,13 @@ HRESULT GlDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE 
 
 HRESULT GlDevice::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                        uint32_t& value) {
-    if (stage >= kTextureStages || type >= D3DTSS_COUNT) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkStageState(stage, type)) return hr;
     value = shadow.stageStates[stage][type];
     return D3D_OK;
 }
 
 HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX& matrix) {
-    if (type < D3DTRANSFORMSTATE_WORLD || type > D3DTRANSFORMSTATE_PROJECTION)
-        return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkTransform(type)) return hr;
     D3DMATRIX& m = shadow.transform(type);
     if (!(m == matrix)) {
         m = matrix;
@@ -277,14 +275,13 @@ HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX& matr
 }
 
 HRESULT GlDevice::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX& matrix) {
-    if (type < D3DTRANSFORMSTATE_WORLD || type > D3DTRANSFORMSTATE_PROJECTION)
-        return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkTransform(type)) return hr;
     matrix = shadow.transform(type);
     return D3D_OK;
 }
 
 HRESULT GlDevice::SetTexture(uint32_t stage, Direct3DTexture* texture) {
-    if (stage >= kTextureStages) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkTextureStage(stage)) return hr;
     // Not a batch-breaking change: the next draw takes a slot for it.
     shadow.textures[stage] = texture;
     return D3D_OK;
@@ -316,8 +313,7 @@ void GlDevice::composeCurrent() {
 HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* vertices,
                        uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
                        uint32_t flags) {
-    if (!vertices || vertexCount == 0) return D3D_OK;
-    if (!(fvf & D3DFVF_XYZ)) return D3DERR_INVALIDVERTEXTYPE;
+    if (vertexCount == 0) return D3D_OK;
     uint32_t primitive;
     switch (type) {
         case D3DPT_POINTLIST:
@@ -380,13 +376,15 @@ HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* verti
 
 HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
                                 uint32_t vertexCount, uint32_t flags) {
+    if (HRESULT hr = checkDraw(type, fvf, vertices, vertexCount)) return hr;
     return draw(type, fvf, static_cast<const uint8_t*>(vertices), vertexCount, nullptr, 0, flags);
 }
 
 HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
                                        uint32_t vertexCount, const uint16_t* indices,
                                        uint32_t indexCount, uint32_t flags) {
-    if (!indices || indexCount == 0) return D3D_OK;
+    if (HRESULT hr = checkDraw(type, fvf, vertices, vertexCount, indices, indexCount)) return hr;
+    if (indexCount == 0) return D3D_OK;
     return draw(type, fvf, static_cast<const uint8_t*>(vertices), vertexCount, indices, indexCount,
                 flags);
 }
@@ -394,8 +392,9 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, cons
 HRESULT GlDevice::DrawPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBuffer* buffer,
                                   uint32_t startVertex, uint32_t vertexCount, uint32_t flags) {
     auto* vb = static_cast<GlVertexBuffer*>(buffer);
-    if (!vb) return DDERR_INVALIDPARAMS;
-    if (uint64_t(startVertex) + vertexCount > vb->count) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkBufferDraw(type, vb, vb ? vb->fvf : 0, vb ? vb->count : 0, startVertex,
+                                     vertexCount))
+        return hr;
     const uint8_t* start = vb->bytes.data() + size_t(startVertex) * fvfStride(vb->fvf);
     return draw(type, vb->fvf, start, vertexCount, nullptr, 0, flags);
 }
@@ -404,13 +403,15 @@ HRESULT GlDevice::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBu
                                          const uint16_t* indices, uint32_t indexCount,
                                          uint32_t flags) {
     auto* vb = static_cast<GlVertexBuffer*>(buffer);
-    if (!vb) return DDERR_INVALIDPARAMS;
-    if (!indices || indexCount == 0) return D3D_OK;
+    if (HRESULT hr = checkIndexedBufferDraw(type, vb, vb ? vb->fvf : 0, vb ? vb->count : 0, indices,
+                                            indexCount))
+        return hr;
+    if (indexCount == 0) return D3D_OK;
     return draw(type, vb->fvf, vb->bytes.data(), vb->count, indices, indexCount, flags);
 }
 
 HRESULT GlDevice::DrawText(int x, int y, COLORREF colour, const char* string) {
-    if (!string) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkText(string)) return hr;
     flush();
     text->draw(x, y, colour, string, width, height);
     applied.valid = false;
@@ -421,7 +422,7 @@ HRESULT GlDevice::DrawText(int x, int y, COLORREF colour, const char* string) {
 
 HRESULT GlDevice::clearRects(uint32_t n, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour,
                              float z) {
-    if (n && !rects) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkClear(n, rects)) return hr;
     flush();
     GLbitfield bits = 0;
     if (flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;

@@ -47,7 +47,7 @@ struct DriverInfo {
     std::array<uint8_t, 16> guid{};
     std::string description;
     std::string name;
-    int displayIndex = 0;  // which display of the platform this driver is
+    int displayIndex = 0;  // which display of the platform this driver is (a record)
 };
 
 struct DriverList {

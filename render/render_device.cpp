@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/fatal.h"
+#include "base/math_constants.h"
 
 namespace qm {
 
@@ -60,7 +61,7 @@ void RenderDevice::create(int width, int height, int bits) {
     setEye(0, 0, -2.5f);
     setTarget(0, 0, 0);
     setRoll(0);
-    setFieldOfView(1.5707964f);
+    setFieldOfView(kHalfPi);
     setClipPlanes(10, 500);
     applyCamera();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
@@ -73,7 +74,7 @@ void creatureChateauEnter(Demo& demo) {
     s.creatureNB = LoadTexture(rd, "Creature1mediumNB.jpg", 0);
     s.chateauNB = LoadTexture(rd, "ChateauNB.jpg", 0);
 
-    applyAxisCamera(rd, 6, 1.5707964f, 0.3f, 15);
+    applyAxisCamera(rd, 6, kHalfPi, 0.3f, 15);
     d->GetTransform(D3DTRANSFORMSTATE_WORLD, demo.savedWorld);
 
     setTemplateQuad(demo.scratchQuad, 6, 8);
@@ -111,9 +112,8 @@ void creatureChateauEnter(Demo& demo) {
     };
     for (int i = 0; i < 12; ++i) {
         const Flash& f = flashes[i];
-        s.flashes[i] = std::make_unique<FadeQuad>(demo.scratchQuad);
-        s.flashes[i]->setDevice(d);
-        s.flashes[i]->setup(f.start, 100, f.hold, f.fadeOut, f.offsetX, 0, f.scale, f.scale);
+        s.flashes[i] = makeToolkitObject<FadeQuad>(demo.scratchQuad, d, f.start, 100, f.hold,
+                                                   f.fadeOut, f.offsetX, 0, f.scale, f.scale);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "driver/soundtrack.h"
 #include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
@@ -40,7 +41,7 @@ void endCreditsEnter(Demo& demo) {
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    applyAxisCamera(rd, 0.6f, 1.5707964f, 0.01f, 10);
+    applyAxisCamera(rd, 0.6f, kHalfPi, 0.01f, 10);
 
     writeOverlayQuad(demo, 0x00FFFFFF);
 
@@ -57,9 +58,9 @@ void endCreditsEnter(Demo& demo) {
     s.mask = LoadTexture(rd, "MaskScroll.jpg", 0);
     s.closing = LoadTexture(rd, "endgfx.jpg", 0);
 
-    s.closingQuad = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.closingQuad->setup(cue::ms(cue::creditsClosingPicture), 1000, 5000, 1000, 0, 0, 1.3f, 1.3f);
-    s.closingQuad->setDevice(rd.device);
+    s.closingQuad = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device,
+                                                cue::ms(cue::creditsClosingPicture), 1000, 5000,
+                                                1000, 0, 0, 1.3f, 1.3f);
 
     s.grid = std::make_unique<ColorGridBuffer>(rd, 10);
     D3DCOLORTEX2VERTEX* v = s.grid->lock();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/math_constants.h"
 #include "driver/timeline.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -21,7 +22,7 @@ void matrixEnter(Demo& demo) {
     d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     rd.display.clearColour = 0;
 
-    applyAxisCamera(rd, 4.5f, 1.5707964f, 0.05f, 20);
+    applyAxisCamera(rd, 4.5f, kHalfPi, 0.05f, 20);
 
     // A glyph of 0.4 units; the panels move these vertices every frame and
     // keep the texture corners.
@@ -39,9 +40,8 @@ void matrixEnter(Demo& demo) {
         s.glyphs[n - 1] = LoadTexture(rd, name, 0);
     }
 
-    s.rain = std::make_unique<GlyphRain>(demo.scratchQuad);
-    s.rain->setup(cue::ms(cue::matrixRain), 500, 1500, 500, 0.009f, 250);
-    s.rain->setDevice(d);
+    s.rain = makeToolkitObject<GlyphRain>(demo.scratchQuad, d, cue::ms(cue::matrixRain), 500, 1500,
+                                          500, 0.009f, 250);
 
     s.t = demo.updateDemoTime();
     s.enterTime = s.t;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/fatal.h"
+#include "base/math_constants.h"
 #include "data/texture.h"
 #include "driver/loading_screen.h"
 #include "driver/timeline.h"
@@ -17,8 +18,6 @@ namespace qm {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 void material(RenderDevice& rd, float g) {
     D3DMATERIAL m;
     RenderDevice::fillMaterial(m, g, g, g);
@@ -26,7 +25,7 @@ void material(RenderDevice& rd, float g) {
 }
 
 void cameraReset(RenderDevice& rd) {
-    applyAxisCamera(rd, 7, 1.5707964f);
+    applyAxisCamera(rd, 7, kHalfPi);
 }
 
 // The lit quad with vertex 0 at (xa, yb), 1 at (xa, yt), 2 at (xb, yb) and
@@ -122,7 +121,7 @@ void spheresEnter(Demo& demo) {
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    applyAxisCamera(rd, 6, 1.5707964f, 0.05f, 40);
+    applyAxisCamera(rd, 6, kHalfPi, 0.05f, 40);
     d3d.GetTransform(D3DTRANSFORMSTATE_WORLD, demo.savedWorld);
 
     s.environment = LoadTexture(rd, "envmap2.jpg", 0);
@@ -150,9 +149,9 @@ void spheresEnter(Demo& demo) {
     const uint32_t flashFadeIns[4] = {10, 10, 400, 400};
     const uint32_t flashHolds[4] = {100, 100, 200, 200};
     for (int i = 0; i < 4; ++i) {
-        s.flashes[i] = std::make_unique<FadeQuad>(demo.scratchQuad);
-        s.flashes[i]->setup(flashStarts[i], flashFadeIns[i], flashHolds[i], 1000, 0, 0, 30, 25);
-        s.flashes[i]->setDevice(rd.device);
+        s.flashes[i] =
+            makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, flashStarts[i],
+                                        flashFadeIns[i], flashHolds[i], 1000, 0, 0, 30, 25);
     }
 
     // Without the z-buffer flag the line sphere is drawn with depth off.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/fatal.h"
+#include "base/math_constants.h"
 #include "data/texture.h"
 #include "driver/loading_screen.h"
 #include "driver/timeline.h"
@@ -11,6 +12,7 @@
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
+#include "scenes/scene_font.h"
 #include "scenes/spheres.h"
 
 namespace qm {
@@ -43,7 +45,9 @@ const std::array<const char*, 21> kGreetings = {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+// The greetings: small, white, coming towards the viewer in depth.
+constexpr CaptionLook kGreetingLook = {
+    .scale = 0.04f, .advance = 0.06f, .brightness = 1.0f, .rise = 1.0f, .mode = 1};
 
 // Where each greeting is written; each fades in at its cue.
 struct GreetingPlace {
@@ -262,29 +266,26 @@ void waterEnter(Demo& demo) {
     for (int k = 0; k < 4; ++k)
         demo.scratchQuad[size_t(k)] = {qx[k], qy[k], 0, 0, 0x00FFFFFF, 0, qu[k], qv[k]};
 
-    char name[32];
-    for (int n = 1; n <= 64; ++n) {
-        std::snprintf(name, sizeof name, "Fonte2%d.jpg", n);
-        demo.glyphTable[size_t(n - 1)] = LoadTexture(rd, name, 0);
-    }
-    demo.glyphTable[254] = LoadTexture(rd, "Fonte1255.jpg", 0);
+    loadFont(demo, kAllGlyphs);
 
     for (size_t i = 0; i < s.greetings.size(); ++i) {
         const GreetingPlace& g = kGreetingPlaces[i];
-        s.greetings[i] = std::make_unique<TextWriter>(demo.scratchQuad);
-        s.greetings[i]->setup(cue::ms(cue::greetings[i]), 2000, 1, 2000, kGreetings[i], g.originX,
-                              g.originY, 0.04f, 0.04f, 0.06f, 1.0f, 1.0f, 0, 1);
-        s.greetings[i]->setDevice(rd.device);
+        s.greetings[i] = makeToolkitObject<TextWriter>(
+            demo.scratchQuad, rd.device,
+            CaptionLayout{.times = {cue::ms(cue::greetings[i]), 2000, 1, 2000},
+                          .text = kGreetings[i],
+                          .originX = g.originX,
+                          .originY = g.originY,
+                          .look = kGreetingLook});
     }
     for (size_t i = 0; i < s.flashes.size(); ++i) {
-        s.flashes[i] = std::make_unique<FadeQuad>(demo.scratchQuad);
-        s.flashes[i]->setup(cue::ms(cue::waterFlashes[i]), 10, 100, 1000, 0, 0, 30, 25);
-        s.flashes[i]->setDevice(rd.device);
+        s.flashes[i] =
+            makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, cue::ms(cue::waterFlashes[i]),
+                                        10, 100, 1000, 0, 0, 30, 25);
     }
-    s.closing = std::make_unique<AlphaFadeQuad>(demo.scratchQuad);
-    s.closing->setup(cue::ms(cue::waterClosingFade), cue::ms(cue::waterClosingSeconds), 3.5f, 3.0f,
-                     AlphaFadeQuad::kFadeOut);
-    s.closing->setDevice(rd.device);
+    s.closing = makeToolkitObject<AlphaFadeQuad>(
+        demo.scratchQuad, rd.device, cue::ms(cue::waterClosingFade),
+        cue::ms(cue::waterClosingSeconds), 3.5f, 3.0f, AlphaFadeQuad::kFadeOut);
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
@@ -351,9 +352,7 @@ void waterLeave(Demo& demo) {
     s.white.reset();
     s.grid.reset();
 
-    for (size_t slot = 0; slot < 64; ++slot)
-        demo.glyphTable[slot].reset();
-    demo.glyphTable[254].reset();
+    releaseFont(demo, kAllGlyphs, true);
 
     for (std::unique_ptr<TextWriter>& greeting : s.greetings)
         greeting.reset();

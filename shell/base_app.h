@@ -103,7 +103,7 @@ class BaseApp {
     void handleEvent(const WindowEvent& event);
     void closeWindow();
 
-    // app/base_app_comforts.cpp: the set-up dialog's steps of createWindow,
+    // shell/base_app_comforts.cpp: the set-up dialog's steps of createWindow,
     // the window icon, and the player's keys (Alt+Enter, F12).
     bool runSetupDialog();
     void setWindowIcon();

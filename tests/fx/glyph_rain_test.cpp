@@ -4,13 +4,14 @@
 
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "fx/rand15.h"
 #include "fx_rig.h"
 
 namespace qm {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2 * kPi;
 
 // start 1000, fade-in, hold and fade-out 100 each: visible for
 // 1000 < t <= 1300, held from 1100 to 1200.
@@ -147,7 +148,7 @@ TEST(GlyphRain, GlyphTexturesFollowTheRandomSequence) {
     for (const RecordedCall* set : sets) {
         const size_t index = size_t(8 * ahead.next() / 32767);
         ASSERT_LE(index, 8u);
-        EXPECT_EQ(set->a, 0u);
+        EXPECT_EQ(set->textureSet().stage, 0u);
         EXPECT_EQ(rig.glyphOf(set->texture), index);
     }
 }

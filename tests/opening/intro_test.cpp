@@ -9,6 +9,7 @@
 
 #include "fx/rand15.h"
 #include "scene_rig.h"
+#include "tests/support/state_expectations.h"
 #include "tests/support/glyph_view.h"
 
 namespace qm {
@@ -77,8 +78,8 @@ TEST(IntroBackground, TwoLayersTurningAtDifferentSpeeds) {
     const double speeds[2] = {0.2, 0.4};
     for (int layer = 0; layer < 2; ++layer) {
         const RecordedCall& d = *quads[size_t(layer)];
-        EXPECT_EQ(d.a, uint32_t(D3DPT_TRIANGLESTRIP));
-        EXPECT_EQ(d.b, uint32_t(D3DFVF_LVERTEX));
+        EXPECT_EQ(d.draw().primitive, D3DPT_TRIANGLESTRIP);
+        EXPECT_EQ(d.draw().fvf, uint32_t(D3DFVF_LVERTEX));
         EXPECT_EQ(d.vertexCount, 4u);
         const D3DMATRIX& w = d.state.world;
         EXPECT_NEAR(w._11, std::cos(speeds[layer] * t), 1e-5);
@@ -91,11 +92,11 @@ TEST(IntroBackground, TwoLayersTurningAtDifferentSpeeds) {
             EXPECT_EQ(v[i].y, ys[i]);
         }
         // Additive over what is below.
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_ZENABLE), 0u);
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_NONE));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_ZENABLE, 0u));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_NONE)));
     }
 }
 
@@ -144,9 +145,9 @@ TEST(IntroDisc, FanOfOneHundredAndFiftyTwoTiltedAndPulsing) {
     rig.frameAt(t);
     const RecordedCall* disc = rig.discDraw();
     ASSERT_NE(disc, nullptr);
-    EXPECT_EQ(disc->a, uint32_t(D3DPT_TRIANGLEFAN));
-    EXPECT_EQ(disc->b, uint32_t(D3DFVF_COLORTEX2));
-    EXPECT_EQ(disc->d, 0u);
+    EXPECT_EQ(disc->draw().primitive, D3DPT_TRIANGLEFAN);
+    EXPECT_EQ(disc->draw().fvf, uint32_t(D3DFVF_COLORTEX2));
+    EXPECT_EQ(disc->draw().startVertex, 0u);
     EXPECT_EQ(disc->vertexCount, 152u);
     const D3DMATRIX& w = disc->state.world;
     // Raised by 0.2; the pulse k = 1 - 0.2 |sin 0.7 t| scales x and y only,

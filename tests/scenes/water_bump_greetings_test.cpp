@@ -8,6 +8,7 @@
 
 #include "scenes/spheres.h"
 #include "tests/scenes/spheres_water_rig.h"
+#include "tests/support/state_expectations.h"
 #include "tests/support/glyph_view.h"
 
 namespace qm {
@@ -120,8 +121,8 @@ TEST_F(WaterFixture, EnterBuildsTheGridFontCaptionsAndQuads) {
     EXPECT_EQ(s.closing->endMs, 285400u);
 
     const DeviceState& st = rig.rec.state();
-    EXPECT_EQ(st.render(D3DRENDERSTATE_ZENABLE), 0u);
-    EXPECT_EQ(st.render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_NONE));
+    EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_ZENABLE, 0u));
+    EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_NONE)));
     EXPECT_FLOAT_EQ(rig.rd.eye.z, 1);
     EXPECT_FLOAT_EQ(rig.rd.fieldOfView, 1.2f);
     EXPECT_FLOAT_EQ(rig.rd.nearPlane, 0.05f);
@@ -292,15 +293,15 @@ TEST_F(WaterFixture, ThreeWaterPassesMakeTheEmboss) {
     };
     for (size_t p = 0; p < 3; ++p) {
         const DeviceState& st = grid[p]->state;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_ALPHABLENDENABLE), passes[p].blend) << p;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_SRCBLEND), passes[p].src) << p;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_DESTBLEND), passes[p].dest) << p;
-        EXPECT_EQ(st.stage(0, D3DTSS_COLOROP), passes[p].colourOp) << p;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_ALPHABLENDENABLE, passes[p].blend)) << p;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_SRCBLEND, passes[p].src)) << p;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_DESTBLEND, passes[p].dest)) << p;
+        EXPECT_TRUE(stageStateIs(st, 0, D3DTSS_COLOROP, passes[p].colourOp)) << p;
         EXPECT_EQ(st.textures[0], passes[p].texture) << p;
-        EXPECT_EQ(st.stage(0, D3DTSS_ADDRESS), uint32_t(D3DTADDRESS_WRAP));
-        EXPECT_EQ(st.stage(0, D3DTSS_MINFILTER), uint32_t(D3DTFN_LINEAR));
-        EXPECT_EQ(st.stage(0, D3DTSS_MIPFILTER), uint32_t(D3DTFP_POINT));
-        EXPECT_EQ(grid[p]->c, 0u);  // no flags
+        EXPECT_TRUE(stageStateIs(st, 0, D3DTSS_ADDRESS, uint32_t(D3DTADDRESS_WRAP)));
+        EXPECT_TRUE(stageStateIs(st, 0, D3DTSS_MINFILTER, uint32_t(D3DTFN_LINEAR)));
+        EXPECT_TRUE(stageStateIs(st, 0, D3DTSS_MIPFILTER, uint32_t(D3DTFP_POINT)));
+        EXPECT_EQ(grid[p]->draw().flags, 0u);  // no flags
     }
 
     // Vertex (i, j) = (3, 7): its height from the wave, and in the second
@@ -369,9 +370,9 @@ TEST_P(WaterKnot, SpritesFaceTheCircleCameraFromTheSetOfTheScaleSign) {
                                         uint32_t(set[n].blue * 255.0f), 255));
         EXPECT_FLOAT_EQ(v[0].tu, 0.002f);
         EXPECT_FLOAT_EQ(v[1].tv, 0.998f);
-        EXPECT_EQ(sprites[n]->b, uint32_t(D3DFVF_LVERTEX));
-        EXPECT_EQ(sprites[n]->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(sprites[n]->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
+        EXPECT_EQ(sprites[n]->draw().fvf, uint32_t(D3DFVF_LVERTEX));
+        EXPECT_TRUE(stateIs(sprites[n]->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(sprites[n]->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
     }
 }
 
@@ -469,8 +470,8 @@ TEST_P(WaterLeave, ReleasesItsOwnAndTheKnotOnlyOnTheLastPass) {
     for (const auto& c : stages)
         EXPECT_EQ(st.stage(c.stage, c.type), c.value) << c.stage << " " << c.type;
     EXPECT_EQ(st.textures[1], nullptr);
-    EXPECT_EQ(st.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-    EXPECT_EQ(st.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
+    EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+    EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loop, WaterLeave,
