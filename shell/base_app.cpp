@@ -7,7 +7,9 @@
 
 #include "audio/music_player.h"
 #include "base/fatal.h"
+#include "d3d/draw_skipping_device.h"
 #include "d3d/graphics_context.h"
+#include "driver/catch_up_clock.h"
 #include "driver/clock.h"
 #include "driver/demo.h"
 #include "driver/loading_screen.h"
@@ -36,6 +38,11 @@ BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table) : options(opts
         virtualClock = virtualOne.get();
         clock = std::move(virtualOne);
         startHeadless();
+    } else if (options.start > 0) {
+        auto catchUp = std::make_unique<CatchUpClock>(60);
+        catchUpClock = catchUp.get();
+        clock = std::move(catchUp);
+        if (!createWindow()) fatal("Error during app init.");
     } else {
         clock = std::make_unique<RealClock>();
         if (!createWindow()) fatal("Error during app init.");
@@ -138,8 +145,9 @@ void BaseApp::startDemo() {
     device->display.present();
     preload(*demo);
 
-    demo->switchScene(10);
+    enterFirstScene();
     player->Play();
+    seekToStart();
 }
 
 int BaseApp::runMessageLoop() {
