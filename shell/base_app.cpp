@@ -9,6 +9,7 @@
 #include "base/fatal.h"
 #include "d3d/draw_skipping_device.h"
 #include "d3d/graphics_context.h"
+#include "data/image_prefetch.h"
 #include "driver/catch_up_clock.h"
 #include "driver/clock.h"
 #include "driver/demo.h"
@@ -138,6 +139,9 @@ void BaseApp::startDemo() {
     demo->messages = &messages;
     if (options.trace || !options.captureDir.empty() || options.bench) demo->trace = stderr;
 
+    // The pictures decode on the spare cores while the loading screen
+    // shows; the scenes' LoadTexture then only copies and uploads them.
+    prefetchStoredImages(device->display.redMask);
     device->clear();
     device->lastResult = device->device->BeginScene();
     drawLoadingScreen(*demo);
