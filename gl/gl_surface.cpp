@@ -113,8 +113,14 @@ HRESULT GlSurface::Load(Direct3DTexture* source) {
 
 void GlSurface::upload() {
     if (!isTexture || !device || !layers) return;
-    // Draws already batched with this texture must see the old pixels.
+    // Draws already batched with this texture must see the old pixels; the
+    // new ones go up when a draw next uses the texture.
     device->textureChanging(this);
+    stale = true;
+}
+
+void GlSurface::sendPixels() {
+    if (!isTexture || !device || !layers) return;
     expanded.resize(memory.size() * 4);
     uint8_t* out = expanded.data();
     for (uint16_t p : memory) {

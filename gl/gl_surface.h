@@ -42,13 +42,25 @@ class GlSurface : public DirectDrawSurface, public Direct3DTexture, public GlDev
     GlTextureArray* array() const { return layers; }
     int layer() const { return layerIndex; }
     // Uploads the pixels again (after the array was reallocated).
-    void refill() { upload(); }
+    void refill() {
+        stale = false;
+        sendPixels();
+    }
+    // Uploads pixels that changed since the last upload; a draw about to
+    // use the texture calls it, so pixels written several times before a
+    // draw (creation, unlock, colour key) or never drawn go up once or not
+    // at all.
+    void refresh() {
+        if (stale) refill();
+    }
     uint32_t width() const { return w; }
     uint32_t height() const { return h; }
     const std::vector<uint16_t>& pixels() const { return memory; }
 
   private:
     void upload();
+    void sendPixels();
+    bool stale = false;
     uint32_t w, h;
     bool isTexture;
     bool locked = false;
