@@ -119,9 +119,23 @@ void GlSurface::upload() {
     stale = true;
 }
 
+namespace {
+
+// The RGBA8 copy an upload is made from: one for all textures (uploads
+// happen on the drawing thread only), grown to the largest and kept, so
+// uploads allocate nothing and textures do not each keep a copy four times
+// their size.
+std::vector<uint8_t>& uploadScratch() {
+    static std::vector<uint8_t> scratch;
+    return scratch;
+}
+
+}  // namespace
+
 void GlSurface::sendPixels() {
     if (!isTexture || !device || !layers) return;
-    expanded.resize(memory.size() * 4);
+    std::vector<uint8_t>& expanded = uploadScratch();
+    if (expanded.size() < memory.size() * 4) expanded.resize(memory.size() * 4);
     uint8_t* out = expanded.data();
     for (uint16_t p : memory) {
         unpack565(p, out[0], out[1], out[2]);

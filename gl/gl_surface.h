@@ -67,7 +67,6 @@ class GlSurface : public DirectDrawSurface, public Direct3DTexture, public GlDev
     bool inDC = false;
     bool dcDirty = false;
     std::vector<uint16_t> memory;
-    std::vector<uint8_t> expanded;  // upload scratch, kept to avoid reallocations
     GlTextureArray* layers = nullptr;
     int layerIndex = -1;
     uint32_t colorKeyLow = 0, colorKeyHigh = 0;
