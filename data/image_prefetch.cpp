@@ -2,7 +2,6 @@
 
 #include <condition_variable>
 #include <cstring>
-#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,7 +17,7 @@ struct Entry {
     enum class Stage { Queued, Decoding, Done } stage = Stage::Queued;
     std::string path;
     GfxImage image;
-    std::exception_ptr error;
+    bool failed = false;
 };
 
 // The key is the file name without directories, in upper case, and the
@@ -56,6 +55,9 @@ class Prefetch {
     }
 
     bool take(const char* path, uint32_t redMask, GfxImage& out) {
+        // A name LoadGFX would refuse (an extension in another letter case)
+        // is left to it, so that it gives its own message.
+        if (!isImage(path)) return false;
         std::shared_ptr<Entry> entry;
         {
             std::unique_lock<std::mutex> lock(mutex);
@@ -71,7 +73,9 @@ class Prefetch {
             }
             done.wait(lock, [&] { return entry->stage == Entry::Stage::Done; });
         }
-        if (entry->error) std::rethrow_exception(entry->error);
+        // A picture that failed is loaded again by the caller, whose
+        // LoadGFX then fails with the name the scene gave.
+        if (entry->failed) return false;
         const GfxImage& image = entry->image;
         out.width = image.width;
         out.height = image.height;
@@ -102,16 +106,16 @@ class Prefetch {
             entry.stage = Entry::Stage::Decoding;
         }
         GfxImage image;
-        std::exception_ptr error;
+        bool failed = false;
         try {
             image = LoadGFX(entry.path.c_str(), redMask);
         } catch (...) {
-            error = std::current_exception();
+            failed = true;
         }
         {
             std::lock_guard<std::mutex> lock(mutex);
             entry.image = std::move(image);
-            entry.error = error;
+            entry.failed = failed;
             entry.stage = Entry::Stage::Done;
         }
         done.notify_all();

@@ -8,9 +8,9 @@
 //   if (!takePrefetchedImage("lens2.jpg", redMask, image)) image = LoadGFX(...);
 //
 // A picture that is still queued when it is asked for is decoded by the
-// caller at once; one that a worker is decoding is waited for. A failed
-// decode throws its message when the picture is asked for, as loading it
-// then would have.
+// caller at once; one that a worker is decoding is waited for. A picture
+// whose decoding failed is not served: the caller's own LoadGFX then fails
+// with its message, naming the file as the caller did.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ void prefetchImages(const std::vector<std::string>& names, uint32_t redMask);
 void prefetchStoredImages(uint32_t redMask);
 
 // A copy of the picture decoded ahead for `path` in this layout, waiting
-// for it if need be; false when it was never prefetched.
+// for it if need be; false when it was never prefetched or failed.
 bool takePrefetchedImage(const char* path, uint32_t redMask, GfxImage& out);
 
 // Waits for the workers and forgets every picture (tests, and the end).
