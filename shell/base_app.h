@@ -71,11 +71,12 @@ class BaseApp {
     std::unique_ptr<Clock> clock;
     VirtualClock* virtualClock = nullptr;  // the clock when offline
     CatchUpClock* catchUpClock = nullptr;  // the clock when playing from --start
+    // The device the seek ran the frames through. Effects made during the
+    // seek keep it, so it lives on, passing everything through, until the
+    // demo and the device are gone.
+    std::unique_ptr<DrawSkippingDevice> drawSkipper;
     std::unique_ptr<RenderDevice> device;
     std::unique_ptr<Demo> demo;
-    // The device the seek ran the frames through. Effects made during the
-    // seek keep it, so it lives on, passing everything through.
-    std::unique_ptr<DrawSkippingDevice> drawSkipper;
 
     AppOptions options;
 
