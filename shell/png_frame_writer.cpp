@@ -5,8 +5,7 @@
 
 namespace qm {
 
-PngFrameWriter::PngFrameWriter(unsigned threads)
-    : buffers(size_t(threads) * 2 + 1), pool(threads) {}
+PngFrameWriter::PngFrameWriter(unsigned threads) : buffers(size_t(threads) + 2), pool(threads) {}
 
 PngFrameWriter::~PngFrameWriter() {
     pool.wait();

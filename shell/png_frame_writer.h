@@ -15,7 +15,7 @@ namespace qm {
 
 class PngFrameWriter {
   public:
-    // `threads` encoders; twice as many frames may wait for one.
+    // `threads` encoders; two frames more than that may be on their way.
     explicit PngFrameWriter(unsigned threads);
     ~PngFrameWriter();
 
