@@ -28,6 +28,12 @@ class MusicPlayer : public Mp3Kit, public Soundtrack {
 
     const std::string& path() const { return soundtrackPath; }
 
+    // Where the music starts when it opens, in seconds: a player that
+    // starts part-way in hears the music from there. The soundtrack is
+    // 440 s long, the range SeekPosition is given everywhere.
+    double startSeconds = 0;
+    void seekSeconds(double seconds) { SeekPosition(uint32_t(seconds * 1000.0), 440'000); }
+
   private:
     std::string soundtrackPath;
 };

@@ -4,6 +4,7 @@
 
 #include "base/fatal.h"
 #include "data/colour_match.h"
+#include "data/image_prefetch.h"
 #include "data/load_gfx.h"
 #include "data/resample.h"
 #include "data/tga_reader.h"
@@ -77,7 +78,10 @@ uint8_t* Texture::lockPixels() {
 std::unique_ptr<Texture> LoadTexture(RenderDevice& device, const char* path, COLORREF colourKey) {
     std::unique_ptr<Texture> t(new Texture);
     t->redMask = device.display.redMask;
-    GfxImage image = LoadGFX(path, t->redMask);
+    // Decoded ahead when it could be: then only the copy and the upload
+    // happen here.
+    GfxImage image;
+    if (!takePrefetchedImage(path, t->redMask, image)) image = LoadGFX(path, t->redMask);
     if (image.width > kMaxImageSize || image.height > kMaxImageSize)
         fatal("LoadGFX : Max Size %d*%d (is %dx%d) for file [%s]", kMaxImageSize, kMaxImageSize,
               image.width, image.height, path);

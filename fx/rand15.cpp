@@ -14,4 +14,8 @@ Rand15 rand15Ahead() {
     return generator;
 }
 
+void restoreRand15(const Rand15& saved) {
+    generator = saved;
+}
+
 }  // namespace qm

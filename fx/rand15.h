@@ -35,4 +35,8 @@ inline float randUnit() {
 // read ahead without disturbing the sequence.
 Rand15 rand15Ahead();
 
+// Puts the program's generator where a copy of it stood. For tests that run
+// the demo more than once in one process, each run from the same draws.
+void restoreRand15(const Rand15& saved);
+
 }  // namespace qm

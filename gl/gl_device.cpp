@@ -357,7 +357,9 @@ HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* verti
         bool full = false;
         for (uint32_t s = 0; s < 2 && !full; ++s) {
             if (!current.key.stageReadsTexture(s)) continue;
-            const auto slot = batch->slotFor(s, static_cast<GlSurface*>(shadow.textures[s]));
+            auto* texture = static_cast<GlSurface*>(shadow.textures[s]);
+            if (texture) texture->refresh();
+            const auto slot = batch->slotFor(s, texture);
             full = !slot;
             if (slot) slots[s] = *slot;
         }

@@ -114,9 +114,29 @@ HRESULT GlSurface::Load(Direct3DTexture* source) {
 
 void GlSurface::upload() {
     if (!isTexture || !device || !layers) return;
-    // Draws already batched with this texture must see the old pixels.
+    // Draws already batched with this texture must see the old pixels; the
+    // new ones go up when a draw next uses the texture.
     device->textureChanging(this);
-    expanded.resize(memory.size() * 4);
+    stale = true;
+}
+
+namespace {
+
+// The RGBA8 copy an upload is made from: one for all textures (uploads
+// happen on the drawing thread only), grown to the largest and kept, so
+// uploads allocate nothing and textures do not each keep a copy four times
+// their size.
+std::vector<uint8_t>& uploadScratch() {
+    static std::vector<uint8_t> scratch;
+    return scratch;
+}
+
+}  // namespace
+
+void GlSurface::sendPixels() {
+    if (!isTexture || !device || !layers) return;
+    std::vector<uint8_t>& expanded = uploadScratch();
+    if (expanded.size() < memory.size() * 4) expanded.resize(memory.size() * 4);
     uint8_t* out = expanded.data();
     for (uint16_t p : memory) {
         unpack565(p, out[0], out[1], out[2]);

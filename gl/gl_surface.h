@@ -41,21 +41,34 @@ class GlSurface : public DirectDrawSurface, public Direct3DTexture, public GlDev
     // The array and layer holding the texture (null for other surfaces).
     GlTextureArray* array() const { return layers; }
     int layer() const { return layerIndex; }
-    // Uploads the pixels again (after the array was reallocated).
-    void refill() { upload(); }
+    // After the array was reallocated: pixels that were up go up again
+    // (batched draws may sample them); stale ones wait for their draw.
+    void refill() {
+        if (!stale) sendPixels();
+    }
+    // Uploads pixels that changed since the last upload; a draw about to
+    // use the texture calls it, so pixels written several times before a
+    // draw (creation, unlock, colour key) or never drawn go up once or not
+    // at all.
+    void refresh() {
+        if (!stale) return;
+        stale = false;
+        sendPixels();
+    }
     uint32_t width() const { return w; }
     uint32_t height() const { return h; }
     const std::vector<uint16_t>& pixels() const { return memory; }
 
   private:
     void upload();
+    void sendPixels();
+    bool stale = false;
     uint32_t w, h;
     bool isTexture;
     bool locked = false;
     bool inDC = false;
     bool dcDirty = false;
     std::vector<uint16_t> memory;
-    std::vector<uint8_t> expanded;  // upload scratch, kept to avoid reallocations
     GlTextureArray* layers = nullptr;
     int layerIndex = -1;
     uint32_t colorKeyLow = 0, colorKeyHigh = 0;

@@ -4,6 +4,7 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -377,8 +378,14 @@ bool Mp3Kit::writeWav(const std::string& path, double endSeconds) {
     put16(f, 16);
     std::fwrite("data", 1, 4, f);
     put32(f, bytes);
-    for (int16_t s : pcm)
-        put16(f, uint16_t(s));
+    // The samples go out in one block when the machine's order is the
+    // file's (low byte first); a word at a time otherwise.
+    if constexpr (std::endian::native == std::endian::little) {
+        std::fwrite(pcm.data(), 2, pcm.size(), f);
+    } else {
+        for (int16_t s : pcm)
+            put16(f, uint16_t(s));
+    }
     const bool ok = std::fclose(f) == 0;
     if (!ok) std::fprintf(stderr, "music: cannot write %s\n", path.c_str());
     return ok;

@@ -7,7 +7,10 @@
 
 #include "audio/music_player.h"
 #include "base/fatal.h"
+#include "d3d/draw_skipping_device.h"
 #include "d3d/graphics_context.h"
+#include "data/image_prefetch.h"
+#include "driver/catch_up_clock.h"
 #include "driver/clock.h"
 #include "driver/demo.h"
 #include "driver/loading_screen.h"
@@ -39,6 +42,11 @@ BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table, Start start)
         virtualClock = virtualOne.get();
         clock = std::move(virtualOne);
         startHeadless();
+    } else if (options.start > 0) {
+        auto catchUp = std::make_unique<CatchUpClock>(60);
+        catchUpClock = catchUp.get();
+        clock = std::move(catchUp);
+        if (!createWindow()) fatal("Error during app init.");
     } else {
         clock = std::make_unique<RealClock>();
         if (!createWindow()) fatal("Error during app init.");
@@ -131,6 +139,9 @@ void BaseApp::startDemo() {
     demo->messages = &messages;
     if (options.trace || !options.captureDir.empty() || options.bench) demo->trace = stderr;
 
+    // The pictures decode on the spare cores while the loading screen
+    // shows; the scenes' LoadTexture then only copies and uploads them.
+    prefetchStoredImages(device->display.redMask);
     device->clear();
     device->lastResult = device->device->BeginScene();
     drawLoadingScreen(*demo);
@@ -144,8 +155,9 @@ void BaseApp::finishLoading() {
     loadingPending = false;
     preload(*demo);
 
-    demo->switchScene(10);
+    enterFirstScene();
     player->Play();
+    seekToStart();
 }
 
 int BaseApp::runMessageLoop() {

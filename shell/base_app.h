@@ -20,8 +20,10 @@
 
 namespace qm {
 
+class CatchUpClock;
 class Clock;
 class Demo;
+class DrawSkippingDevice;
 class MusicPlayer;
 struct PlayChoice;
 class RenderDevice;
@@ -81,6 +83,11 @@ class BaseApp {
     float fps = 0;
     std::unique_ptr<Clock> clock;
     VirtualClock* virtualClock = nullptr;  // the clock when offline
+    CatchUpClock* catchUpClock = nullptr;  // the clock when playing from --start
+    // The device the seek ran the frames through. Effects made during the
+    // seek keep it, so it lives on, passing everything through, until the
+    // demo and the device are gone.
+    std::unique_ptr<DrawSkippingDevice> drawSkipper;
     std::unique_ptr<RenderDevice> device;
     std::unique_ptr<Demo> demo;
 
@@ -100,6 +107,10 @@ class BaseApp {
     void startHeadless();
     void startDevice();
     void startDemo();
+    // shell/demo_seek.cpp: the first scene (the intro, or --scene), then the
+    // frames before --from or --start run without being drawn.
+    void enterFirstScene();
+    void seekToStart();
     void handleEvent(const WindowEvent& event);
     void closeWindow();
 

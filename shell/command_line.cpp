@@ -12,7 +12,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillmara [--no-dialog] [--windowed | --fullscreen] [--mode WxH] [--loop]\n"
-    "                 [--no-vsync] [--capture DIR [--fps N] [--from S] [--to S]]\n"
+    "                 [--no-vsync] [--start S] [--scene KEY]\n"
+    "                 [--capture DIR [--fps N] [--from S] [--to S]]\n"
     "                 [--video FILE [--fps N]] [--bench [--fps N]] [--trace] [--list-data]\n"
     "                 [--help] [--version]\n";
 
@@ -87,7 +88,9 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
                                    "DIR/soundtrack.wav when there is a soundtrack)");
     auto* loop = app.get_option("--loop");
     auto* fps = app.add_option("--fps", o.fps, "Frames per second of demo time (default 60)");
-    auto* from = app.add_option("--from", o.from, "Capture: first demo second written (default 0)");
+    auto* from = app.add_option("--from", o.from,
+                                "Capture: first demo second written (default 0); the frames "
+                                "before it run without being drawn");
     auto* to = app.add_option("--to", o.to,
                               "Capture, video or bench: last demo second (default: the end)");
     auto* video = app.add_option("--video", o.videoFile,
@@ -96,6 +99,12 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     auto* bench = app.add_flag("--bench", o.bench,
                                "Render headless without writing and print the time per frame "
                                "of every scene");
+    auto* start = app.add_option("--start", o.start,
+                                 "Play from this demo second, the music with it (the frames "
+                                 "before it run without being drawn)");
+    auto* scene = app.add_option("--scene", o.scene,
+                                 "Enter the scene with this key (1 to 12) straight after the "
+                                 "loading screen, on a clock started there");
     capture->excludes(video)->excludes(bench);
     video->excludes(bench);
     app.add_flag("--trace", o.trace,
@@ -139,6 +148,14 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     if (*loop && o.offline() && !*to)
         return fail(err, "--loop with --capture, --video or --bench never ends; give --to too");
     if (*to && o.to < o.from) return fail(err, "--to comes before --from");
+    if (*start && o.offline()) return fail(err, "--start plays live; a capture starts with --from");
+    if (*start && o.start < 0) return fail(err, "--start: a time cannot be negative");
+    if (*scene && (o.scene < 1 || o.scene > 12))
+        return fail(err, "--scene: " + std::to_string(o.scene) + " is not a key from 1 to 12");
+    if (*scene && (!o.videoFile.empty() || o.bench))
+        return fail(err, "--scene plays live or with --capture");
+    if (*scene && !o.captureDir.empty() && !*to)
+        return fail(err, "--scene with --capture needs --to: a scene entered alone may never end");
     if (o.offline() && o.fullscreen) return fail(err, "--fullscreen needs a window to play in");
     return ParseOutcome::Run;
 }

@@ -28,7 +28,9 @@ struct AppOptions {
     bool bench = false;
     int fps = 60;
     double from = 0;
-    double to = -1;  // negative: to the end of the sequence
+    double to = -1;    // negative: to the end of the sequence
+    double start = 0;  // --start: playing begins at this demo second
+    int scene = 0;     // --scene: the row entered after the loading screen (0: the intro)
     bool trace = false;
     bool listData = false;
 

@@ -1,10 +1,13 @@
 #include "shell/frame_bench.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "driver/clock.h"
 #include "driver/demo.h"
+#include "shell/allocation_count.h"
 #include "shell/base_app.h"
 
 namespace qm {
@@ -28,17 +31,31 @@ FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
       progress(stderr, a.options.to >= 0 ? a.options.to : kDemoSeconds) {
     app.beforeFrame = [this] {
         frameKey = app.demo->currentKey;
+        allocationsBefore = allocationCount.load(std::memory_order_relaxed);
         frameStart = std::chrono::steady_clock::now();
     };
     app.afterPresent = [this] {
         const auto now = std::chrono::steady_clock::now();
+        const uint64_t allocations =
+            allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
         if (startupMs < 0)
             startupMs = std::chrono::duration<double, std::milli>(now - processStart).count();
         const double ms = std::chrono::duration<double, std::milli>(now - frameStart).count();
         auto row = std::find_if(rows.begin(), rows.end(),
                                 [this](const Row& r) { return r.key == frameKey; });
-        if (row == rows.end()) row = rows.insert(rows.end(), Row{frameKey, {}});
+        if (row == rows.end()) {
+            row = rows.insert(rows.end(), Row{frameKey, {}});
+            // Room for the whole sequence, so that the bench's own bookkeeping
+            // allocates nothing in the frames it counts.
+            row->ms.reserve(size_t(450 * app.options.fps));
+        }
         row->ms.push_back(ms);
+        // A frame that switched scenes ran a leave and an enter routine:
+        // not the scene's steady state.
+        if (app.demo->currentKey == frameKey) {
+            ++row->steadyFrames;
+            row->steadyAllocations += allocations;
+        }
         lastTime = app.virtualClock->seconds();
         progress.update(lastTime, ++frames);
     };
@@ -47,20 +64,38 @@ FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
 
 void FrameBench::finish(std::FILE* out) {
     progress.finish(lastTime, frames);
+    const bool counted = allocationsCounted.load();
+    auto perFrame = [counted](char* text, size_t size, uint64_t allocations, uint64_t frames) {
+        if (!counted)
+            std::snprintf(text, size, "-");
+        else
+            std::snprintf(text, size, "%.1f", frames ? double(allocations) / double(frames) : 0.0);
+    };
+    char allocs[32];
     std::vector<double> all;
-    std::fprintf(out, "%-8s %8s %10s %10s %10s\n", "scene", "frames", "median ms", "p99 ms",
-                 "max ms");
+    uint64_t allAllocations = 0, allSteady = 0;
+    std::fprintf(out, "%-8s %8s %10s %10s %10s %13s\n", "scene", "frames", "median ms", "p99 ms",
+                 "max ms", "allocs/frame");
     for (const Row& r : rows) {
         const FrameStats s = frameStats(r.ms);
-        std::fprintf(out, "%-8d %8zu %10.3f %10.3f %10.3f\n", r.key, s.frames, s.median, s.p99,
-                     s.max);
+        perFrame(allocs, sizeof allocs, r.steadyAllocations, r.steadyFrames);
+        std::fprintf(out, "%-8d %8zu %10.3f %10.3f %10.3f %13s\n", r.key, s.frames, s.median, s.p99,
+                     s.max, allocs);
         all.insert(all.end(), r.ms.begin(), r.ms.end());
+        allAllocations += r.steadyAllocations;
+        allSteady += r.steadyFrames;
     }
     const FrameStats t = frameStats(all);
-    std::fprintf(out, "%-8s %8zu %10.3f %10.3f %10.3f\n", "total", t.frames, t.median, t.p99,
-                 t.max);
+    perFrame(allocs, sizeof allocs, allAllocations, allSteady);
+    std::fprintf(out, "%-8s %8zu %10.3f %10.3f %10.3f %13s\n", "total", t.frames, t.median, t.p99,
+                 t.max, allocs);
     std::fprintf(out, "start-up %.1f ms (process start to the first frame of the intro)\n",
                  startupMs);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(out, "peak RSS %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+    if (!counted)
+        std::fprintf(out, "allocations are counted by the bench build only (quillmara_bench)\n");
 }
 
 }  // namespace qm

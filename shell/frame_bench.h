@@ -1,7 +1,9 @@
 // Benchmark: the offline loop without writing anything; the time of every
 // frame is kept under the key of the scene that drew it, and at the end a
-// table gives each scene's frames, median, 99th percentile and maximum, a
-// total row, and the start-up time.
+// table gives each scene's frames, median, 99th percentile and maximum, the
+// heap allocations a frame in its steady state (the bench build counts
+// them; frames that switch scenes are left out), a total row, the start-up
+// time and the peak resident memory.
 #pragma once
 
 #include <chrono>
@@ -35,12 +37,14 @@ class FrameBench {
     struct Row {
         int32_t key;
         std::vector<double> ms;
+        uint64_t steadyFrames = 0, steadyAllocations = 0;
     };
 
     BaseApp& app;
     std::chrono::steady_clock::time_point processStart, frameStart;
     double startupMs = -1;
     int32_t frameKey = 0;
+    uint64_t allocationsBefore = 0;
     std::vector<Row> rows;  // in the order the scenes were first drawn
     ProgressBar progress;
     long frames = 0;

@@ -7,7 +7,6 @@
 #include "audio/music_player.h"
 #include "base/fatal.h"
 #include "d3d/graphics_context.h"
-#include "data/png_writer.h"
 #include "driver/clock.h"
 #include "driver/demo.h"
 #include "render/render_device.h"
@@ -16,7 +15,12 @@
 namespace qm {
 
 FrameCapture::FrameCapture(BaseApp& a, std::string d, double f, double t)
-    : app(a), dir(std::move(d)), from(f), to(t), progress(stderr, t >= 0 ? t : kDemoSeconds) {
+    : app(a),
+      dir(std::move(d)),
+      from(f),
+      to(t),
+      progress(stderr, t >= 0 ? t : kDemoSeconds),
+      writer(WorkerPool::spareCores()) {
     makeFolder(dir);
     app.afterPresent = [this] { afterPresent(); };
     app.demo->beforeTrace = [this] { progress.clearLine(); };
@@ -38,19 +42,19 @@ void FrameCapture::afterPresent() {
     ++frames;
     if (t >= from && (to < 0 || t <= to)) {
         GraphicsContext& context = *app.device->display.context;
+        std::vector<uint8_t> rgb = writer.buffer();
         context.readBackBuffer(rgb);
         char name[32];
         std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(index));
         const std::string path = (std::filesystem::path(dir) / name).string();
-        std::string error;
-        if (!writePng(path, rgb.data(), context.width(), context.height(), error))
-            fatal("%s", error.c_str());
+        writer.write(path, std::move(rgb), context.width(), context.height());
         ++written;
     }
     progress.update(t, frames);
 }
 
 void FrameCapture::finish() {
+    writer.finish();
     progress.finish(lastTime, frames);
     std::fprintf(stderr, "capture: %ld frames in %s\n", written, dir.c_str());
     MusicPlayer* player = app.player.get();

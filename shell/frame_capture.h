@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/png_frame_writer.h"
 #include "shell/progress_bar.h"
 
 namespace qm {
@@ -33,7 +34,7 @@ class FrameCapture {
     std::string dir;
     double from, to;
     ProgressBar progress;
-    std::vector<uint8_t> rgb;
+    PngFrameWriter writer;  // encodes on the spare cores
     double lastTime = 0;
     long frames = 0;
 };

@@ -155,6 +155,7 @@ VideoExport::VideoExport(BaseApp& a, std::string f, std::string program)
     std::signal(SIGPIPE, SIG_IGN);
     encoder = spawn(args, &pipe);
     if (encoder < 0 || !pipe) fatal("Can't start ffmpeg [%s]", ffmpeg.c_str());
+    feeder = std::make_unique<PipeFeeder>(pipe, 3);
     app.afterPresent = [this] { afterPresent(); };
     app.demo->beforeTrace = [this] { progress.clearLine(); };
 }
@@ -165,15 +166,16 @@ std::string VideoExport::container() const {
 }
 
 VideoExport::~VideoExport() {
+    feeder.reset();
     if (pipe) std::fclose(pipe);
     if (encoder >= 0) succeeded(encoder);
 }
 
 void VideoExport::afterPresent() {
     GraphicsContext& context = *app.device->display.context;
+    std::vector<uint8_t> rgb = feeder->buffer();
     context.readBackBuffer(rgb);
-    if (std::fwrite(rgb.data(), 1, rgb.size(), pipe) != rgb.size())
-        fatal("ffmpeg stopped taking frames for [%s]", file.c_str());
+    if (!feeder->push(std::move(rgb))) fatal("ffmpeg stopped taking frames for [%s]", file.c_str());
     lastTime = app.virtualClock->seconds();
     ++frames;
     progress.update(lastTime, frames);
@@ -181,10 +183,12 @@ void VideoExport::afterPresent() {
 
 void VideoExport::finish() {
     progress.finish(lastTime, frames);
+    const bool fed = feeder->finish();
     std::fclose(pipe);
     pipe = nullptr;
     const bool encoded = succeeded(encoder);
     encoder = -1;
+    if (!fed) fatal("ffmpeg stopped taking frames for [%s]", file.c_str());
     if (!encoded) fatal("ffmpeg could not encode [%s]", file.c_str());
 
     std::error_code ec;

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "shell/pipe_feeder.h"
 #include "shell/progress_bar.h"
 
 namespace qm {
@@ -38,7 +40,8 @@ class VideoExport {
     std::FILE* pipe = nullptr;  // the encoder's standard input
     int encoder = -1;           // its process id
     ProgressBar progress;
-    std::vector<uint8_t> rgb;
+    // Writes the frames into the pipe while the next ones are drawn.
+    std::unique_ptr<PipeFeeder> feeder;
     double lastTime = 0;
     long frames = 0;
 };

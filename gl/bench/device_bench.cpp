@@ -2,10 +2,12 @@
 // 1920x1080:
 //   glyphs: 3,750 glyph-sized strips, a texture change among 9 textures
 //           before each, drawn additively (a busy text frame);
-//   quads:  ten full-screen blended textured quads, through the device (with
-//           and without its 16-bit dither) and through a plain GL program of
-//           its own for comparison.
-// Prints milliseconds per frame.
+//   quads:  ten full-screen blended textured quads (through the device with
+//           and without its 16-bit dither).
+// Each case runs through the device and through plain GL of its own (for
+// the glyphs: the strips' vertices written into one buffer each frame and
+// drawn in one call from a texture array, the least plain GL can do for
+// them). Prints milliseconds per frame and the ratio to plain GL.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -130,6 +132,112 @@ double glyphFrame(Bench& b) {
     return ms;
 }
 
+// The glyph frame in plain GL: the same strips, positions, textures,
+// colour and additive blend, all 3,750 in one indexed draw.
+double plainGlyphFrame(Bench& b) {
+    const char* vs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec3 aUvLayer;
+layout(location = 2) in vec4 aColour;
+out vec3 vUvLayer;
+out vec4 vColour;
+void main() { vUvLayer = aUvLayer; vColour = aColour; gl_Position = vec4(aPos, 0.5, 1.0); }
+)";
+    const char* fs = R"(#version 330 core
+in vec3 vUvLayer;
+in vec4 vColour;
+uniform sampler2DArray uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUvLayer) * vColour; }
+)";
+    GLuint program = glBuildProgram(vs, fs);
+    struct Vertex {
+        float x, y, u, v, layer;
+        uint32_t colour;
+    };
+    constexpr int kStrips = 3750;
+    std::vector<Vertex> vertices(kStrips * 4);
+    std::vector<uint32_t> indices;
+    indices.reserve(kStrips * 6);
+    for (uint32_t n = 0; n < kStrips; ++n)
+        for (uint32_t k : {0u, 1u, 2u, 2u, 1u, 3u})
+            indices.push_back(n * 4 + k);
+    GLuint vao = 0, vbo = 0, ibo = 0, array = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(20));
+    glGenTextures(1, &array);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, array);
+    std::vector<uint8_t> rgba(32 * 32 * 4 * 9);
+    for (int t = 0; t < 9; ++t)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                uint8_t* p = &rgba[size_t(((t * 32) + y) * 32 + x) * 4];
+                p[0] = uint8_t((x * 4 + t * 29) & 255);
+                p[1] = uint8_t((y * 4 + t * 53) & 255);
+                p[2] = uint8_t(((x ^ y) * 8) & 255);
+                p[3] = 255;
+            }
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 32, 32, 9, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    auto* gl = dynamic_cast<GlDevice*>(b.dev);
+    // The vertex colour 0xFF406080 as the bytes red, green, blue, alpha.
+    const uint32_t colour = 0x80u | (0x60u << 8) | (0x40u << 16) | (0xFFu << 24);
+    const double ms = b.time([&] {
+        b.rd->clear();
+        for (int n = 0; n < kStrips; ++n) {
+            const float x = float((n * 37) % (b.w - 12)), y = float((n * 53) % (b.h - 16));
+            const float layer = float((n * 5 + n / 7) % 9);
+            Vertex* v = &vertices[size_t(n) * 4];
+            v[0] = {b.ndcX(x), b.ndcY(y), 0, 0, layer, colour};
+            v[1] = {b.ndcX(x + 12), b.ndcY(y), 1, 0, layer, colour};
+            v[2] = {b.ndcX(x), b.ndcY(y + 16), 0, 1, layer, colour};
+            v[3] = {b.ndcX(x + 12), b.ndcY(y + 16), 1, 1, layer, colour};
+        }
+        glUseProgram(program);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glViewport(0, 0, b.w, b.h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, 0);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, array);
+        glUniform1i(glGetUniformLocation(program, "uTex"), 0);
+        glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+        gl->invalidateGlState();
+    });
+    glDeleteTextures(1, &array);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    gl->invalidateGlState();
+    gl->textureBindingLost();
+    return ms;
+}
+
 double quadFrame(Bench& b, const std::vector<Direct3DTexture*>& textures) {
     b.dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
     b.dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_SRCCOLOR);
@@ -231,7 +339,10 @@ int main() {
         Bench b(size.w, size.h);
         std::printf("%dx%d on %s\n", size.w, size.h, b.context->rendererName().c_str());
         const double glyphs = glyphFrame(b);
+        const double plainGlyphs = plainGlyphFrame(b);
         std::printf("  glyphs: 3750 strips, 9 textures, additive   %8.2f ms/frame\n", glyphs);
+        std::printf("  glyphs: the same in plain GL, one draw      %8.2f ms/frame  (ratio %.2f)\n",
+                    plainGlyphs, glyphs / plainGlyphs);
         std::vector<Direct3DTexture*> textures = {b.texture(256, 1), b.texture(256, 2)};
         b.dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
         b.dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);

@@ -71,6 +71,12 @@ TEST(CommandLine, FaultsGiveOneLineNamingThemAndTheUsage) {
         {{"--windowed", "--fullscreen"}, "--fullscreen"},
         {{"--bench", "--fullscreen"}, "--fullscreen"},
         {{"stray"}, "stray"},
+        {{"--start", "-3"}, "--start"},
+        {{"--bench", "--start", "30"}, "--start"},
+        {{"--scene", "0"}, "--scene"},
+        {{"--scene", "13"}, "--scene"},
+        {{"--bench", "--scene", "4"}, "--scene"},
+        {{"--capture", "out", "--scene", "4"}, "--scene"},
     };
     for (const ErrorCase& c : cases) {
         const Parsed p = parse(c.args);
@@ -113,6 +119,15 @@ TEST(CommandLine, GoodLinesFillTheOptions) {
     EXPECT_TRUE(p.options.loop);
     EXPECT_TRUE(p.options.trace);
     EXPECT_EQ(p.options.width, 1024);
+
+    p = parse({"--start", "297.5", "--windowed"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_EQ(p.options.start, 297.5);
+    EXPECT_EQ(p.options.scene, 0);
+
+    p = parse({"--capture", "frames", "--scene", "4", "--to", "20"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_EQ(p.options.scene, 4);
 
     p = parse({"--video", "demo.mp4", "--fps", "25"});
     ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;

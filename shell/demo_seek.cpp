@@ -1,0 +1,97 @@
+#include "shell/demo_seek.h"
+
+#include <cmath>
+
+#include "audio/music_player.h"
+#include "d3d/draw_skipping_device.h"
+#include "driver/catch_up_clock.h"
+#include "driver/clock.h"
+#include "driver/demo.h"
+#include "render/render_device.h"
+#include "shell/base_app.h"
+
+namespace qm {
+
+int64_t firstFrameAt(double seconds, int fps) {
+    if (seconds <= 0 || fps <= 0) return 0;
+    auto k = int64_t(std::floor(seconds * fps));
+    // The product may round either way; the frame's own time decides.
+    while (k > 0 && double(k - 1) / fps >= seconds)
+        --k;
+    while (double(k) / fps < seconds)
+        ++k;
+    return k;
+}
+
+namespace {
+
+int64_t clockFrame(const BaseApp& app) {
+    if (app.virtualClock) return app.virtualClock->frame();
+    return app.catchUpClock ? app.catchUpClock->frame() : 0;
+}
+
+void advanceClock(BaseApp& app) {
+    if (app.virtualClock) app.virtualClock->advance();
+    if (app.catchUpClock) app.catchUpClock->advance();
+}
+
+}  // namespace
+
+bool skipFramesTo(BaseApp& app, int64_t frame) {
+    RenderDevice& rd = *app.device;
+    Direct3DDevice* real = rd.device;
+    if (!app.drawSkipper) app.drawSkipper = std::make_unique<DrawSkippingDevice>(*real);
+    DrawSkippingDevice& skipper = *app.drawSkipper;
+    skipper.skipping = true;
+    rd.device = &skipper;
+    bool quit = false;
+    while (!quit && clockFrame(app) < frame) {
+        AppMessage message;
+        if (app.messages.take(message)) {
+            if (message.type == AppMessage::Type::Quit) {
+                quit = true;
+                break;
+            }
+            if (message.call) message.call();
+        }
+        app.demo->frame();
+        advanceClock(app);
+    }
+    skipper.skipping = false;
+    rd.device = real;
+    if (quit) {
+        app.messages.postQuit();
+        return false;
+    }
+    // A drawn frame leaves the target cleared for the next one.
+    if (clockFrame(app) > 0) rd.clear();
+    return true;
+}
+
+}  // namespace qm
+
+namespace qm {
+
+void BaseApp::enterFirstScene() {
+    if (options.scene == 0 || options.scene == 10) return demo->switchScene(10);
+    // The intro starts the demo clock; a scene entered in its place finds
+    // it started, at demo time 0.
+    demo->startClock();
+    demo->baseTime = demo->elapsed();
+    demo->switchScene(options.scene);
+}
+
+void BaseApp::seekToStart() {
+    if (virtualClock && options.from > 0) {
+        skipFramesTo(*this, firstFrameAt(options.from, options.fps));
+    } else if (catchUpClock) {
+        player->startSeconds = options.start;
+        skipFramesTo(*this, firstFrameAt(options.start, 60));
+        catchUpClock->resume();
+        // The music may have opened while the frames ran: it goes to the
+        // time the picture has reached.
+        player->seekSeconds(demo->elapsed() - demo->baseTime);
+    }
+}
+
+}  // namespace qm
