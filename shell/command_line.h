@@ -48,4 +48,10 @@ enum class ParseOutcome {
 ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& options,
                               std::FILE* out, std::FILE* err);
 
+// The exit status of an outcome that ends the program (0 after --help or
+// --version, 2 after a fault); -1 for Run.
+inline int exitStatusOf(ParseOutcome outcome) {
+    return outcome == ParseOutcome::Run ? -1 : outcome == ParseOutcome::Done ? 0 : 2;
+}
+
 }  // namespace qm

@@ -79,14 +79,8 @@ int play(const qm::AppOptions& options) {
 
 int main(int argc, char** argv) {
     qm::AppOptions options;
-    switch (qm::parseCommandLine(argc, argv, options, stdout, stderr)) {
-        case qm::ParseOutcome::Done:
-            return 0;
-        case qm::ParseOutcome::Error:
-            return 2;
-        case qm::ParseOutcome::Run:
-            break;
-    }
+    const int parsed = qm::exitStatusOf(qm::parseCommandLine(argc, argv, options, stdout, stderr));
+    if (parsed >= 0) return parsed;
     if (options.listData) {
         qm::listDataStore(stdout);
         return 0;

@@ -111,14 +111,8 @@ void animationFrame() {
 
 int main(int argc, char** argv) {
     qm::AppOptions options;
-    switch (qm::parseCommandLine(argc, argv, options, stdout, stderr)) {
-        case qm::ParseOutcome::Done:
-            return 0;
-        case qm::ParseOutcome::Error:
-            return 2;
-        case qm::ParseOutcome::Run:
-            break;
-    }
+    const int parsed = qm::exitStatusOf(qm::parseCommandLine(argc, argv, options, stdout, stderr));
+    if (parsed >= 0) return parsed;
     if (!options.videoFile.empty() || options.bench || options.listData) {
         reportError(
             "The page plays and captures the demo; video, bench and the data list are "
