@@ -17,6 +17,11 @@ namespace {
 // cannot back costs no more memory than the file holds.
 constexpr uint32_t kReserveLimit = 4096;
 
+// The longest shipped scene lasts 3,300 frames; ten times that is room for
+// any scene made for the program, and every baked track holds two records a
+// frame.
+constexpr uint32_t kMaxSceneFrames = 33000;
+
 class MdlReader {
   public:
     MdlReader(DataFile& f, Scene& s) : file(f), scene(s) {}
@@ -34,7 +39,11 @@ class MdlReader {
         const uint32_t meshCount = u32();
         const uint32_t materialCount = u32();
         const uint32_t animationCount = u32();
-        scene.frameCount = u32() * 2u;
+        const uint32_t frames = u32();
+        if (frames > kMaxSceneFrames)
+            fatal("File [%s] : its frame count %u is past the %u frames a scene may last.", name(),
+                  frames, kMaxSceneFrames);
+        scene.frameCount = frames * 2u;
         const uint32_t cameraCount = u32();
         const uint32_t lightCount = u32();
 
