@@ -68,9 +68,11 @@ class MdlReader {
     const char* name() const { return file.GetName().c_str(); }
 
     void bytes(void* out, uint32_t count) {
-        if (file.Read(out, count) != count)
-            fatal("File [%s] ends before its %s do: it is shorter than its counts announce.",
-                  name(), section);
+        if (file.Read(out, count) != count) endsEarly();
+    }
+    [[noreturn]] void endsEarly() const {
+        fatal("File [%s] ends before its %s do: it is shorter than its counts announce.", name(),
+              section);
     }
     uint8_t u8() {
         uint8_t v;
@@ -135,6 +137,11 @@ class MdlReader {
         mesh->materialName = text();
         const uint16_t vertexCount = u16();
         const uint16_t faceCount = u16();
+        // Positions, texture coordinates, faces and the pivot: a file that
+        // cannot hold them is refused before they are made room for.
+        const uint64_t recordBytes =
+            uint64_t(vertexCount) * (12 + 8) + uint64_t(faceCount) * 12 + 12;
+        if (file.Remaining() < recordBytes) endsEarly();
         mesh->allocate(vertexCount, faceCount);
         for (MeshVertex& v : mesh->vertices) {
             const D3DVECTOR p = vector();
