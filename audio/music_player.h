@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "platform/mp3_kit.h"
+#include "driver/soundtrack.h"
+#include "os/mp3_kit.h"
 
 namespace qm {
 
-class MusicPlayer : public Mp3Kit {
+class MusicPlayer : public Mp3Kit, public Soundtrack {
   public:
     // The soundtrack's path relative to the current folder.
     static constexpr const char* kSoundtrack = "sfx/wb-qmara.mp3";
@@ -18,6 +19,12 @@ class MusicPlayer : public Mp3Kit {
 
     // Opens the soundtrack and plays it, at the decoder's normal priority.
     void onReady() override;
+
+    void Play() override { Mp3Kit::Play(); }
+    void Stop() override { Mp3Kit::Stop(); }
+    void SeekPosition(uint32_t offset, uint32_t range) override {
+        Mp3Kit::SeekPosition(offset, range);
+    }
 
     const std::string& path() const { return soundtrackPath; }
 

@@ -1,13 +1,12 @@
 # qm_add_subsystem(name DEPS ...): a static library qm_<name> from every .cpp
-# in the folder <name>/ (recursively, except <name>/main/).
+# in the folder <name>/ (recursively, except the programs in <name>/main/ and
+# <name>/bench/).
 function(qm_add_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/${name}/main/")
+  list(FILTER sources EXCLUDE REGEX "/${name}/(main|bench)/")
   if(NOT sources)
-    set(stub ${CMAKE_BINARY_DIR}/empty/${name}_empty.cpp)
-    file(WRITE ${stub} "// ${name} has no sources yet\n")
-    set(sources ${stub})
+    message(FATAL_ERROR "${name}/ has no sources: a layer folder holds at least one .cpp")
   endif()
   add_library(qm_${name} STATIC ${sources})
   target_compile_options(qm_${name} PRIVATE ${QM_WARNINGS})

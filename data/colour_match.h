@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/device3d.h"
+#include "d3d/device3d.h"
 
 namespace qm {
 

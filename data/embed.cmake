@@ -10,29 +10,21 @@
 # since that is when the data files may have changed.
 set(QM_EMBED_DIR ${CMAKE_BINARY_DIR}/embedded_data)
 
-if(TARGET generated_data)
-  enable_language(ASM)
-  set(QM_EMBED_ASM ${QM_EMBED_DIR}/store_files.S)
-  set(QM_EMBED_TABLE ${QM_EMBED_DIR}/store_table.cpp)
-  add_custom_command(
-    OUTPUT ${QM_EMBED_ASM} ${QM_EMBED_TABLE}
-    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${QM_DATA_DIR}/manifest.txt -DDATA_DIR=${QM_DATA_DIR}
-            -DOUT_ASM=${QM_EMBED_ASM} -DOUT_TABLE=${QM_EMBED_TABLE}
-            -P ${CMAKE_SOURCE_DIR}/data/embed_table.cmake
-    DEPENDS ${QM_DATA_DIR}/manifest.txt ${CMAKE_SOURCE_DIR}/data/embed_table.cmake
-    COMMENT "Embedding the data folder"
-    VERBATIM)
-  set_source_files_properties(${QM_EMBED_ASM} PROPERTIES OBJECT_DEPENDS
-                                                         ${QM_DATA_DIR}/manifest.txt)
-  add_library(qm_embedded_data OBJECT ${QM_EMBED_ASM} ${QM_EMBED_TABLE})
-  add_dependencies(qm_embedded_data generated_data)
-else()
-  # No generator yet: an empty store, so the program still links.
-  set(QM_EMBED_TABLE ${QM_EMBED_DIR}/empty_store.cpp)
-  file(WRITE ${QM_EMBED_TABLE}.in "// No data files are generated yet: the store stays empty.\n")
-  file(COPY_FILE ${QM_EMBED_TABLE}.in ${QM_EMBED_TABLE} ONLY_IF_DIFFERENT)
-  add_library(qm_embedded_data OBJECT ${QM_EMBED_TABLE})
-endif()
+enable_language(ASM)
+set(QM_EMBED_ASM ${QM_EMBED_DIR}/store_files.S)
+set(QM_EMBED_TABLE ${QM_EMBED_DIR}/store_table.cpp)
+add_custom_command(
+  OUTPUT ${QM_EMBED_ASM} ${QM_EMBED_TABLE}
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${QM_DATA_DIR}/manifest.txt -DDATA_DIR=${QM_DATA_DIR}
+          -DOUT_ASM=${QM_EMBED_ASM} -DOUT_TABLE=${QM_EMBED_TABLE}
+          -P ${CMAKE_SOURCE_DIR}/data/embed_table.cmake
+  DEPENDS ${QM_DATA_DIR}/manifest.txt ${CMAKE_SOURCE_DIR}/data/embed_table.cmake
+  COMMENT "Embedding the data folder"
+  VERBATIM)
+set_source_files_properties(${QM_EMBED_ASM} PROPERTIES OBJECT_DEPENDS
+                                                       ${QM_DATA_DIR}/manifest.txt)
+add_library(qm_embedded_data OBJECT ${QM_EMBED_ASM} ${QM_EMBED_TABLE})
+add_dependencies(qm_embedded_data generated_data)
 
 target_compile_options(qm_embedded_data PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${QM_WARNINGS}>)
 target_include_directories(qm_embedded_data PRIVATE ${CMAKE_SOURCE_DIR})

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/fatal.h"
 #include "data/jpeg_source.h"
-#include "render/fatal.h"
 
 namespace qm {
 

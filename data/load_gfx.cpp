@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/fatal.h"
 #include "data/jpeg_reader.h"
 #include "data/pixel_format.h"
 #include "data/tga_reader.h"
-#include "render/fatal.h"
 
 namespace qm {
 

@@ -6,13 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "d3d/pixel565.h"
+
 namespace qm {
 
 constexpr uint32_t kRedMask565 = 0xF800;
 constexpr uint32_t kRedMask555 = 0x7C00;
 
 inline uint16_t packPixel(uint32_t r, uint32_t g, uint32_t b, uint32_t redMask) {
-    if (redMask == kRedMask565) return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    if (redMask == kRedMask565) return pack565(r, g, b);
     return uint16_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
 }
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "base/fatal.h"
 #include "data/colour_match.h"
 #include "data/load_gfx.h"
 #include "data/resample.h"
 #include "data/tga_reader.h"
 #include "render/display.h"
-#include "render/fatal.h"
 #include "render/render_device.h"
 
 namespace qm {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/device3d.h"
+#include "d3d/device3d.h"
 
 namespace qm {
 

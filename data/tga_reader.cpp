@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/fatal.h"
 #include "data/data_file.h"
 #include "data/pixel_format.h"
-#include "render/fatal.h"
 
 namespace qm {
 

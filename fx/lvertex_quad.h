@@ -8,8 +8,8 @@
 #include <memory>
 #include <span>
 
+#include "d3d/device3d.h"
 #include "data/texture.h"
-#include "platform/device3d.h"
 
 namespace qm {
 

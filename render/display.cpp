@@ -3,34 +3,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "render/fatal.h"
+#include "base/fatal.h"
 
 namespace qm {
-
-namespace {
-
-// The renderer string of a small headless context, asked once per process:
-// every display is served by the same renderer, and the set-up dialog should
-// open without waiting for a second context.
-std::string probeSystemRenderer() {
-    static const std::string name = [] {
-        std::unique_ptr<GraphicsContext> probe = createHeadlessContext(16, 16);
-        return probe->rendererName();
-    }();
-    return name;
-}
-
-}  // namespace
-
-DisplayPlatform DisplayPlatform::system() {
-    DisplayPlatform p;
-    p.displays = enumerateDisplays;
-    p.probeRenderer = probeSystemRenderer;
-    p.openWindow = [](Window& w, int width, int height, bool vsync) {
-        return createWindowContext(w, width, height, vsync);
-    };
-    return p;
-}
 
 Display::Display(GraphicsContext* ctx, Direct3DDevice* dev, int w, int h)
     : context(ctx), d3dDevice(dev) {

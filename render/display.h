@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/device3d.h"
-#include "platform/graphics_context.h"
-#include "platform/window.h"
+#include "d3d/device3d.h"
+#include "d3d/graphics_context.h"
+#include "d3d/window.h"
 
 namespace qm {
 
@@ -61,8 +61,8 @@ struct DriverList {
 const char* ddErrorText(HRESULT result);
 const char* d3dErrorName(HRESULT result);
 
-// What the display asks of the platform. The defaults are the real ones;
-// tests put their own in to reach every branch.
+// What the display asks of the platform. The shell hands in the real one
+// (shell/system_display.h); tests put their own in to reach every branch.
 struct DisplayPlatform {
     // The machine's displays and their modes.
     std::function<std::vector<VideoDisplay>()> displays;
@@ -71,15 +71,13 @@ struct DisplayPlatform {
     std::function<std::string()> probeRenderer;
     // A context drawing into the window at the given back-buffer size.
     std::function<std::unique_ptr<GraphicsContext>(Window&, int, int, bool)> openWindow;
-
-    static DisplayPlatform system();
 };
 
 class Display {
   public:
     // A display for a window: checks the platform and lists the drivers.
     // Throws a message text (FatalError) on failure.
-    explicit Display(Window* window, DisplayPlatform platform = DisplayPlatform::system());
+    Display(Window* window, DisplayPlatform platform);
     // A display over a context that already exists (headless capture, tests):
     // no enumeration, nothing to open.
     Display(GraphicsContext* context, Direct3DDevice* device, int width, int height);

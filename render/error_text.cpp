@@ -1,4 +1,4 @@
-#include "platform/d3d_results.h"
+#include "d3d/d3d_results.h"
 #include "render/display.h"
 
 namespace qm {

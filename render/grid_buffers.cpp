@@ -1,5 +1,5 @@
+#include "base/fatal.h"
 #include "render/color_grid_buffer.h"
-#include "render/fatal.h"
 #include "render/normal_grid_buffer.h"
 #include "render/render_device.h"
 

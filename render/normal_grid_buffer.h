@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/device3d.h"
+#include "d3d/device3d.h"
 
 namespace qm {
 

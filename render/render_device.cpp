@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "render/fatal.h"
+#include "base/fatal.h"
 
 namespace qm {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/device3d.h"
+#include "d3d/device3d.h"
 #include "render/display.h"
 
 namespace qm {
@@ -16,7 +16,7 @@ namespace qm {
 class RenderDevice {
   public:
     // For the application window: the display lists drivers; `create` opens one.
-    explicit RenderDevice(Window* window, DisplayPlatform platform = DisplayPlatform::system());
+    RenderDevice(Window* window, DisplayPlatform platform);
     // Over a context it then owns (headless capture and render tests).
     explicit RenderDevice(std::unique_ptr<GraphicsContext> context);
     // Over a device that already exists (headless capture, tests); `create`

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/program_resources.h"
+#include "shell/program_resources.h"
 
 // The assembler finds the files on its include path (the build's resource
 // folder).

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "render/fatal.h"
+#include "base/fatal.h"
 #include "scene/scene.h"
 
 namespace qm {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/d3d.h"
+#include "d3d/d3d.h"
 #include "scene/track.h"
 
 namespace qm {

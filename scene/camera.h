@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/d3d.h"
+#include "d3d/d3d.h"
 #include "scene/track.h"
 
 namespace qm {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/d3d.h"
+#include "d3d/d3d.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/d3d.h"
+#include "d3d/d3d.h"
 
 namespace qm {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "d3d/d3d.h"
 #include "data/texture.h"
-#include "platform/d3d.h"
 #include "scene/fly_trail.h"
 #include "scene/track.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "render/fatal.h"
+#include "base/fatal.h"
 #include "scene/scene.h"
 
 namespace qm {

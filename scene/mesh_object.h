@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "d3d/d3d.h"
 #include "data/texture.h"
-#include "platform/d3d.h"
 #include "scene/track.h"
 
 namespace qm {

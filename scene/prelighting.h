@@ -3,7 +3,7 @@
 // lights take no part.
 #pragma once
 
-#include "platform/d3d.h"
+#include "d3d/d3d.h"
 
 namespace qm {
 

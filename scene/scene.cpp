@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/fatal.h"
 #include "data/data_file.h"
-#include "render/fatal.h"
 #include "render/render_device.h"
 #include "scene/animation_baking.h"
 #include "scene/mdl_reader.h"

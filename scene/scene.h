@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/d3d.h"
+#include "d3d/d3d.h"
 #include "scene/animation.h"
 #include "scene/camera.h"
 #include "scene/light.h"

@@ -4,7 +4,7 @@
 // stage), then the special lights' sprites.
 #include <cmath>
 
-#include "platform/matrix_product.h"
+#include "d3d/matrix_product.h"
 #include "render/render_device.h"
 #include "scene/lens_flares.h"
 #include "scene/scene.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/demo.h"
 #include "data/texture.h"
+#include "driver/demo.h"
 #include "fx/depth_fade_quad.h"
 #include "fx/fade_quad.h"
 #include "fx/text_writer.h"

@@ -8,8 +8,8 @@
 #include <array>
 #include <memory>
 
-#include "app/demo.h"
 #include "data/texture.h"
+#include "driver/demo.h"
 #include "fx/fade_quad.h"
 
 namespace qm {

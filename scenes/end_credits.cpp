@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/music_player.h"
+#include "driver/soundtrack.h"
 #include "fx/lvertex_quad.h"
 #include "fx/rand15.h"
 #include "render/axis_camera.h"

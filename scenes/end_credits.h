@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "app/demo.h"
 #include "data/texture.h"
+#include "driver/demo.h"
 #include "fx/fade_quad.h"
 #include "render/color_grid_buffer.h"
 

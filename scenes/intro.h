@@ -7,8 +7,8 @@
 #include <array>
 #include <memory>
 
-#include "app/demo.h"
 #include "data/texture.h"
+#include "driver/demo.h"
 #include "fx/text_writer.h"
 #include "render/color_grid_buffer.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/loading_screen.h"
+#include "driver/loading_screen.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"

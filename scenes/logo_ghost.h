@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "app/demo.h"
 #include "data/texture.h"
+#include "driver/demo.h"
 #include "fx/alpha_fade_quad.h"
 #include "fx/fade_quad.h"
 #include "scene/mesh_object.h"

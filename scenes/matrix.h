@@ -7,8 +7,8 @@
 #include <array>
 #include <memory>
 
-#include "app/demo.h"
 #include "data/texture.h"
+#include "driver/demo.h"
 #include "fx/glyph_rain.h"
 
 namespace qm {

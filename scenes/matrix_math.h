@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "platform/d3d.h"
-#include "platform/matrix_product.h"
+#include "d3d/d3d.h"
+#include "d3d/matrix_product.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "scenes/scene_table.h"
 
-#include "app/quit_scene.h"
+#include "driver/quit_scene.h"
 #include "scenes/city_scroller.h"
 #include "scenes/creature_chateau.h"
 #include "scenes/end_credits.h"

@@ -2,7 +2,7 @@
 // start.
 #pragma once
 
-#include "app/scene_entry.h"
+#include "driver/scene_entry.h"
 
 namespace qm {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "app/loading_screen.h"
+#include "base/fatal.h"
 #include "data/texture.h"
+#include "driver/loading_screen.h"
 #include "fx/rand15.h"
 #include "render/axis_camera.h"
-#include "render/fatal.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
 

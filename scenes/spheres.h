@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/demo.h"
+#include "driver/demo.h"
 #include "fx/fade_quad.h"
 #include "scene/mesh_object.h"
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/demo.h"
 #include "data/texture.h"
+#include "driver/demo.h"
 #include "fx/fade_quad.h"
 #include "fx/text_writer.h"
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/demo.h"
 #include "data/texture.h"
+#include "driver/demo.h"
 #include "fx/blur_texture_set.h"
 
 namespace qm {

@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "app/demo.h"
+#include "driver/demo.h"
 #include "fx/alpha_fade_quad.h"
 #include "fx/fade_quad.h"
 #include "fx/text_writer.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal.h"
 #include "data/jpeg_reader.h"
 #include "data/pixel_format.h"
 #include "data/tga_reader.h"
-#include "render/fatal.h"
 #include "tests/data/data_fixtures.h"
 
 namespace qm::test {

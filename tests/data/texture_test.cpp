@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_device.h"
+#include "base/fatal.h"
+#include "d3d/recording_device.h"
 #include "render/display.h"
-#include "render/fatal.h"
 #include "render/render_device.h"
 #include "tests/data/data_fixtures.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "d3d/recording_device.h"
 #include "data/texture.h"
 #include "fx/lvertex_quad.h"
-#include "platform/recording_device.h"
 #include "render/render_device.h"
 
 namespace qm {

@@ -1,4 +1,4 @@
-#include "app/loading_screen.h"
+#include "driver/loading_screen.h"
 
 #include <gtest/gtest.h>
 

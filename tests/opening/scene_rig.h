@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/demo.h"
-#include "app/loading_screen.h"
-#include "platform/app_messages.h"
-#include "platform/clock.h"
-#include "platform/recording_device.h"
+#include "d3d/recording_device.h"
+#include "driver/app_messages.h"
+#include "driver/clock.h"
+#include "driver/demo.h"
+#include "driver/loading_screen.h"
 #include "render/render_device.h"
 #include "scenes/scene_table.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_device.h"
-#include "render/fatal.h"
+#include "base/fatal.h"
+#include "d3d/recording_device.h"
 #include "render/render_device.h"
 
 namespace qm {
@@ -69,7 +69,7 @@ TEST(Display, ConstructionFailures) {
     EXPECT_EQ(thrown([&] { Display d(&window, fakePlatform({})); }),
               "Could not find any suitable D3D driver.");
     DisplayPlatform noGl = fakePlatform({display("one", {{640, 480, 16}})});
-    noGl.probeRenderer = []() -> std::string { throw std::runtime_error("no EGL"); };
+    noGl.probeRenderer = []() -> std::string { throw std::runtime_error("no OpenGL context"); };
     EXPECT_EQ(thrown([&] { Display d(&window, noGl); }),
               "Found DirectX 0, DirectX 6 or higher required.");
 }

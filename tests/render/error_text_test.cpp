@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/d3d_results.h"
+#include "d3d/d3d_results.h"
 #include "render/display.h"
 
 namespace qm {

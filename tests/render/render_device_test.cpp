@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_device.h"
+#include "base/fatal.h"
+#include "d3d/recording_device.h"
 #include "render/color_grid_buffer.h"
-#include "render/fatal.h"
 #include "render/normal_grid_buffer.h"
 
 namespace qm {

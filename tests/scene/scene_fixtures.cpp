@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "render/fatal.h"
+#include "base/fatal.h"
 
 namespace qm::test {
 

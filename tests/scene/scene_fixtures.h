@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_device.h"
+#include "d3d/recording_device.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "tools/mdl_writer/mdl_writer.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "render/fatal.h"
+#include "base/fatal.h"
 #include "tests/scene/scene_fixtures.h"
 
 namespace qm::test {

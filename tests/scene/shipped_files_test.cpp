@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/png_writer.h"
-#include "platform/graphics_context.h"
 #include "tests/scene/scene_fixtures.h"
 
 namespace qm::test {
@@ -76,46 +74,6 @@ TEST(ShippedScenes, LoadWithTheirShapes) {
     EXPECT_EQ(city.currentCamera, nullptr);
     EXPECT_NE(city.FindMesh("Taxi01"), nullptr);
     EXPECT_EQ(city.FindMesh("taxi01"), nullptr);
-}
-
-// The tower drawn headless from its first camera: its white-lit, textured
-// meshes cover a good part of a black screen. QM_SCENE_PNG names a picture
-// of the frame to look at.
-TEST(ShippedScenes, TowerDrawsHeadless) {
-    if (!haveScenes()) GTEST_SKIP() << "no generated scene files in " << dataFolder();
-    std::unique_ptr<GraphicsContext> context;
-    try {
-        context = createHeadlessContext(160, 120);
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no headless context: " << e.what();
-    }
-    InDataFolder in(dataFolder());
-    RenderDevice rd(context.get(), &context->device(), 160, 120);
-    rd.create(0, 0, 0);
-    rd.setClipPlanes(1, 5000);
-    Scene tower(&rd);
-    tower.lightingFloor = {255, 255, 255};
-    tower.Load("TOUR.MDL");
-    tower.LoadMaterialTextures();
-    tower.SelectCamera(0);
-
-    rd.clear();
-    rd.device->BeginScene();
-    rd.device->SetTransform(D3DTRANSFORMSTATE_WORLD, D3DMATRIX::identity());
-    rd.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
-    tower.Render(rd, 100);
-    rd.device->EndScene();
-    context->present();
-    std::vector<uint8_t> rgb;
-    context->readBackBuffer(rgb);
-    ASSERT_EQ(rgb.size(), size_t(160 * 120 * 3));
-    std::string error;
-    if (const char* path = std::getenv("QM_SCENE_PNG"))
-        writePng(path, rgb.data(), 160, 120, error, kPngUsualCompression);
-    size_t lit = 0;
-    for (size_t i = 0; i < rgb.size(); i += 3)
-        lit += rgb[i] + rgb[i + 1] + rgb[i + 2] > 30;
-    EXPECT_GT(lit, rgb.size() / 3 / 10);
 }
 
 }  // namespace

@@ -1,16 +1,13 @@
 #include "scenes/end_credits.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
-#include "audio/music_player.h"
+#include "driver/soundtrack.h"
 #include "tests/scenes/timed_scene_rig.h"
-#include "tests/support/rising_tone_mp3.h"
 
 namespace qm {
 namespace {
@@ -289,37 +286,39 @@ TEST(EndCreditsFrame, AfterTheCreditsOnlyTheClosingPictureAddedToBlack) {
 
 // ---- hand-over
 
-double rms(const std::vector<int16_t>& pcm, size_t firstFrame, size_t frames) {
-    double sum = 0;
-    for (size_t i = firstFrame * 2; i < (firstFrame + frames) * 2 && i < pcm.size(); ++i)
-        sum += double(pcm[i]) * pcm[i];
-    return std::sqrt(sum / double(frames * 2));
-}
+// Notes each command with the music's clock when it came.
+struct RecordingSoundtrack : Soundtrack {
+    std::vector<std::string> commands;
+    void Play() override { commands.push_back("play at " + now()); }
+    void Stop() override { commands.push_back("stop at " + now()); }
+    void SeekPosition(uint32_t offset, uint32_t range) override {
+        commands.push_back("seek " + std::to_string(offset) + "/" + std::to_string(range) + " at " +
+                           now());
+    }
+    std::string now() const { return std::to_string(int(*gAudioClock * 10)); }
+};
 
 struct HandOverCase {
     const char* name;
     bool loop;
     int32_t key;
-    bool musicRestarted;
+    std::vector<std::string> commands;
 };
 
 class EndCreditsHandOver : public ::testing::TestWithParam<HandOverCase> {};
 
+// With the loop the music goes back to its start before the intro is entered
+// (the intro's entry moves the music's clock on); without it nothing is asked
+// of the music.
 TEST_P(EndCreditsHandOver, PastFourHundredAndForty) {
     const HandOverCase& c = GetParam();
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("qm_credits_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     double audioClock = 0;
     gAudioClock = &audioClock;
     gAudioClockAtIntro = -1;
-    MusicPlayer player(Mp3Kit::Output::Offline, nullptr);
-    player.setOfflineClock([&] { return audioClock; });
-    player.OpenInput(test::writeRisingToneMp3(dir / "tone.mp3", 2.0));
-    player.Play();
+    RecordingSoundtrack music;
 
     CreditsRig rig;
-    rig.demo.player = &player;
+    rig.demo.player = &music;
     rig.demo.loop = c.loop;
     rig.enterAt(395.0);
     rig.frameAt(440.0);
@@ -328,22 +327,14 @@ TEST_P(EndCreditsHandOver, PastFourHundredAndForty) {
     rig.frameAt(440.01);
     EXPECT_EQ(rig.demo.currentKey, c.key);
     EXPECT_EQ(gAudioClockAtIntro, c.loop ? 1.5 : -1);
-
-    // With the loop the music went back to its start at 1.5 s on its own
-    // clock, before the intro was entered (which moved that clock on).
-    const std::vector<int16_t> pcm = player.renderOffline(1.7);
-    const double start = rms(pcm, 3000, 1000), afterHandOver = rms(pcm, 66150 + 3000, 1000);
-    if (c.musicRestarted)
-        EXPECT_NEAR(afterHandOver, start, 0.25 * start);
-    else
-        EXPECT_GT(afterHandOver, 2 * start);
+    EXPECT_EQ(music.commands, c.commands);
     gAudioClock = nullptr;
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loop, EndCreditsHandOver,
-                         ::testing::Values(HandOverCase{"off_quits", false, 1, false},
-                                           HandOverCase{"on_restarts", true, 10, true}),
+                         ::testing::Values(HandOverCase{"off_quits", false, 1, {}},
+                                           HandOverCase{
+                                               "on_restarts", true, 10, {"seek 0/440 at 15"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- leave

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/demo.h"
-#include "platform/recording_device.h"
+#include "d3d/recording_device.h"
+#include "driver/demo.h"
 #include "render/render_device.h"
 
 namespace qm::scene_rig {

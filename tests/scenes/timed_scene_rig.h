@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/demo.h"
-#include "platform/clock.h"
-#include "platform/recording_device.h"
+#include "d3d/recording_device.h"
+#include "driver/clock.h"
+#include "driver/demo.h"
 #include "render/render_device.h"
 #include "tests/scenes/scene_rig_parts.h"
 

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/png_writer.h"
-#include "platform/graphics_context.h"
 #include "tests/scenes/timed_scene_rig.h"
 
 namespace qm {
@@ -134,57 +132,6 @@ TEST(Unreached, LeaveDestroysTheSetAndEvicts) {
     rig.enterAt(1, 2);
     EXPECT_FALSE(rig.s().blur);
     EXPECT_EQ(rig.rec.countOf(CallKind::EvictManagedTextures), 1u);
-}
-
-// The scene on the GL device, from the most blurred picture to the least. With
-// QM_UNREACHED_PNG set to a folder, the frames showing texture 19 and
-// texture 1 are written there at 640 x 480 to look at.
-TEST(UnreachedOnGl, ShowsTheMostAndTheLeastBlurredPicture) {
-    const char* folder = std::getenv("QM_UNREACHED_PNG");
-    const int w = folder ? 640 : 64, h = folder ? 480 : 48;
-    std::unique_ptr<GraphicsContext> context;
-    try {
-        context = createHeadlessContext(w, h);
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no headless GL: " << e.what();
-    }
-    RenderDevice rd(context.get(), &context->device(), w, h);
-    rd.create(0, 0, 0);
-    SetClock clock;
-    Demo demo(tableWith(4, unreachedFrame, unreachedEnter, unreachedLeave), clock);
-    demo.device = &rd;
-    demo.startClock();
-    demo.switchScene(4);
-
-    // Frame 1 shows texture 19; frame 91 texture 1 (18 steps of five frames).
-    std::vector<uint8_t> frames[2];
-    for (int k = 1; k <= 91; ++k) {
-        rd.clear();
-        rd.device->BeginScene();
-        demo.frame();
-        rd.device->EndScene();
-        context->present();
-        if (k != 1 && k != 91) continue;
-        std::vector<uint8_t>& rgb = frames[k == 1 ? 0 : 1];
-        context->readBackBuffer(rgb);
-        // Lit with the white material, the moonlit parts of the picture
-        // come through (a black quad would mean no light or no texture).
-        int brightest = 0;
-        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-            brightest = std::max(brightest, rgb[i] + rgb[i + 1] + rgb[i + 2]);
-        EXPECT_GT(brightest, 3 * 60) << "frame " << k;
-        if (folder) {
-            const std::string path =
-                std::string(folder) + (k == 1 ? "/unreached_19.png" : "/unreached_1.png");
-            std::string error;
-            EXPECT_TRUE(writePng(path, rgb.data(), w, h, error)) << error;
-        }
-    }
-    // Twenty passes of the smear against two.
-    size_t differing = 0;
-    for (size_t i = 0; i < frames[0].size(); ++i)
-        if (std::abs(int(frames[0][i]) - int(frames[1][i])) > 24) ++differing;
-    EXPECT_GT(differing, frames[0].size() / 20);
 }
 
 }  // namespace

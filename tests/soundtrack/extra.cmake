@@ -1,6 +1,4 @@
 # The soundtrack tests decode the file that the build writes beside the program.
 target_link_libraries(${QM_TEST_TARGET} PRIVATE PkgConfig::MPG123)
 target_compile_definitions(${QM_TEST_TARGET} PRIVATE QM_SOUNDTRACK_PATH="${QM_SFX_DIR}/wb-qmara.mp3")
-if(TARGET soundtrack)
-  add_dependencies(${QM_TEST_TARGET} soundtrack)
-endif()
+add_dependencies(${QM_TEST_TARGET} soundtrack)

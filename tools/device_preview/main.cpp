@@ -6,9 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/png_writer.h"
-#include "platform/graphics_context.h"
-#include "platform/pixel565.h"
+#include "d3d/graphics_context.h"
+#include "d3d/pixel565.h"
+#include "data/png_writer.h"
+#include "gl/contexts.h"
 #include "render/render_device.h"
 
 using namespace qm;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/png_writer.h"
+#include "d3d/graphics_context.h"
+#include "d3d/pixel565.h"
+#include "data/png_writer.h"
 #include "data/texture.h"
 #include "fx/alpha_fade_quad.h"
 #include "fx/blur_texture_set.h"
@@ -19,8 +21,7 @@
 #include "fx/glyph_rain.h"
 #include "fx/text_writer.h"
 #include "fx/zoom_fade_quad.h"
-#include "platform/graphics_context.h"
-#include "platform/pixel565.h"
+#include "gl/contexts.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/png_writer.h"
-#include "platform/graphics_context.h"
+#include "d3d/graphics_context.h"
+#include "data/png_writer.h"
+#include "gl/contexts.h"
 #include "render/render_device.h"
 #include "tools/sceneview/scene_setup.h"
 

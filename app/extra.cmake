@@ -1,2 +1,0 @@
-# Captured frames are written as PNG.
-target_link_libraries(qm_${name} PUBLIC PkgConfig::PNG)

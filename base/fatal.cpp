@@ -1,0 +1,17 @@
+#include "base/fatal.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace qm {
+
+void fatal(const char* format, ...) {
+    char buffer[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    throw FatalError(buffer);
+}
+
+}  // namespace qm

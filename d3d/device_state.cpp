@@ -1,0 +1,70 @@
+#include "d3d/device_state.h"
+
+namespace qm {
+
+DeviceState::DeviceState() {
+    auto& rs = renderStates;
+    rs[D3DRENDERSTATE_ANTIALIAS] = D3DANTIALIAS_NONE;
+    rs[D3DRENDERSTATE_TEXTUREPERSPECTIVE] = 1;
+    rs[D3DRENDERSTATE_ZENABLE] = 1;
+    rs[D3DRENDERSTATE_SHADEMODE] = D3DSHADE_GOURAUD;
+    rs[D3DRENDERSTATE_ZWRITEENABLE] = 1;
+    rs[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
+    rs[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ZERO;
+    rs[D3DRENDERSTATE_CULLMODE] = D3DCULL_CCW;
+    rs[D3DRENDERSTATE_ZFUNC] = D3DCMP_LESSEQUAL;
+    rs[D3DRENDERSTATE_DITHERENABLE] = 0;
+    rs[D3DRENDERSTATE_ALPHABLENDENABLE] = 0;
+    rs[D3DRENDERSTATE_FOGENABLE] = 0;
+    rs[D3DRENDERSTATE_SPECULARENABLE] = 0;
+    rs[D3DRENDERSTATE_SUBPIXEL] = 0;
+    rs[D3DRENDERSTATE_SUBPIXELX] = 0;
+    rs[D3DRENDERSTATE_FOGCOLOR] = 0;
+    rs[D3DRENDERSTATE_FOGTABLEMODE] = D3DFOG_NONE;
+    rs[D3DRENDERSTATE_FOGTABLESTART] = floatBits(0.0f);
+    rs[D3DRENDERSTATE_FOGTABLEEND] = floatBits(1.0f);
+    rs[D3DRENDERSTATE_FOGTABLEDENSITY] = floatBits(1.0f);
+    rs[D3DRENDERSTATE_EDGEANTIALIAS] = 0;
+    rs[D3DRENDERSTATE_COLORKEYENABLE] = 0;
+    rs[D3DRENDERSTATE_RANGEFOGENABLE] = 0;
+
+    auto& ls = lightStates;
+    ls[D3DLIGHTSTATE_MATERIAL] = 0;
+    ls[D3DLIGHTSTATE_AMBIENT] = 0;
+    ls[D3DLIGHTSTATE_FOGMODE] = D3DFOG_NONE;
+    ls[D3DLIGHTSTATE_FOGSTART] = floatBits(0.0f);
+    ls[D3DLIGHTSTATE_FOGEND] = floatBits(1.0f);
+    ls[D3DLIGHTSTATE_FOGDENSITY] = floatBits(1.0f);
+
+    for (uint32_t s = 0; s < kTextureStages; ++s) {
+        auto& ts = stageStates[s];
+        ts[D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+        ts[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+        ts[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+        ts[D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+        ts[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+        ts[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+        ts[D3DTSS_TEXCOORDINDEX] = s;
+        ts[D3DTSS_ADDRESS] = D3DTADDRESS_WRAP;
+        ts[D3DTSS_MAGFILTER] = D3DTFG_POINT;
+        ts[D3DTSS_MINFILTER] = D3DTFN_POINT;
+        ts[D3DTSS_MIPFILTER] = D3DTFP_NONE;
+    }
+}
+
+D3DMATRIX& DeviceState::transform(D3DTRANSFORMSTATETYPE type) {
+    switch (type) {
+        case D3DTRANSFORMSTATE_VIEW:
+            return view;
+        case D3DTRANSFORMSTATE_PROJECTION:
+            return projection;
+        default:
+            return world;
+    }
+}
+
+const D3DMATRIX& DeviceState::transform(D3DTRANSFORMSTATETYPE type) const {
+    return const_cast<DeviceState*>(this)->transform(type);
+}
+
+}  // namespace qm

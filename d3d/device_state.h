@@ -1,0 +1,35 @@
+// Every state a device keeps, as one value that can be compared, copied and
+// printed. Both devices start from the same defaults: those of the old
+// fixed-function pipeline before a program sets anything.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "d3d/d3d.h"
+
+namespace qm {
+
+class Direct3DTexture;
+
+struct DeviceState {
+    std::array<uint32_t, D3DRENDERSTATE_COUNT> renderStates{};
+    std::array<uint32_t, D3DLIGHTSTATE_COUNT> lightStates{};
+    std::array<std::array<uint32_t, D3DTSS_COUNT>, kTextureStages> stageStates{};
+    D3DMATRIX world = D3DMATRIX::identity();
+    D3DMATRIX view = D3DMATRIX::identity();
+    D3DMATRIX projection = D3DMATRIX::identity();
+    std::array<Direct3DTexture*, kTextureStages> textures{};
+
+    DeviceState();
+
+    uint32_t render(D3DRENDERSTATETYPE s) const { return renderStates[s]; }
+    uint32_t light(D3DLIGHTSTATETYPE s) const { return lightStates[s]; }
+    uint32_t stage(uint32_t stage, D3DTEXTURESTAGESTATETYPE s) const {
+        return stageStates[stage][s];
+    }
+    D3DMATRIX& transform(D3DTRANSFORMSTATETYPE type);
+    const D3DMATRIX& transform(D3DTRANSFORMSTATETYPE type) const;
+};
+
+}  // namespace qm

@@ -1,0 +1,55 @@
+// Conversions between 8-bit colour channels and 16-bit 5-6-5 pixels, and the
+// pixel formats of the 16-bit surfaces and z-buffer.
+#pragma once
+
+#include <cstdint>
+
+#include "d3d/d3d.h"
+
+namespace qm {
+
+inline uint16_t pack565(uint32_t r, uint32_t g, uint32_t b) {
+    return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// Widens with the high bits repeated into the low ones, so 0x1F reads 255.
+inline void unpack565(uint16_t p, uint8_t& r, uint8_t& g, uint8_t& b) {
+    const uint32_t r5 = (p >> 11) & 0x1F, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+    r = uint8_t((r5 << 3) | (r5 >> 2));
+    g = uint8_t((g6 << 2) | (g6 >> 4));
+    b = uint8_t((b5 << 3) | (b5 >> 2));
+}
+
+inline uint16_t colorrefTo565(uint32_t colorref) {
+    return pack565(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
+
+inline uint32_t rgb565ToColorref(uint16_t p) {
+    uint8_t r, g, b;
+    unpack565(p, r, g, b);
+    return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
+}
+
+// The surfaces' pixel format: 16-bit RGB, red in the top five bits, green in
+// the middle six, blue in the low five.
+inline DDPIXELFORMAT pixelFormat565() {
+    DDPIXELFORMAT format{};
+    format.dwSize = sizeof(DDPIXELFORMAT);
+    format.dwFlags = DDPF_RGB;
+    format.dwRGBBitCount = 16;
+    format.dwRBitMask = 0xF800;
+    format.dwGBitMask = 0x07E0;
+    format.dwBBitMask = 0x001F;
+    return format;
+}
+
+// The z-buffer's format: 16 bits of depth.
+inline DDPIXELFORMAT zBufferFormat16() {
+    DDPIXELFORMAT format{};
+    format.dwSize = sizeof(DDPIXELFORMAT);
+    format.dwFlags = DDPF_ZBUFFER;
+    format.dwRGBBitCount = 16;
+    return format;
+}
+
+}  // namespace qm

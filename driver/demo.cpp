@@ -1,0 +1,93 @@
+#include "driver/demo.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "data/texture.h"
+#include "driver/clock.h"
+#include "render/render_device.h"
+#include "scene/scene.h"
+
+namespace qm {
+
+size_t detail::newStateSlotIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+Demo::Demo(const SceneTable& rows, const Clock& source) : table(rows), clock(source) {}
+
+Demo::~Demo() {
+    if (loop) releaseSharedScenes();
+    if (leaveRoutine) leaveRoutine(*this);
+    for (auto it = stateOrder.rbegin(); it != stateOrder.rend(); ++it)
+        states[*it].reset();
+}
+
+void Demo::releaseSharedScenes() {
+    releaseSharedScene(towerScene);
+    releaseSharedScene(cityScene);
+    releaseSharedScene(sphereScene);
+    releaseSharedScene(cemeteryScene);
+    releaseSharedScene(caveScene);
+    releaseSharedScene(particleScene);
+}
+
+void Demo::releaseSharedScene(std::unique_ptr<Scene>& scene) {
+    if (!scene) return;
+    scene->ReleaseMaterialTextures();
+    scene.reset();
+}
+
+std::unique_ptr<detail::StateSlot>& Demo::stateSlot(size_t index) {
+    if (index >= states.size()) states.resize(index + 1);
+    if (std::find(stateOrder.begin(), stateOrder.end(), index) == stateOrder.end())
+        stateOrder.push_back(index);
+    return states[index];
+}
+
+void Demo::switchScene(int32_t key) {
+    if (trace) {
+        if (beforeTrace) beforeTrace();
+        std::fprintf(trace, "switch %d at %.4f\n", key, demoTime);
+    }
+    if (leaveRoutine) {
+        device->restoreTransforms();
+        leaveRoutine(*this);
+    }
+    bool found = false;
+    for (const SceneEntry& row : table) {
+        if (row.key == key) {
+            frameRoutine = row.frame;
+            enterRoutine = row.enter;
+            leaveRoutine = row.leave;
+            found = true;
+        }
+    }
+    // An unknown key keeps the previous enter and leave routines (the enter
+    // below runs again) and draws nothing from now on.
+    if (!found) frameRoutine = table[0].frame;
+    currentKey = key;
+    device->saveTransforms();
+    if (enterRoutine) enterRoutine(*this);
+}
+
+bool Demo::startClock() {
+    int64_t frequency = 0;
+    if (!clock.frequency(frequency) || frequency == 0) return false;
+    ticksPerSecond = frequency;
+    secondsPerTick = 1.0 / double(frequency);
+    return clock.counter(clockStart);
+}
+
+double Demo::elapsed() const {
+    if (ticksPerSecond == 0) return 0.0;
+    int64_t now = 0;
+    clock.counter(now);
+    // Divided rather than multiplied by secondsPerTick: on the virtual clock
+    // frame k is then exactly k / fps, so a hand-over at a whole second lands
+    // on the frame that reaches it.
+    return double(now - clockStart) / double(ticksPerSecond);
+}
+
+}  // namespace qm

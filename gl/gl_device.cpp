@@ -1,0 +1,592 @@
+#include "gl/gl_device.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "d3d/pixel565.h"
+#include "gl/gl_device_objects.h"
+#include "gl/gl_surface.h"
+#include "gl/gl_text_renderer.h"
+
+namespace qm {
+
+namespace {
+
+// A batch is drawn at the latest when it holds this many vertices.
+constexpr size_t kBatchVertexLimit = 1 << 18;
+
+}  // namespace
+
+GlDevice::GlDevice(int w, int h) : width(w), height(h) {
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    const bool clipControl =
+        epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    if (clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    limits.remapDepth = !clipControl;
+    programs = std::make_unique<GlProgramCache>(limits);
+    batch = std::make_unique<GlBatch>();
+    arrays = std::make_unique<GlTextureArrays>();
+
+    glDisable(GL_DITHER);
+    glCullFace(GL_BACK);
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    const GLsizei stride = sizeof(GlStreamVertex);
+    auto offset = [](size_t o) { return reinterpret_cast<const void*>(o); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, nx)));
+    // Colours are 0xAARRGGBB words: in memory B, G, R, A.
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          offset(offsetof(GlStreamVertex, diffuse)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          offset(offsetof(GlStreamVertex, specular)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, u0)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribIPointer(5, 2, GL_UNSIGNED_SHORT, stride,
+                           offset(offsetof(GlStreamVertex, slot0)));
+    vboCapacity = size_t(4) << 20;
+    iboCapacity = size_t(2) << 20;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(iboCapacity), nullptr, GL_STREAM_DRAW);
+
+    text = std::make_unique<GlTextRenderer>();
+}
+
+GlDevice::~GlDevice() {
+    // Children that outlive the device keep working on their own memory.
+    for (GlDeviceChild* child : std::vector<GlDeviceChild*>(children.begin(), children.end()))
+        child->deviceGone();
+    children.clear();
+    text.reset();
+    programs.reset();
+    arrays.reset();
+    for (auto& [key, sampler] : samplers)
+        glDeleteSamplers(1, &sampler);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    glDeleteVertexArrays(1, &vao);
+}
+
+// ---------------------------------------------------------------- children
+
+void GlDevice::attach(GlDeviceChild* child) {
+    children.insert(child);
+}
+
+void GlDevice::detach(GlDeviceChild* child) {
+    children.erase(child);
+    if (auto* m = dynamic_cast<GlMaterial*>(child)) {
+        std::erase(materials, m);
+        dirty = true;
+    } else if (auto* v = dynamic_cast<GlViewport*>(child)) {
+        std::erase(viewports, v);
+        if (currentViewport == v) currentViewport = nullptr;
+        dirty = true;
+    } else if (auto* l = dynamic_cast<GlLight*>(child)) {
+        for (GlViewport* vp : viewports)
+            std::erase(vp->lights, l);
+        dirty = true;
+    }
+}
+
+void GlDevice::textureChanging(const GlSurface* texture) {
+    if (!batch->empty() && batch->uses(texture)) flush();
+}
+
+void GlDevice::forgetTexture(const GlSurface* texture) {
+    textureChanging(texture);
+    for (auto& t : shadow.textures)
+        if (t == static_cast<const Direct3DTexture*>(texture)) t = nullptr;
+    textureBindingLost();
+}
+
+// ---------------------------------------------------------------- creation
+
+HRESULT GlDevice::CreateSurface(const DDSURFACEDESC2& desc,
+                                std::unique_ptr<DirectDrawSurface>& surface) {
+    if (desc.dwWidth == 0 || desc.dwHeight == 0) return DDERR_INVALIDPARAMS;
+    if ((desc.ddsCaps.dwCaps & DDSCAPS_TEXTURE) &&
+        (desc.dwWidth > uint32_t(maxTextureSize) || desc.dwHeight > uint32_t(maxTextureSize)))
+        return DDERR_TOOBIGSIZE;
+    surface = std::make_unique<GlSurface>(this, desc);
+    return DD_OK;
+}
+
+HRESULT GlDevice::CreateVertexBuffer(const D3DVERTEXBUFFERDESC& desc,
+                                     std::unique_ptr<Direct3DVertexBuffer>& buffer, uint32_t) {
+    if (fvfStride(desc.dwFVF) == 0) return D3DERR_INVALIDVERTEXTYPE;
+    buffer = std::make_unique<GlVertexBuffer>(desc);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::CreateMaterial(std::unique_ptr<Direct3DMaterial>& material) {
+    auto m = std::make_unique<GlMaterial>(this, nextMaterialHandle++);
+    materials.push_back(m.get());
+    material = std::move(m);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::CreateLight(std::unique_ptr<Direct3DLight>& light) {
+    light = std::make_unique<GlLight>(this);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::CreateViewport(std::unique_ptr<Direct3DViewport>& viewport) {
+    viewport = std::make_unique<GlViewport>(this);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::AddViewport(Direct3DViewport* viewport) {
+    auto* v = static_cast<GlViewport*>(viewport);
+    if (!v) return DDERR_INVALIDPARAMS;
+    if (std::find(viewports.begin(), viewports.end(), v) == viewports.end()) viewports.push_back(v);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetCurrentViewport(Direct3DViewport* viewport) {
+    auto* v = static_cast<GlViewport*>(viewport);
+    if (!v || std::find(viewports.begin(), viewports.end(), v) == viewports.end())
+        return D3DERR_INVALIDCURRENTVIEWPORT;
+    currentViewport = v;
+    dirty = true;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::FindZBufferFormat(DDPIXELFORMAT& format) {
+    format = zBufferFormat16();
+    return DD_OK;
+}
+
+HRESULT GlDevice::EvictManagedTextures() {
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetCaps(D3DDEVICEDESC& hw, D3DDEVICEDESC& sw) {
+    const uint32_t hwSize = hw.dwSize, swSize = sw.dwSize;
+    hw = {};
+    sw = {};
+    hw.dwSize = hwSize;
+    sw.dwSize = swSize;
+    hw.dwFlags = 0x7FF;  // a hardware device: every description field is valid
+    D3DPRIMCAPS caps{};
+    caps.dwSize = sizeof(D3DPRIMCAPS);
+    caps.dwRasterCaps =
+        D3DPRASTERCAPS_FOGVERTEX | D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_FOGRANGE;
+    caps.dwZCmpCaps = 0xFF;
+    caps.dwSrcBlendCaps = 0x3FF;
+    caps.dwDestBlendCaps = 0x3FF;
+    caps.dwShadeCaps = 0xFFFFFFFFu;
+    caps.dwTextureCaps = 0xFFFFFFFFu;
+    caps.dwTextureFilterCaps = 0xFFFFFFFFu;
+    hw.dpcLineCaps = caps;
+    hw.dpcTriCaps = caps;
+    hw.dwDeviceZBufferBitDepth = 16;
+    hw.dwMaxTextureWidth = uint32_t(maxTextureSize);
+    hw.dwMaxTextureHeight = uint32_t(maxTextureSize);
+    hw.dwTextureOpCaps = D3DTEXOPCAPS_SELECTARG1 | D3DTEXOPCAPS_MODULATE | D3DTEXOPCAPS_ADD;
+    hw.wMaxTextureBlendStages = 2;
+    hw.wMaxSimultaneousTextures = 2;
+    return D3D_OK;
+}
+
+// ---------------------------------------------------------------- frame
+
+HRESULT GlDevice::BeginScene() {
+    if (inScene) return D3DERR_SCENE_IN_SCENE;
+    inScene = true;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::EndScene() {
+    if (!inScene) return D3DERR_SCENE_NOT_IN_SCENE;
+    inScene = false;
+    flush();
+    return D3D_OK;
+}
+
+// ---------------------------------------------------------------- state
+
+HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
+    if (state >= D3DRENDERSTATE_COUNT) return DDERR_INVALIDPARAMS;
+    if (shadow.renderStates[state] != value) {
+        shadow.renderStates[state] = value;
+        dirty = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE state, uint32_t& value) {
+    if (state >= D3DRENDERSTATE_COUNT) return DDERR_INVALIDPARAMS;
+    value = shadow.renderStates[state];
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetLightState(D3DLIGHTSTATETYPE state, uint32_t value) {
+    if (state >= D3DLIGHTSTATE_COUNT) return DDERR_INVALIDPARAMS;
+    if (shadow.lightStates[state] != value) {
+        shadow.lightStates[state] = value;
+        dirty = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetLightState(D3DLIGHTSTATETYPE state, uint32_t& value) {
+    if (state >= D3DLIGHTSTATE_COUNT) return DDERR_INVALIDPARAMS;
+    value = shadow.lightStates[state];
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                       uint32_t value) {
+    if (stage >= kTextureStages || type >= D3DTSS_COUNT) return DDERR_INVALIDPARAMS;
+    if (shadow.stageStates[stage][type] != value) {
+        shadow.stageStates[stage][type] = value;
+        dirty = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                       uint32_t& value) {
+    if (stage >= kTextureStages || type >= D3DTSS_COUNT) return DDERR_INVALIDPARAMS;
+    value = shadow.stageStates[stage][type];
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX& matrix) {
+    if (type < D3DTRANSFORMSTATE_WORLD || type > D3DTRANSFORMSTATE_PROJECTION)
+        return DDERR_INVALIDPARAMS;
+    D3DMATRIX& m = shadow.transform(type);
+    if (!(m == matrix)) {
+        m = matrix;
+        dirty = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX& matrix) {
+    if (type < D3DTRANSFORMSTATE_WORLD || type > D3DTRANSFORMSTATE_PROJECTION)
+        return DDERR_INVALIDPARAMS;
+    matrix = shadow.transform(type);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetTexture(uint32_t stage, Direct3DTexture* texture) {
+    if (stage >= kTextureStages) return DDERR_INVALIDPARAMS;
+    // Not a batch-breaking change: the next draw takes a slot for it.
+    shadow.textures[stage] = texture;
+    return D3D_OK;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void GlDevice::composeCurrent() {
+    GlDrawInputs in;
+    in.state = &shadow;
+    in.targetWidth = width;
+    in.targetHeight = height;
+    if (currentViewport && currentViewport->viewportSet) in.viewport = &currentViewport->viewport;
+    const uint32_t handle = shadow.light(D3DLIGHTSTATE_MATERIAL);
+    for (GlMaterial* m : materials)
+        if (m->handle == handle) in.material = &m->material;
+    if (currentViewport)
+        for (GlLight* l : currentViewport->lights)
+            if (l->isSet) {
+                in.light = &l->light;
+                break;
+            }
+    const uint32_t lit = current.key.lit, primitive = current.primitive;
+    composeDrawState(in, current);
+    current.key.lit = lit;
+    current.primitive = primitive;
+}
+
+HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* vertices,
+                       uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
+                       uint32_t flags) {
+    if (!vertices || vertexCount == 0) return D3D_OK;
+    if (!(fvf & D3DFVF_XYZ)) return D3DERR_INVALIDVERTEXTYPE;
+    uint32_t primitive;
+    switch (type) {
+        case D3DPT_POINTLIST:
+            primitive = GL_POINTS;
+            break;
+        case D3DPT_LINELIST:
+        case D3DPT_LINESTRIP:
+            primitive = GL_LINES;
+            break;
+        case D3DPT_TRIANGLELIST:
+        case D3DPT_TRIANGLESTRIP:
+        case D3DPT_TRIANGLEFAN:
+            primitive = GL_TRIANGLES;
+            break;
+        default:
+            return D3DERR_INVALIDPRIMITIVETYPE;
+    }
+    const uint32_t lit =
+        (fvf & D3DFVF_NORMAL) && !(fvf & D3DFVF_DIFFUSE) && !(flags & D3DDP_DONOTLIGHT);
+
+    if (dirty) {
+        composeCurrent();
+        dirty = false;
+        compareNeeded = true;
+    }
+    if (current.key.lit != lit || current.primitive != primitive) {
+        current.key.lit = lit;
+        current.primitive = primitive;
+        compareNeeded = true;
+    }
+    if (compareNeeded) {
+        if (!batch->empty() && std::memcmp(&batch->state, &current, sizeof current) != 0) flush();
+        compareNeeded = false;
+    }
+    if (batch->empty()) batch->state = current;
+
+    // Each stage's texture is a layer of the stage's array; a texture of
+    // another array (another size) draws the batch and starts a new one.
+    uint16_t slots[2] = {GlBatch::kNoTexture, GlBatch::kNoTexture};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool full = false;
+        for (uint32_t s = 0; s < 2 && !full; ++s) {
+            if (!current.key.stageReadsTexture(s)) continue;
+            const int slot = batch->slotFor(s, static_cast<GlSurface*>(shadow.textures[s]));
+            full = slot < 0;
+            slots[s] = uint16_t(slot);
+        }
+        if (!full) break;
+        flush();
+        batch->state = current;
+    }
+
+    const FvfLayout layout(fvf);
+    if (!batch->append(type, layout, vertices, vertexCount, indices, indexCount, slots[0],
+                       slots[1]))
+        return DDERR_INVALIDPARAMS;
+    if (batch->vertices.size() >= kBatchVertexLimit) flush();
+    return D3D_OK;
+}
+
+HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
+                                uint32_t vertexCount, uint32_t flags) {
+    return draw(type, fvf, static_cast<const uint8_t*>(vertices), vertexCount, nullptr, 0, flags);
+}
+
+HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
+                                       uint32_t vertexCount, const uint16_t* indices,
+                                       uint32_t indexCount, uint32_t flags) {
+    if (!indices || indexCount == 0) return D3D_OK;
+    return draw(type, fvf, static_cast<const uint8_t*>(vertices), vertexCount, indices, indexCount,
+                flags);
+}
+
+HRESULT GlDevice::DrawPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBuffer* buffer,
+                                  uint32_t startVertex, uint32_t vertexCount, uint32_t flags) {
+    auto* vb = static_cast<GlVertexBuffer*>(buffer);
+    if (!vb) return DDERR_INVALIDPARAMS;
+    if (uint64_t(startVertex) + vertexCount > vb->count) return DDERR_INVALIDPARAMS;
+    const uint8_t* start = vb->bytes.data() + size_t(startVertex) * fvfStride(vb->fvf);
+    return draw(type, vb->fvf, start, vertexCount, nullptr, 0, flags);
+}
+
+HRESULT GlDevice::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBuffer* buffer,
+                                         const uint16_t* indices, uint32_t indexCount,
+                                         uint32_t flags) {
+    auto* vb = static_cast<GlVertexBuffer*>(buffer);
+    if (!vb) return DDERR_INVALIDPARAMS;
+    if (!indices || indexCount == 0) return D3D_OK;
+    return draw(type, vb->fvf, vb->bytes.data(), vb->count, indices, indexCount, flags);
+}
+
+HRESULT GlDevice::DrawText(int x, int y, COLORREF colour, const char* string) {
+    if (!string) return DDERR_INVALIDPARAMS;
+    flush();
+    text->draw(x, y, colour, string, width, height);
+    applied.valid = false;
+    return D3D_OK;
+}
+
+// ---------------------------------------------------------------- GL work
+
+HRESULT GlDevice::clearRects(uint32_t n, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour,
+                             float z) {
+    if (n && !rects) return DDERR_INVALIDPARAMS;
+    flush();
+    GLbitfield bits = 0;
+    if (flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
+    if (flags & D3DCLEAR_ZBUFFER) bits |= GL_DEPTH_BUFFER_BIT;
+    if (!bits) return D3D_OK;
+    glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+                 float(colour & 0xFF) / 255.0f, 1.0f);
+    glClearDepth(std::clamp(z, 0.0f, 1.0f));
+    glDepthMask(GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    for (uint32_t i = 0; i < n; ++i) {
+        const int x1 = std::clamp(rects[i].x1, 0, width), x2 = std::clamp(rects[i].x2, 0, width);
+        const int y1 = std::clamp(rects[i].y1, 0, height), y2 = std::clamp(rects[i].y2, 0, height);
+        if (x2 <= x1 || y2 <= y1) continue;
+        glScissor(x1, height - y2, x2 - x1, y2 - y1);
+        glClear(bits);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    applied.valid = false;
+    return D3D_OK;
+}
+
+void GlDevice::applyFixedState(const GlDrawState& s) {
+    GlDrawState& a = applied.state;
+    const bool all = !applied.valid;
+    if (all) glBindVertexArray(vao);
+    if (all || a.zEnable != s.zEnable)
+        s.zEnable ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    if (all || a.zWrite != s.zWrite) glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+    if (all || a.zFunc != s.zFunc) glDepthFunc(s.zFunc);
+    if (all || a.blend != s.blend) s.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    if (s.blend && (all || a.srcBlend != s.srcBlend || a.destBlend != s.destBlend))
+        glBlendFunc(s.srcBlend, s.destBlend);
+    if (all || a.cull != s.cull) {
+        if (s.cull) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(s.cull);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+    }
+    if (all || std::memcmp(a.viewport, s.viewport, sizeof s.viewport) != 0)
+        glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
+    if (all || a.depthRange[0] != s.depthRange[0] || a.depthRange[1] != s.depthRange[1])
+        glDepthRange(s.depthRange[0], s.depthRange[1]);
+    a.zEnable = s.zEnable;
+    a.zWrite = s.zWrite;
+    a.zFunc = s.zFunc;
+    a.blend = s.blend;
+    if (s.blend) {
+        a.srcBlend = s.srcBlend;
+        a.destBlend = s.destBlend;
+    }
+    a.cull = s.cull;
+    std::memcpy(a.viewport, s.viewport, sizeof s.viewport);
+    a.depthRange[0] = s.depthRange[0];
+    a.depthRange[1] = s.depthRange[1];
+    if (all) {
+        applied.program = 0;
+        for (GLuint& t : applied.unitTexture)
+            t = ~0u;
+        for (GLuint& t : applied.unitSampler)
+            t = ~0u;
+        if (!s.blend) a.srcBlend = a.destBlend = ~0u;
+        applied.valid = true;
+    }
+}
+
+GLuint GlDevice::samplerFor(uint32_t address, uint32_t mag, uint32_t min) {
+    const uint32_t key = (address & 0xFFFF) * 4 + (mag == GL_LINEAR ? 2 : 0) + (min == GL_LINEAR);
+    auto it = samplers.find(key);
+    if (it != samplers.end()) return it->second;
+    GLuint s = 0;
+    glGenSamplers(1, &s);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GLint(address));
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GLint(address));
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GLint(mag));
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GLint(min));
+    samplers.emplace(key, s);
+    return s;
+}
+
+void GlDevice::bindUnit(uint32_t unit, GLuint texture, GLuint sampler) {
+    if (applied.unitTexture[unit] != texture) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+        applied.unitTexture[unit] = texture;
+    }
+    if (applied.unitSampler[unit] != sampler) {
+        glBindSampler(unit, sampler);
+        applied.unitSampler[unit] = sampler;
+    }
+}
+
+size_t GlDevice::stream(GLenum target, GLuint buffer, size_t& used, size_t& capacity,
+                        const void* data, size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (used + bytes > capacity) {
+        // Orphan the store: draws already issued keep the old one.
+        capacity = std::max(capacity, bytes * 2);
+        glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        used = 0;
+    }
+    void* p = glMapBufferRange(
+        target, GLintptr(used), GLsizeiptr(bytes),
+        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    std::memcpy(p, data, bytes);
+    glUnmapBuffer(target);
+    const size_t at = used;
+    used += bytes;
+    return at;
+}
+
+void GlDevice::flush() {
+    if (batch->empty()) return;
+    const GlDrawState& s = batch->state;
+    GlProgramKey key = s.key;
+    for (uint32_t st = 0; st < 2; ++st)
+        key.textures[st] = key.stageReadsTexture(st) ? batch->textureMode(st) : GlTextureMode::None;
+    const size_t before = programs->size();
+    const GlProgram& p = programs->get(key);
+    count.programsBuilt += programs->size() - before;
+
+    applyFixedState(s);
+    if (applied.program != p.id) {
+        glUseProgram(p.id);
+        applied.program = p.id;
+    }
+    glUniformMatrix4fv(p.worldView, 1, GL_FALSE, s.worldView);
+    glUniformMatrix4fv(p.proj, 1, GL_FALSE, s.proj);
+    glUniform4fv(p.clipMap, 1, s.clipMap);
+    if (key.lit) {
+        glUniform4fv(p.matDiffuse, 1, s.matDiffuse);
+        glUniform4fv(p.matAmbient, 1, s.matAmbient);
+        glUniform4fv(p.matEmissive, 1, s.matEmissive);
+        glUniform3fv(p.ambient, 1, s.ambient);
+        glUniform3fv(p.lightColor, 1, s.lightColor);
+        glUniform3fv(p.lightPos, 1, s.lightPos);
+        glUniform3fv(p.lightDir, 1, s.lightDir);
+        glUniform4fv(p.lightAtt, 1, s.lightAtt);
+        glUniform4fv(p.lightInfo, 1, s.lightInfo);
+    }
+    if (key.fog != GlFogKind::None) {
+        glUniform4fv(p.fog, 1, s.fog);
+        glUniform3fv(p.fogColor, 1, s.fogColor);
+    }
+    for (uint32_t st = 0; st < 2; ++st) {
+        if (key.textures[st] == GlTextureMode::None) continue;
+        bindUnit(st, batch->arrays[st]->id(),
+                 samplerFor(s.address[st], s.magFilter[st], s.minFilter[st]));
+    }
+
+    const size_t vbytes = batch->vertices.size() * sizeof(GlStreamVertex);
+    const size_t ibytes = batch->indices.size() * sizeof(uint32_t);
+    // Vertex offsets stay whole vertices so the base vertex is exact.
+    vboUsed =
+        (vboUsed + sizeof(GlStreamVertex) - 1) / sizeof(GlStreamVertex) * sizeof(GlStreamVertex);
+    const size_t vat =
+        stream(GL_ARRAY_BUFFER, vbo, vboUsed, vboCapacity, batch->vertices.data(), vbytes);
+    const size_t iat =
+        stream(GL_ELEMENT_ARRAY_BUFFER, ibo, iboUsed, iboCapacity, batch->indices.data(), ibytes);
+    glDrawElementsBaseVertex(s.primitive, GLsizei(batch->indices.size()), GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(iat),
+                             GLint(vat / sizeof(GlStreamVertex)));
+    ++count.drawCalls;
+    batch->clear();
+}
+
+}  // namespace qm

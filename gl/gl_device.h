@@ -1,0 +1,152 @@
+// The 3D device on OpenGL 3.3 core. It keeps a shadow of every state and
+// turns draws into GL work only when it must: consecutive draws whose state
+// allows it are gathered into one batch (see GlBatch), which is drawn when a
+// state that changes the program, the GL state or a uniform changes, when a
+// texture the batch uses is rewritten, before a clear, text, present or
+// read-back, and at EndScene.
+//
+// Construct it with a GL 3.3 core context current and the target
+// framebuffer bound; it draws into whatever framebuffer is bound.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "d3d/device3d.h"
+#include "d3d/device_state.h"
+#include "gl/gl_batch.h"
+#include "gl/gl_draw_state.h"
+#include "gl/gl_program_cache.h"
+#include "gl/gl_texture_array.h"
+
+namespace qm {
+
+class GlDeviceChild;
+class GlMaterial;
+class GlLight;
+class GlSurface;
+class GlViewport;
+class GlTextRenderer;
+
+// How many GL draw calls the device has issued, for the benchmark.
+struct GlDeviceCounters {
+    uint64_t drawCalls = 0;
+    uint64_t programsBuilt = 0;
+};
+
+class GlDevice : public Direct3DDevice {
+  public:
+    GlDevice(int targetWidth, int targetHeight);
+    ~GlDevice() override;
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    // Draws whatever is batched. Contexts call it before presenting or
+    // reading the back buffer.
+    void flush();
+    // Forget what GL state the device believes is set (after GL work of
+    // someone else on the same context).
+    void invalidateGlState() { applied.valid = false; }
+    const GlDeviceCounters& counters() const { return count; }
+    int targetWidth() const { return width; }
+    int targetHeight() const { return height; }
+
+    // ---- Direct3DDevice
+    HRESULT CreateSurface(const DDSURFACEDESC2& desc,
+                          std::unique_ptr<DirectDrawSurface>& surface) override;
+    HRESULT CreateVertexBuffer(const D3DVERTEXBUFFERDESC& desc,
+                               std::unique_ptr<Direct3DVertexBuffer>& buffer,
+                               uint32_t flags) override;
+    HRESULT CreateMaterial(std::unique_ptr<Direct3DMaterial>& material) override;
+    HRESULT CreateLight(std::unique_ptr<Direct3DLight>& light) override;
+    HRESULT CreateViewport(std::unique_ptr<Direct3DViewport>& viewport) override;
+    HRESULT AddViewport(Direct3DViewport* viewport) override;
+    HRESULT SetCurrentViewport(Direct3DViewport* viewport) override;
+    HRESULT FindZBufferFormat(DDPIXELFORMAT& format) override;
+    HRESULT EvictManagedTextures() override;
+    HRESULT GetCaps(D3DDEVICEDESC& hardware, D3DDEVICEDESC& software) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t& value) override;
+    HRESULT SetLightState(D3DLIGHTSTATETYPE state, uint32_t value) override;
+    HRESULT GetLightState(D3DLIGHTSTATETYPE state, uint32_t& value) override;
+    HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                 uint32_t value) override;
+    HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                 uint32_t& value) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX& matrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX& matrix) override;
+    HRESULT SetTexture(uint32_t stage, Direct3DTexture* texture) override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
+                          uint32_t vertexCount, uint32_t flags) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
+                                 uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
+                                 uint32_t flags) override;
+    HRESULT DrawPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBuffer* buffer,
+                            uint32_t startVertex, uint32_t vertexCount, uint32_t flags) override;
+    HRESULT DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBuffer* buffer,
+                                   const uint16_t* indices, uint32_t indexCount,
+                                   uint32_t flags) override;
+    HRESULT DrawText(int x, int y, COLORREF colour, const char* text) override;
+
+    // ---- for the device's own objects
+    void attach(GlDeviceChild* child);
+    void detach(GlDeviceChild* child);
+    void stateChanged() { dirty = true; }
+    void textureChanging(const GlSurface* texture);
+    void textureBindingLost() { applied.valid = false; }
+    GlTextureArrays& textureArrays() { return *arrays; }
+    void forgetTexture(const GlSurface* texture);
+    HRESULT clearRects(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour,
+                       float z);
+
+  private:
+    HRESULT draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* vertices, uint32_t vertexCount,
+                 const uint16_t* indices, uint32_t indexCount, uint32_t flags);
+    void composeCurrent();
+    void applyFixedState(const GlDrawState& s);
+    void bindUnit(uint32_t unit, GLuint texture, GLuint sampler);
+    GLuint samplerFor(uint32_t address, uint32_t mag, uint32_t min);
+    size_t stream(GLenum target, GLuint buffer, size_t& used, size_t& capacity, const void* data,
+                  size_t bytes);
+
+    int width, height;
+    DeviceState shadow;
+    bool dirty = true;
+    bool compareNeeded = true;
+    bool inScene = false;
+    GlDrawState current;
+    GlShaderLimits limits;
+    std::unique_ptr<GlProgramCache> programs;
+    std::unique_ptr<GlBatch> batch;
+    std::unique_ptr<GlTextRenderer> text;
+    std::unique_ptr<GlTextureArrays> arrays;
+
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    size_t vboUsed = 0, vboCapacity = 0, iboUsed = 0, iboCapacity = 0;
+    std::unordered_map<uint32_t, GLuint> samplers;
+
+    struct Applied {
+        bool valid = false;
+        GlDrawState state;
+        GLuint program = 0;
+        GLuint unitTexture[32] = {};
+        GLuint unitSampler[32] = {};
+    } applied;
+
+    std::unordered_set<GlDeviceChild*> children;
+    std::vector<GlMaterial*> materials;
+    std::vector<GlViewport*> viewports;
+    GlViewport* currentViewport = nullptr;
+    uint32_t nextMaterialHandle = 1;
+    GLint maxTextureSize = 2048;
+    GlDeviceCounters count;
+};
+
+}  // namespace qm

@@ -1,0 +1,55 @@
+#include "gl/gl_offscreen_target.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace qm {
+
+GlOffscreenTarget::GlOffscreenTarget(int width, int height) : w(width), h(height) {
+    if (w <= 0 || h <= 0) throw std::runtime_error("back buffer size must be positive");
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("the 16-bit back buffer cannot be made");
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+GlOffscreenTarget::~GlOffscreenTarget() {
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+}
+
+void GlOffscreenTarget::bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+}
+
+void GlOffscreenTarget::read(std::vector<uint8_t>& rgb) const {
+    const size_t row = size_t(w) * 3;
+    rgb.resize(row * size_t(h));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    // GL's first row is the bottom one.
+    std::vector<uint8_t> swap(row);
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t* a = rgb.data() + size_t(y) * row;
+        uint8_t* b = rgb.data() + size_t(h - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+}
+
+}  // namespace qm

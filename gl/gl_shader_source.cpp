@@ -1,0 +1,204 @@
+#include "gl/gl_shader_source.h"
+
+#include "d3d/d3d.h"
+
+namespace qm {
+
+namespace {
+
+const char* kFogFunction = R"(
+float fogFactor(float d) {
+    if (uFog.w == 1.0) return exp(-uFog.z * d);
+    if (uFog.w == 2.0) { float e = uFog.z * d; return exp(-e * e); }
+    // Linear; a closed range (end at or before start) fogs everything past it.
+    if (uFog.y <= uFog.x) return d < uFog.y ? 1.0 : 0.0;
+    return clamp((uFog.y - d) / (uFog.y - uFog.x), 0.0, 1.0);
+}
+)";
+
+std::string argument(uint32_t arg) {
+    switch (arg) {
+        case D3DTA_DIFFUSE:
+            return "diffuse";
+        case D3DTA_CURRENT:
+            return "prev";
+        case D3DTA_TEXTURE:
+            return "tex";
+        default:
+            return "vec4(1.0)";
+    }
+}
+
+std::string operation(uint32_t op, const std::string& a1, const std::string& a2) {
+    switch (op) {
+        case D3DTOP_SELECTARG2:
+            return a2;
+        case D3DTOP_MODULATE:
+            return "(" + a1 + " * " + a2 + ")";
+        case D3DTOP_MODULATE2X:
+            return "min(2.0 * " + a1 + " * " + a2 + ", 1.0)";
+        case D3DTOP_MODULATE4X:
+            return "min(4.0 * " + a1 + " * " + a2 + ", 1.0)";
+        case D3DTOP_ADD:
+            return "min(" + a1 + " + " + a2 + ", 1.0)";
+        default:
+            return a1;
+    }
+}
+
+}  // namespace
+
+std::string glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits) {
+    const char* interp = key.flat ? "flat " : "";
+    std::string s = "#version 330 core\n";
+    s += R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aDiffuse;
+layout(location = 3) in vec4 aSpecular;
+layout(location = 4) in vec4 aUv;
+layout(location = 5) in uvec2 aSlot;
+uniform mat4 uWorldView;
+uniform mat4 uProj;
+uniform vec4 uClipMap;
+uniform vec4 uMatDiffuse;
+uniform vec4 uMatAmbient;
+uniform vec4 uMatEmissive;
+uniform vec3 uAmbient;
+uniform vec3 uLightColor;
+uniform vec3 uLightPos;
+uniform vec3 uLightDir;
+uniform vec4 uLightAtt;
+uniform vec4 uLightInfo;
+uniform vec4 uFog;
+out vec2 vUv0;
+out vec2 vUv1;
+flat out uvec2 vSlot;
+out float vFog;
+out float vDepth;
+)";
+    s += std::string(interp) + "out vec4 vDiffuse;\n";
+    s += std::string(interp) + "out vec3 vSpecular;\n";
+    s += kFogFunction;
+    s += R"(
+void main() {
+    vec4 pv = uWorldView * vec4(aPos, 1.0);
+    vec4 clip = uProj * pv;
+)";
+    if (key.lit) {
+        s += R"(
+    vec3 n = normalize(mat3(uWorldView) * aNormal);
+    vec3 c = uMatAmbient.rgb * uAmbient + uMatEmissive.rgb;
+    if (uLightInfo.y > 0.5) {
+        vec3 L;
+        float att = 1.0;
+        if (uLightInfo.x == 3.0) {
+            L = -uLightDir;
+        } else {
+            vec3 toLight = uLightPos - pv.xyz;
+            float d = length(toLight);
+            L = toLight / max(d, 1e-6);
+            float range = uLightAtt.w;
+            // Range 0 means no limit; all-zero terms mean no falloff.
+            if (range > 0.0 && d > range) {
+                att = 0.0;
+            } else if (any(notEqual(uLightAtt.xyz, vec3(0.0)))) {
+                float dn = range > 0.0 ? (range - d) / range : 1.0;
+                att = clamp(uLightAtt.x + uLightAtt.y * dn + uLightAtt.z * dn * dn, 0.0, 1.0);
+            }
+            if (uLightInfo.x == 2.0) {
+                float rho = dot(-L, uLightDir);
+                if (rho <= uLightInfo.w) att = 0.0;
+                else if (rho < uLightInfo.z)
+                    att *= (rho - uLightInfo.w) / (uLightInfo.z - uLightInfo.w);
+            }
+        }
+        c += uMatDiffuse.rgb * uLightColor * max(dot(n, L), 0.0) * att;
+    }
+    vDiffuse = vec4(clamp(c, 0.0, 1.0), uMatDiffuse.a);
+    vSpecular = vec3(0.0);
+)";
+    } else {
+        s += "    vDiffuse = aDiffuse;\n    vSpecular = aSpecular.rgb;\n";
+    }
+    s += key.stages[0].texCoordIndex ? "    vUv0 = aUv.zw;\n" : "    vUv0 = aUv.xy;\n";
+    s += key.stages[1].texCoordIndex ? "    vUv1 = aUv.zw;\n" : "    vUv1 = aUv.xy;\n";
+    s += "    vSlot = aSlot;\n";
+    if (key.fog == GlFogKind::Vertex)
+        s += key.rangeFog ? "    vFog = fogFactor(length(pv.xyz));\n"
+                          : "    vFog = fogFactor(pv.z);\n";
+    else
+        s += "    vFog = 1.0;\n";
+    s += "    vDepth = clip.w;\n";
+    s += R"(
+    clip.xy = clip.xy * uClipMap.xy + clip.w * uClipMap.zw;
+)";
+    if (limits.remapDepth) s += "    clip.z = 2.0 * clip.z - clip.w;\n";
+    s += "    gl_Position = clip;\n}\n";
+    return s;
+}
+
+std::string glFragmentSource(const GlProgramKey& key, const GlShaderLimits&) {
+    const char* interp = key.flat ? "flat " : "";
+    std::string s = R"(
+in vec2 vUv0;
+in vec2 vUv1;
+flat in uvec2 vSlot;
+in float vFog;
+in float vDepth;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+)";
+    s += std::string(interp) + "in vec4 vDiffuse;\n";
+    s += std::string(interp) + "in vec3 vSpecular;\n";
+    s += kFogFunction;
+    const uint32_t active = key.activeStages();
+    for (uint32_t st = 0; st < 2; ++st) {
+        const std::string n = std::to_string(st);
+        const char* uv = st == 0 ? "vUv0" : "vUv1";
+        const bool derivative = key.stages[st].derivativeSampling != 0;
+        const std::string fetch = derivative ? "texture(" : "textureLod(";
+        const std::string tail = derivative ? ")" : ", 0.0)";
+        s += "vec4 sample" + n + "() {\n";
+        if (st < active && key.textures[st] == GlTextureMode::Array) {
+            s += "    if (vSlot[" + n + "] == 65535u) return vec4(1.0);\n";
+            s += "    return " + fetch + "uTex" + n + ", vec3(" + uv + ", float(vSlot[" + n +
+                 "]))" + tail + ";\n";
+        } else {
+            s += "    return vec4(1.0);\n";
+        }
+        s += "}\n";
+    }
+    // Sampler declarations go before the functions that use them.
+    std::string decl = "#version 330 core\n";
+    for (uint32_t st = 0; st < active && st < 2; ++st)
+        if (key.textures[st] == GlTextureMode::Array)
+            decl += "uniform sampler2DArray uTex" + std::to_string(st) + ";\n";
+    s = decl + s;
+
+    s += "void main() {\n    vec4 diffuse = vDiffuse;\n    vec4 cur = diffuse;\n";
+    for (uint32_t st = 0; st < active; ++st) {
+        const GlStageKey& k = key.stages[st];
+        s += "    {\n        vec4 prev = cur;\n";
+        s += key.stageReadsTexture(st) ? "        vec4 tex = sample" + std::to_string(st) + "();\n"
+                                       : "        vec4 tex = vec4(1.0);\n";
+        s += "        cur.rgb = " +
+             operation(k.colorOp, argument(k.colorArg1) + ".rgb", argument(k.colorArg2) + ".rgb") +
+             ";\n";
+        if (k.alphaOp != D3DTOP_DISABLE)
+            s += "        cur.a = " +
+                 operation(k.alphaOp, argument(k.alphaArg1) + ".a", argument(k.alphaArg2) + ".a") +
+                 ";\n";
+        s += "    }\n";
+    }
+    if (key.specular) s += "    cur.rgb = min(cur.rgb + vSpecular, 1.0);\n";
+    if (key.fog == GlFogKind::Table)
+        s += "    cur.rgb = mix(uFogColor, cur.rgb, fogFactor(vDepth));\n";
+    else if (key.fog == GlFogKind::Vertex)
+        s += "    cur.rgb = mix(uFogColor, cur.rgb, clamp(vFog, 0.0, 1.0));\n";
+    s += "    fragColor = cur;\n}\n";
+    return s;
+}
+
+}  // namespace qm

@@ -1,0 +1,64 @@
+// A 16-bit 5-6-5 surface of a GlDevice. Its pixels live in memory, where the
+// program locks and writes them; a texture surface is also an RGBA8 layer of
+// a GL array texture (see GlTextureArray), refreshed from the pixels on
+// Unlock and ReleaseDC (sampling 5-6-5 with filtering is several times
+// slower on a software rasteriser). The format has no alpha channel, so
+// texture alpha reads 1.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "d3d/device3d.h"
+#include "gl/gl_device_child.h"
+#include "gl/gl_texture_array.h"
+
+namespace qm {
+
+class GlSurface : public DirectDrawSurface, public Direct3DTexture, public GlDeviceChild {
+  public:
+    GlSurface(GlDevice* device, const DDSURFACEDESC2& desc);
+    ~GlSurface() override;
+
+    // ---- DirectDrawSurface
+    HRESULT Lock(DDSURFACEDESC2& desc, uint32_t flags) override;
+    HRESULT Unlock() override;
+    HRESULT SetColorKey(uint32_t flags, uint32_t low, uint32_t high) override;
+    HRESULT GetPixelFormat(DDPIXELFORMAT& format) override;
+    HRESULT GetDC() override;
+    COLORREF GetPixel(int x, int y) override;
+    COLORREF SetPixel(int x, int y, COLORREF colour) override;
+    HRESULT ReleaseDC() override;
+    HRESULT QueryTexture(Direct3DTexture** texture) override;
+
+    // ---- Direct3DTexture
+    HRESULT Load(Direct3DTexture* source) override;
+
+    void deviceGone() override;
+
+    // The array and layer holding the texture (null for other surfaces).
+    GlTextureArray* array() const { return layers; }
+    int layer() const { return layerIndex; }
+    // Uploads the pixels again (after the array was reallocated).
+    void refill() { upload(); }
+    uint32_t width() const { return w; }
+    uint32_t height() const { return h; }
+    const std::vector<uint16_t>& pixels() const { return memory; }
+
+  private:
+    void upload();
+    uint32_t w, h;
+    bool isTexture;
+    bool locked = false;
+    bool inDC = false;
+    bool dcDirty = false;
+    std::vector<uint16_t> memory;
+    std::vector<uint8_t> expanded;  // upload scratch, kept to avoid reallocations
+    GlTextureArray* layers = nullptr;
+    int layerIndex = -1;
+    uint32_t colorKeyLow = 0, colorKeyHigh = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,79 @@
+#include "gl/gl_texture_array.h"
+
+#include <algorithm>
+
+#include "gl/gl_surface.h"
+
+namespace qm {
+
+GlTextureArray::GlTextureArray(uint32_t width, uint32_t height, int layers)
+    : w(width), h(height), maxLayers(layers) {
+    glGenTextures(1, &texture);
+}
+
+GlTextureArray::~GlTextureArray() {
+    glDeleteTextures(1, &texture);
+}
+
+void GlTextureArray::grow() {
+    const int next = std::min(maxLayers, std::max(4, capacity * 2));
+    // A fresh store: draws already issued keep sampling the old one.
+    glDeleteTextures(1, &texture);
+    glGenTextures(1, &texture);
+    glActiveTexture(kUploadUnit);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, GLsizei(w), GLsizei(h), next, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    capacity = next;
+    owners.resize(size_t(capacity), nullptr);
+    for (int layer = 0; layer < used; ++layer)
+        if (owners[size_t(layer)]) owners[size_t(layer)]->refill();
+}
+
+int GlTextureArray::acquire(GlSurface* owner) {
+    int layer;
+    if (!freeLayers.empty()) {
+        layer = freeLayers.back();
+        freeLayers.pop_back();
+    } else {
+        if (used == maxLayers) return -1;
+        if (used == capacity) grow();
+        layer = used++;
+    }
+    owners[size_t(layer)] = owner;
+    return layer;
+}
+
+void GlTextureArray::release(int layer) {
+    owners[size_t(layer)] = nullptr;
+    freeLayers.push_back(layer);
+}
+
+void GlTextureArray::upload(int layer, const uint8_t* rgba) {
+    glActiveTexture(kUploadUnit);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, GLsizei(w), GLsizei(h), 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, rgba);
+}
+
+GlTextureArrays::GlTextureArrays() {
+    GLint layers = 256;
+    glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
+    maxLayers = std::clamp(layers, 1, 1024);
+}
+
+GlTextureArray* GlTextureArrays::acquire(uint32_t width, uint32_t height, GlSurface* owner,
+                                         int& layer) {
+    for (auto& a : arrays)
+        if (a->width() == width && a->height() == height && !a->full()) {
+            layer = a->acquire(owner);
+            if (layer >= 0) return a.get();
+        }
+    arrays.push_back(std::make_unique<GlTextureArray>(width, height, maxLayers));
+    layer = arrays.back()->acquire(owner);
+    return arrays.back().get();
+}
+
+}  // namespace qm

@@ -1,0 +1,220 @@
+#include "shell/base_app.h"
+#include "os/window_system.h"
+#include "shell/system_display.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "audio/music_player.h"
+#include "base/fatal.h"
+#include "d3d/graphics_context.h"
+#include "driver/clock.h"
+#include "driver/demo.h"
+#include "driver/loading_screen.h"
+#include "gl/contexts.h"
+#include "render/render_device.h"
+
+namespace qm {
+
+BaseApp* BaseApp::current = nullptr;
+
+namespace {
+
+constexpr const char* kTitle = "Quillmara - Varko '99";
+
+}  // namespace
+
+BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table) : options(opts), scenes(table) {
+    active = true;
+    windowed = true;
+    quitRequested = false;
+    title = kTitle;
+    width = 640;
+    height = 480;
+    if (options.offline()) {
+        auto virtualOne = std::make_unique<VirtualClock>(options.fps);
+        virtualClock = virtualOne.get();
+        clock = std::move(virtualOne);
+        startHeadless();
+    } else {
+        clock = std::make_unique<RealClock>();
+        if (!createWindow()) fatal("Error during app init.");
+    }
+    updateWindowRects();
+    fpsLastTime = 0;
+    current = this;
+}
+
+BaseApp::~BaseApp() {
+    if (current == this) current = nullptr;
+    demo.reset();
+    device.reset();
+    window.reset();
+}
+
+bool BaseApp::createWindow() {
+    try {
+        window = qm::createWindow(title, width, height);
+        setWindowIcon();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillmara: %s\n", e.what());
+        return false;
+    }
+    device = std::make_unique<RenderDevice>(window.get(), systemDisplayPlatform());
+    if (!chooseSettings()) {
+        quitRequested = true;
+        messages.postQuit();
+        return true;
+    }
+    if (windowed) window->show();
+    startDevice();
+    return true;
+}
+
+bool BaseApp::chooseSettings() {
+    // The set-up dialog makes the choices, unless the command line did.
+    if (options.dialog) return runSetupDialog();
+    Display& display = device->display;
+    if (!display.selectDefaults(uint32_t(options.width), uint32_t(options.height)))
+        fatal("Could not find any suitable D3D driver.");
+    loop = options.loop;
+    width = int(display.mode->width);
+    height = int(display.mode->height);
+    // A size the display does not list still plays in a window: the back
+    // buffer is scaled into it.
+    if (!options.fullscreen) {
+        width = options.width;
+        height = options.height;
+    }
+    windowed = !options.fullscreen;
+    if (windowed) window->setClientSize(width, height);
+    return true;
+}
+
+void BaseApp::startDevice() {
+    device->display.setWindowed(windowed);
+    device->vsync = options.vsync;
+    device->create(width, height, 16);
+    updateWindowRects();
+    startDemo();
+}
+
+void BaseApp::startHeadless() {
+    width = options.width;
+    height = options.height;
+    loop = options.loop;
+    windowed = true;
+    device = std::make_unique<RenderDevice>(createHeadlessContext(width, height));
+    device->create(0, 0, 0);
+    startDemo();
+}
+
+void BaseApp::startDemo() {
+    // The player's notifications come back through the message queue and
+    // are handled on the main thread when the loop takes them.
+    auto poster = [this](Mp3Kit* kit, uint32_t code) {
+        messages.postCall([kit, code] { kit->dispatchNotification(code); });
+    };
+    player = std::make_unique<MusicPlayer>(
+        options.offline() ? Mp3Kit::Output::Offline : Mp3Kit::Output::Device, poster);
+    if (virtualClock) {
+        VirtualClock* vc = virtualClock;
+        player->setOfflineClock([vc] { return vc->seconds(); });
+    }
+    player->Stop();
+    player->SeekPosition(0, 440);
+
+    demo = std::make_unique<Demo>(scenes, *clock);
+    demo->device = device.get();
+    demo->player = player.get();
+    demo->loop = loop;
+    demo->messages = &messages;
+    if (options.trace || !options.captureDir.empty() || options.bench) demo->trace = stderr;
+
+    device->clear();
+    device->lastResult = device->device->BeginScene();
+    drawLoadingScreen(*demo);
+    device->lastResult = device->device->EndScene();
+    device->display.present();
+    preload(*demo);
+
+    demo->switchScene(10);
+    player->Play();
+}
+
+int BaseApp::runMessageLoop() {
+    for (;;) {
+        // At most one message a pass, window events and application
+        // messages alike; then one frame, whether or not there was one.
+        WindowEvent event;
+        AppMessage message;
+        if (window && window->pollEvent(event)) {
+            handleEvent(event);
+        } else if (messages.take(message)) {
+            if (message.type == AppMessage::Type::Quit) return 0;
+            if (message.call) message.call();
+        }
+        renderFrame();
+    }
+}
+
+void BaseApp::handleEvent(const WindowEvent& event) {
+    switch (event.type) {
+        case WindowEventType::Close:
+            closeWindow();
+            break;
+        case WindowEventType::Moved:
+        case WindowEventType::Resized:
+            if (current) updateWindowRects();
+            break;
+        case WindowEventType::Key:
+            // Escape ends the demo, as closing the window does.
+            if (event.key == Key::Escape) closeWindow();
+            if (event.key == Key::Enter && event.alt) toggleFullScreen();
+            if (event.key == Key::F12) saveFramePending = true;
+            break;
+    }
+}
+
+void BaseApp::closeWindow() {
+    quitRequested = true;
+    active = false;
+    messages.postQuit();
+}
+
+void BaseApp::renderFrame() {
+    // Nothing to draw when start-up stopped before the demo (the set-up
+    // dialog was quitted); the quit message is already waiting.
+    if (!demo) return;
+    if (beforeFrame) beforeFrame();
+    device->lastResult = device->device->BeginScene();
+    demo->frame();
+    device->lastResult = device->device->EndScene();
+    countFrame();
+    device->display.present();
+    if (afterPresent) afterPresent();
+    if (saveFramePending) saveFrame();
+    device->clear();
+    if (virtualClock) virtualClock->advance();
+}
+
+void BaseApp::countFrame() {
+    const float now = float(systemMilliseconds()) * 0.001f;
+    fpsFrames += 1;
+    if (now - fpsLastTime > 1.0f) {
+        fps = float(fpsFrames) / (now - fpsLastTime);
+        fpsFrames = 0;
+        fpsLastTime = now;
+    }
+    // The overlay carries no text in this production, so fps is not shown.
+    device->drawText(10, 10, 255, "%s", "");
+}
+
+void BaseApp::updateWindowRects() {
+    clientRect = {0, 0, width, height};
+    if (!device) return;
+    Rect outer = window ? window->outerRect() : Rect{0, 0, width, height};
+    device->display.setWindowRects(clientRect, outer);
+}
+
+}  // namespace qm

@@ -1,0 +1,97 @@
+// The application object: the whole start-up runs inside its construction
+// (window, display and device, music, demo, loading screen, first scene);
+// runMessageLoop then draws one frame per pass and never blocks; destruction
+// tears it all down again.
+//
+// Played, it opens a window through the platform. Offline (capture, video,
+// bench) it has no window and no audio device: it draws into a headless
+// context on a virtual clock that moves by one frame per pass, and hooks
+// take each finished frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "d3d/window.h"
+#include "driver/app_messages.h"
+#include "driver/scene_entry.h"
+#include "shell/command_line.h"
+
+namespace qm {
+
+class Clock;
+class Demo;
+class MusicPlayer;
+class RenderDevice;
+class VirtualClock;
+
+class BaseApp {
+  public:
+    // The whole start-up. Throws "Error during app init." when the window
+    // cannot be made, and any other fatal error on the way.
+    BaseApp(const AppOptions& options, const SceneTable& scenes);
+    virtual ~BaseApp();
+    BaseApp(const BaseApp&) = delete;
+    BaseApp& operator=(const BaseApp&) = delete;
+
+    // Runs until the quit message is taken; returns its code (0).
+    int runMessageLoop();
+    void renderFrame();
+    void countFrame();
+    void updateWindowRects();
+
+    // The one application, set at the end of construction.
+    static BaseApp* current;
+
+    // Called around every frame of the loop (offline work: timing, writing).
+    std::function<void()> beforeFrame;
+    std::function<void()> afterPresent;
+
+    // The application's message queue; posting Quit ends the loop.
+    AppMessageQueue messages;
+    // The music lives until the application is gone, after everything that
+    // could send it a command (and before the queue its thread posts to).
+    std::unique_ptr<MusicPlayer> player;
+
+    std::unique_ptr<Window> window;
+    bool active = true;
+    bool quitRequested = false;
+    bool windowed = true;
+    bool loop = false;
+    std::string className = "BaseApp";
+    std::string title;
+    int width = 640, height = 480;
+    Rect clientRect;
+    float fpsLastTime = 0;
+    int fpsFrames = 0;
+    float fps = 0;
+    std::unique_ptr<Clock> clock;
+    VirtualClock* virtualClock = nullptr;  // the clock when offline
+    std::unique_ptr<RenderDevice> device;
+    std::unique_ptr<Demo> demo;
+
+    AppOptions options;
+
+  private:
+    bool createWindow();
+    // Applies the set-up choices to the display; false when the user quit.
+    bool chooseSettings();
+    void startHeadless();
+    void startDevice();
+    void startDemo();
+    void handleEvent(const WindowEvent& event);
+    void closeWindow();
+
+    // app/base_app_comforts.cpp: the set-up dialog's steps of createWindow,
+    // the window icon, and the player's keys (Alt+Enter, F12).
+    bool runSetupDialog();
+    void setWindowIcon();
+    void toggleFullScreen();
+    void saveFrame();
+    bool saveFramePending = false;
+
+    SceneTable scenes;
+};
+
+}  // namespace qm

@@ -1,0 +1,102 @@
+#include "shell/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <regex>
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillmara [--no-dialog] [--windowed | --fullscreen] [--mode WxH] [--loop]\n"
+    "                 [--no-vsync] [--capture DIR [--fps N] [--from S] [--to S]]\n"
+    "                 [--video FILE [--fps N]] [--bench [--fps N]] [--trace] [--list-data]\n"
+    "                 [--help] [--version]\n";
+
+bool parseMode(const std::string& text, int& w, int& h) {
+    static const std::regex form("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) return false;
+    w = std::stoi(m[1]);
+    h = std::stoi(m[2]);
+    return w <= 16384 && h <= 16384;
+}
+
+ParseOutcome fail(std::FILE* err, const std::string& line) {
+    std::fprintf(err, "quillmara: %s\n%s", line.c_str(), kUsage);
+    return ParseOutcome::Error;
+}
+
+}  // namespace
+
+ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, std::FILE* out,
+                              std::FILE* err) {
+    CLI::App app{
+        "Quillmara, a real-time demo by Varko: a set-up dialog, a loading screen and ten "
+        "scenes played to their own soundtrack. With --capture, --video or --bench it "
+        "renders without a window on a clock that moves by exactly 1/fps a frame.",
+        "quillmara"};
+    app.set_version_flag("--version", "quillmara 1.0.0");
+
+    std::string mode;
+    bool windowed = false;
+    app.add_flag("--no-dialog", o.noDialog,
+                 "Play at once with the options given, no set-up dialog (the dialog asks "
+                 "first unless --no-dialog, --windowed, --fullscreen or --mode is given)");
+    auto* win =
+        app.add_flag("--windowed", windowed, "Play in a window (the default), no set-up dialog");
+    auto* full =
+        app.add_flag("--fullscreen", o.fullscreen, "Play in full screen, no set-up dialog");
+    win->excludes(full);
+    auto* modeOpt = app.add_option(
+        "--mode", mode, "Display or capture size, WxH (default 640x480), no set-up dialog");
+    bool noVsync = false;
+    app.add_flag("--no-vsync", noVsync,
+                 "Draw frames as fast as possible instead of once per display refresh");
+    app.add_flag("--loop", o.loop, "Start again with the intro instead of quitting at the end");
+    auto* capture = app.add_option("--capture", o.captureDir,
+                                   "Render headless and write DIR/frame_NNNNNN.png (and "
+                                   "DIR/soundtrack.wav when there is a soundtrack)");
+    auto* fps = app.add_option("--fps", o.fps, "Frames per second of demo time (default 60)");
+    auto* from = app.add_option("--from", o.from, "Capture: first demo second written (default 0)");
+    auto* to = app.add_option("--to", o.to, "Capture: last demo second written (default: the end)");
+    auto* video = app.add_option("--video", o.videoFile,
+                                 "Render headless into FILE through ffmpeg (H.264, soundtrack "
+                                 "as AAC)");
+    auto* bench = app.add_flag("--bench", o.bench,
+                               "Render headless without writing and print the time per frame "
+                               "of every scene");
+    capture->excludes(video)->excludes(bench);
+    video->excludes(bench);
+    app.add_flag("--trace", o.trace,
+                 "Print every scene switch on stderr (always on with --capture and --bench)");
+    app.add_flag("--list-data", o.listData, "List the embedded data files and their sizes");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), out);
+        return ParseOutcome::Done;
+    } catch (const CLI::CallForVersion& e) {
+        std::fprintf(out, "%s\n", e.what());
+        return ParseOutcome::Done;
+    } catch (const CLI::ParseError& e) {
+        return fail(err, e.what());
+    }
+
+    o.vsync = !noVsync;
+    o.dialog = !(o.noDialog || windowed || o.fullscreen || *modeOpt || o.offline());
+    if (*modeOpt && !parseMode(mode, o.width, o.height))
+        return fail(err, "--mode: '" + mode + "' is not a size like 640x480");
+    if (*fps && (o.fps < 1 || o.fps > 1000))
+        return fail(err, "--fps: " + std::to_string(o.fps) + " is not between 1 and 1000");
+    if (*fps && !o.offline()) return fail(err, "--fps needs --capture, --video or --bench");
+    if ((*from || *to) && o.captureDir.empty()) return fail(err, "--from and --to need --capture");
+    if (*from && o.from < 0) return fail(err, "--from: a time cannot be negative");
+    if (*to && o.to < 0) return fail(err, "--to: a time cannot be negative");
+    if (*to && o.to < o.from) return fail(err, "--to comes before --from");
+    if (o.offline() && o.fullscreen) return fail(err, "--fullscreen needs a window to play in");
+    return ParseOutcome::Run;
+}
+
+}  // namespace qm

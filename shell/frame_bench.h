@@ -1,0 +1,50 @@
+// Benchmark: the offline loop without writing anything; the time of every
+// frame is kept under the key of the scene that drew it, and at the end a
+// table gives each scene's frames, median, 99th percentile and maximum, a
+// total row, and the start-up time.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "shell/progress_bar.h"
+
+namespace qm {
+
+class BaseApp;
+
+struct FrameStats {
+    size_t frames = 0;
+    double median = 0, p99 = 0, max = 0;  // milliseconds
+};
+
+// Median (the mean of the two middle values for an even count), 99th
+// percentile by nearest rank, and maximum.
+FrameStats frameStats(std::vector<double> milliseconds);
+
+class FrameBench {
+  public:
+    // `processStart` is when the program started.
+    FrameBench(BaseApp& app, std::chrono::steady_clock::time_point processStart);
+    // Prints the table to `out`.
+    void finish(std::FILE* out);
+
+  private:
+    struct Row {
+        int32_t key;
+        std::vector<double> ms;
+    };
+
+    BaseApp& app;
+    std::chrono::steady_clock::time_point processStart, frameStart;
+    double startupMs = -1;
+    int32_t frameKey = 0;
+    std::vector<Row> rows;  // in the order the scenes were first drawn
+    ProgressBar progress;
+    long frames = 0;
+    double lastTime = 0;
+};
+
+}  // namespace qm

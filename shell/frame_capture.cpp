@@ -1,0 +1,61 @@
+#include "shell/frame_capture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "audio/music_player.h"
+#include "base/fatal.h"
+#include "d3d/graphics_context.h"
+#include "data/png_writer.h"
+#include "driver/clock.h"
+#include "driver/demo.h"
+#include "render/render_device.h"
+#include "shell/base_app.h"
+
+namespace qm {
+
+FrameCapture::FrameCapture(BaseApp& a, std::string d, double f, double t)
+    : app(a), dir(std::move(d)), from(f), to(t), progress(stderr, t >= 0 ? t : 440.0) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) fatal("Can't make the capture folder [%s]: %s", dir.c_str(), ec.message().c_str());
+    app.afterPresent = [this] { afterPresent(); };
+    app.demo->beforeTrace = [this] { progress.clearLine(); };
+}
+
+void FrameCapture::afterPresent() {
+    const VirtualClock& clock = *app.virtualClock;
+    const double t = clock.seconds();
+    const int64_t index = clock.frame();
+    lastTime = t;
+    ++frames;
+    if (t >= from && (to < 0 || t <= to)) {
+        GraphicsContext& context = *app.device->display.context;
+        context.readBackBuffer(rgb);
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(index));
+        const std::string path = (std::filesystem::path(dir) / name).string();
+        std::string error;
+        if (!writePng(path, rgb.data(), context.width(), context.height(), error))
+            fatal("%s", error.c_str());
+        ++written;
+    }
+    progress.update(t, frames);
+    // The next frame would lie past the end: stop after this one.
+    if (to >= 0 && double(index + 1) / app.options.fps > to) app.messages.postQuit();
+}
+
+void FrameCapture::finish() {
+    progress.finish(lastTime, frames);
+    std::fprintf(stderr, "capture: %ld frames in %s\n", written, dir.c_str());
+    MusicPlayer* player = app.player.get();
+    std::error_code ec;
+    if (player && std::filesystem::exists(player->path(), ec)) {
+        const std::string wav = (std::filesystem::path(dir) / "soundtrack.wav").string();
+        const double end = double(app.virtualClock->frame()) / app.options.fps;
+        if (player->writeWav(wav, end)) std::fprintf(stderr, "capture: music in %s\n", wav.c_str());
+    }
+}
+
+}  // namespace qm

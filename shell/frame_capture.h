@@ -1,0 +1,38 @@
+// Capture: every frame of an offline run is rendered from demo time 0, and
+// those with from <= t <= to are written as DIR/frame_NNNNNN.png (the frame
+// index from 0, so frame N is at N / fps). The music as it would have played
+// goes beside them as DIR/soundtrack.wav, from time 0, when there is one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/progress_bar.h"
+
+namespace qm {
+
+class BaseApp;
+
+class FrameCapture {
+  public:
+    // Makes DIR when it is missing; throws a message text when it cannot.
+    FrameCapture(BaseApp& app, std::string dir, double from, double to);
+    // After the loop: ends the progress line and writes the soundtrack.
+    void finish();
+
+    long written = 0;
+
+  private:
+    void afterPresent();
+
+    BaseApp& app;
+    std::string dir;
+    double from, to;
+    ProgressBar progress;
+    std::vector<uint8_t> rgb;
+    double lastTime = 0;
+    long frames = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,112 @@
+// The program's entry point: reads the command line, builds the application
+// (the whole start-up), runs its loop, and is the one place where a fatal
+// error is reported.
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "base/fatal.h"
+#include "d3d/window.h"
+#include "data/data_store_listing.h"
+#include "os/window_system.h"
+#include "scenes/scene_table.h"
+#include "shell/base_app.h"
+#include "shell/command_line.h"
+#include "shell/frame_bench.h"
+#include "shell/frame_capture.h"
+#include "shell/video_export.h"
+
+namespace {
+
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+// Shows a fatal text: always on stderr, and in a box when the demo was
+// playing on a display.
+void report(bool boxes, const char* caption, const std::string& text) {
+    std::fputs(text.c_str(), stderr);
+    if (text.empty() || text.back() != '\n') std::fputc('\n', stderr);
+    if (boxes) qm::showMessageBox(caption, text);
+}
+
+std::string format(const char* pattern, const char* a, const char* b = "") {
+    const int n = std::snprintf(nullptr, 0, pattern, a, b);
+    std::string out(size_t(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), pattern, a, b);
+    out.resize(size_t(n));
+    return out;
+}
+
+int play(const qm::AppOptions& options) {
+    std::string ffmpeg;
+    if (!options.videoFile.empty()) {
+        ffmpeg = qm::findFfmpeg();
+        if (ffmpeg.empty()) {
+            std::fprintf(stderr,
+                         "quillmara: --video needs ffmpeg, which is not installed "
+                         "(apt-get install ffmpeg)\n");
+            return 1;
+        }
+    }
+    qm::BaseApp app(options, qm::sceneTable());
+    std::unique_ptr<qm::FrameCapture> capture;
+    std::unique_ptr<qm::VideoExport> video;
+    std::unique_ptr<qm::FrameBench> bench;
+    if (!options.captureDir.empty())
+        capture =
+            std::make_unique<qm::FrameCapture>(app, options.captureDir, options.from, options.to);
+    if (!options.videoFile.empty())
+        video = std::make_unique<qm::VideoExport>(app, options.videoFile, ffmpeg);
+    if (options.bench) bench = std::make_unique<qm::FrameBench>(app, kProcessStart);
+    const int code = app.runMessageLoop();
+    if (capture) capture->finish();
+    if (video) video->finish();
+    if (bench) bench->finish(stdout);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qm::AppOptions options;
+    switch (qm::parseCommandLine(argc, argv, options, stdout, stderr)) {
+        case qm::ParseOutcome::Done:
+            return 0;
+        case qm::ParseOutcome::Error:
+            return 2;
+        case qm::ParseOutcome::Run:
+            break;
+    }
+    if (options.listData) {
+        qm::listDataStore(stdout);
+        return 0;
+    }
+    if (!options.offline() && !qm::displayAvailable()) {
+        std::fprintf(stderr,
+                     "quillmara: no display to play on; render the demo with --video FILE or "
+                     "--capture DIR instead\n");
+        return 1;
+    }
+    const bool boxes = !options.offline();
+    // A failure ends the program with a non-zero status, so that scripts
+    // see it.
+    try {
+        return play(options);
+    } catch (const qm::FatalError& e) {
+        report(boxes, "Error", format("Error : %s.\n", e.what()));
+    } catch (const std::exception& e) {
+        const int error = errno;
+        std::fprintf(stderr, "quillmara: %s\n", e.what());
+        report(boxes, "Quillmara",
+               format("Unhandled exception.\nGetLastError : %s\n%s\n\n\nUnrecoverable error.",
+                      error ? std::strerror(error) : "", "Traceback : \n"));
+    } catch (...) {
+        const int error = errno;
+        report(boxes, "Quillmara",
+               format("Unhandled exception.\nGetLastError : %s\n%s\n\n\nUnrecoverable error.",
+                      error ? std::strerror(error) : "", "Traceback : \n"));
+    }
+    return 1;
+}

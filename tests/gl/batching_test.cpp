@@ -1,0 +1,85 @@
+#include "gl/gl_device.h"
+#include "tests/gl/gl_fixture.h"
+
+namespace qm::test {
+namespace {
+
+// Source + destination x source colour depends on the order of the draws,
+// so batching that reordered them would show.
+TEST_F(GlFixture, BatchedDrawsBlendInTheirOwnOrder) {
+    clear(0x00101010);
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+    dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+    dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_SRCCOLOR);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    // More textures than one batch can bind, in an irregular order.
+    std::vector<Direct3DTexture*> set;
+    std::vector<Rgb> colours;
+    for (int i = 0; i < 40; ++i) {
+        const D3DCOLOR c =
+            rgbaColor(uint32_t(20 + 5 * i), uint32_t(200 - 4 * i), uint32_t((i * 37) % 256));
+        set.push_back(solidTexture(c));
+        colours.push_back(stored(rgbOf(c)));
+    }
+    Rgb expected = stored(rgbOf(0x101010));
+    for (int n = 0; n < 60; ++n) {
+        const int i = (n * 7 + n / 5) % 40;
+        dev->SetTexture(0, set[size_t(i)]);
+        fullQuad(0xFFFFFFFF);
+        const Rgb& s = colours[size_t(i)];
+        expected = stored(saturate({s.r + expected.r * s.r / 255, s.g + expected.g * s.g / 255,
+                                    s.b + expected.b * s.b / 255}));
+    }
+    read();
+    EXPECT_RGB_NEAR(at(32, 32), expected, "after 60 draws");
+}
+
+// A texture rewritten between two draws: the first draw keeps the old
+// pixels.
+TEST_F(GlFixture, RewrittenTextureAffectsOnlyLaterDraws) {
+    clear(0);
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    Direct3DTexture* t = solidTexture(0x00FF0000);
+    dev->SetTexture(0, t);
+    drawStrip(quad(0, 0, 32, 64, 0.5f, 0xFFFFFFFF));
+    DDSURFACEDESC2 d{};
+    textures.back()->Lock(d, 0);
+    std::fill_n(static_cast<uint16_t*>(d.lpSurface), 4, pack565(0, 0, 255));
+    textures.back()->Unlock();
+    drawStrip(quad(32, 0, 64, 64, 0.5f, 0xFFFFFFFF));
+    read();
+    EXPECT_GT(at(10, 10).r, 200);
+    EXPECT_GT(at(50, 10).b, 200);
+    EXPECT_LT(at(50, 10).r, 50);
+}
+
+// Glyph-like strips that change only their texture share GL draw calls.
+TEST_F(GlFixture, TextureChangesAloneDoNotSplitBatches) {
+    auto* gl = dynamic_cast<GlDevice*>(dev);
+    ASSERT_NE(gl, nullptr);
+    clear(0);
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    std::vector<Direct3DTexture*> set;
+    for (int i = 0; i < 9; ++i)
+        set.push_back(solidTexture(rgbaColor(uint32_t(i), 1, 1)));
+    gl->flush();
+    const uint64_t before = gl->counters().drawCalls;
+    for (int n = 0; n < 500; ++n) {
+        dev->SetTexture(0, set[size_t(n * 5 % 9)]);
+        drawStrip(quad(float(n % 60), float(n % 50), float(n % 60 + 4), float(n % 50 + 8), 0.5f,
+                       0xFFFFFFFF));
+    }
+    gl->flush();
+    EXPECT_EQ(gl->counters().drawCalls - before, 1u);
+}
+
+}  // namespace
+}  // namespace qm::test

@@ -1,0 +1,65 @@
+#include "shell/base_app.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "driver/clock.h"
+#include "driver/demo.h"
+#include "render/render_device.h"
+#include "scenes/scene_table.h"
+
+namespace qm {
+namespace {
+
+AppOptions offline() {
+    AppOptions o;
+    o.bench = true;
+    o.fps = 10;
+    o.width = 32;
+    o.height = 24;
+    return o;
+}
+
+std::unique_ptr<BaseApp> makeApp(const AppOptions& o) {
+    try {
+        return std::make_unique<BaseApp>(o, sceneTable());
+    } catch (const std::runtime_error&) {
+        return nullptr;  // no headless context on this machine
+    }
+}
+
+TEST(BaseApp, OfflineRunEndsAtTheQuitRow) {
+    auto app = makeApp(offline());
+    if (!app) GTEST_SKIP() << "no headless context";
+    app->demo->trace = nullptr;
+    long frames = 0;
+    app->afterPresent = [&] { ++frames; };
+    EXPECT_EQ(app->runMessageLoop(), 0);
+    // The end credits hand over at the first frame past 440 s, frame 4401
+    // at 10 frames a second; the loop ends at the next pass.
+    EXPECT_EQ(frames, 4402);
+    EXPECT_EQ(app->demo->currentKey, 1);
+    EXPECT_EQ(app->device->stackDepth(), 3u);
+}
+
+TEST(BaseApp, OneMessageAndOneFramePerPass) {
+    auto app = makeApp(offline());
+    if (!app) GTEST_SKIP() << "no headless context";
+    app->demo->trace = nullptr;
+    // The player's ready notification is already waiting; these follow it.
+    std::vector<int64_t> handledAt;
+    for (int i = 0; i < 4; ++i)
+        app->messages.postCall([&] { handledAt.push_back(app->virtualClock->frame()); });
+    app->afterPresent = [&] {
+        if (app->virtualClock->frame() == 10) app->messages.postQuit();
+    };
+    EXPECT_EQ(app->runMessageLoop(), 0);
+    EXPECT_EQ(handledAt, (std::vector<int64_t>{1, 2, 3, 4}));
+    // Quit is taken at the pass after frame 10, which draws nothing.
+    EXPECT_EQ(app->virtualClock->frame(), 11);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,122 @@
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qm {
+namespace {
+
+struct Parsed {
+    ParseOutcome outcome;
+    AppOptions options;
+    std::string out, err;
+};
+
+Parsed parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "quillmara");
+    Parsed p{};
+    char *outText = nullptr, *errText = nullptr;
+    size_t outSize = 0, errSize = 0;
+    std::FILE* out = open_memstream(&outText, &outSize);
+    std::FILE* err = open_memstream(&errText, &errSize);
+    p.outcome = parseCommandLine(int(args.size()), args.data(), p.options, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    p.out.assign(outText, outSize);
+    p.err.assign(errText, errSize);
+    std::free(outText);
+    std::free(errText);
+    return p;
+}
+
+struct ErrorCase {
+    std::vector<const char*> args;
+    const char* named;  // the fault's line names this
+};
+
+TEST(CommandLine, FaultsGiveOneLineNamingThemAndTheUsage) {
+    const std::vector<ErrorCase> cases = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--mode", "640"}, "--mode"},
+        {{"--mode", "640x"}, "--mode"},
+        {{"--mode", "0x480"}, "--mode"},
+        {{"--mode", "axb"}, "--mode"},
+        {{"--mode"}, "--mode"},
+        {{"--capture", "out", "--fps", "0"}, "--fps"},
+        {{"--capture", "out", "--fps", "ten"}, "--fps"},
+        {{"--bench", "--fps", "-5"}, "--fps"},
+        {{"--fps", "30"}, "--fps"},
+        {{"--capture", "out", "--from", "soon"}, "--from"},
+        {{"--capture", "out", "--from", "-1"}, "--from"},
+        {{"--capture", "out", "--from", "20", "--to", "10"}, "--to"},
+        {{"--bench", "--to", "10"}, "--to"},
+        {{"--capture", "out", "--bench"}, "--bench"},
+        {{"--video", "a.mp4", "--capture", "out"}, "--capture"},
+        {{"--windowed", "--fullscreen"}, "--fullscreen"},
+        {{"--bench", "--fullscreen"}, "--fullscreen"},
+        {{"stray"}, "stray"},
+    };
+    for (const ErrorCase& c : cases) {
+        const Parsed p = parse(c.args);
+        std::string joined;
+        for (const char* a : c.args)
+            joined += std::string(a) + " ";
+        EXPECT_EQ(p.outcome, ParseOutcome::Error) << joined;
+        const std::string first = p.err.substr(0, p.err.find('\n'));
+        EXPECT_NE(first.find(c.named), std::string::npos) << joined << "-> " << p.err;
+        EXPECT_NE(p.err.find("usage: quillmara"), std::string::npos) << joined;
+        EXPECT_TRUE(p.out.empty()) << joined;
+    }
+}
+
+TEST(CommandLine, GoodLinesFillTheOptions) {
+    Parsed p = parse({});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run);
+    EXPECT_EQ(p.options.width, 640);
+    EXPECT_EQ(p.options.height, 480);
+    EXPECT_EQ(p.options.fps, 60);
+    EXPECT_FALSE(p.options.fullscreen);
+    EXPECT_FALSE(p.options.loop);
+    EXPECT_FALSE(p.options.offline());
+
+    p = parse({"--capture", "frames", "--fps", "30", "--from", "60", "--to", "70.5", "--mode",
+               "320x240"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_EQ(p.options.captureDir, "frames");
+    EXPECT_EQ(p.options.fps, 30);
+    EXPECT_EQ(p.options.from, 60.0);
+    EXPECT_EQ(p.options.to, 70.5);
+    EXPECT_EQ(p.options.width, 320);
+    EXPECT_EQ(p.options.height, 240);
+    EXPECT_TRUE(p.options.offline());
+
+    p = parse({"--no-dialog", "--fullscreen", "--loop", "--mode", "1024x768", "--trace"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_TRUE(p.options.noDialog);
+    EXPECT_TRUE(p.options.fullscreen);
+    EXPECT_TRUE(p.options.loop);
+    EXPECT_TRUE(p.options.trace);
+    EXPECT_EQ(p.options.width, 1024);
+
+    p = parse({"--video", "demo.mp4", "--fps", "25"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_EQ(p.options.videoFile, "demo.mp4");
+    EXPECT_EQ(p.options.fps, 25);
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndStop) {
+    Parsed p = parse({"--help"});
+    EXPECT_EQ(p.outcome, ParseOutcome::Done);
+    for (const char* o :
+         {"--no-dialog", "--windowed", "--fullscreen", "--mode", "--loop", "--capture", "--fps",
+          "--from", "--to", "--video", "--bench", "--trace", "--list-data", "--version"})
+        EXPECT_NE(p.out.find(o), std::string::npos) << o;
+    p = parse({"--version"});
+    EXPECT_EQ(p.outcome, ParseOutcome::Done);
+    EXPECT_EQ(p.out.rfind("quillmara ", 0), 0u) << p.out;
+}
+
+}  // namespace
+}  // namespace qm
