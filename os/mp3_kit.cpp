@@ -21,7 +21,9 @@ bool initMpg123() {
     return ok;
 }
 
-mpg123_handle* openDecoder(const std::string& path, long& rate) {
+// `report` says on stderr why the file gives no sound (the device output
+// does; the offline output leaves it to whoever asked for the music).
+mpg123_handle* openDecoder(const std::string& path, long& rate, bool report) {
     if (!initMpg123()) return nullptr;
     int err = MPG123_OK;
     mpg123_handle* h = mpg123_new(nullptr, &err);
@@ -31,14 +33,16 @@ mpg123_handle* openDecoder(const std::string& path, long& rate) {
     for (long r : {44100L, 48000L, 32000L, 22050L, 24000L, 16000L, 11025L, 12000L, 8000L})
         mpg123_format(h, r, MPG123_STEREO, MPG123_ENC_SIGNED_16);
     if (mpg123_open(h, path.c_str()) != MPG123_OK) {
-        std::fprintf(stderr, "music: cannot open %s; playing in silence\n", path.c_str());
+        if (report)
+            std::fprintf(stderr, "music: cannot open %s; playing in silence\n", path.c_str());
         mpg123_delete(h);
         return nullptr;
     }
     int channels = 0, encoding = 0;
     if (mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK) {
-        std::fprintf(stderr, "music: %s is not an MPEG audio stream; playing in silence\n",
-                     path.c_str());
+        if (report)
+            std::fprintf(stderr, "music: %s is not an MPEG audio stream; playing in silence\n",
+                         path.c_str());
         mpg123_close(h);
         mpg123_delete(h);
         return nullptr;
@@ -57,7 +61,7 @@ void closeDecoder(mpg123_handle* h) {
 // The whole input as interleaved stereo samples; empty when unreadable.
 std::vector<int16_t> decodeAll(const std::string& path, long& rate) {
     std::vector<int16_t> pcm;
-    mpg123_handle* h = openDecoder(path, rate);
+    mpg123_handle* h = openDecoder(path, rate, false);
     if (!h) return pcm;
     std::vector<unsigned char> buffer(1 << 16);
     for (;;) {
@@ -66,12 +70,7 @@ std::vector<int16_t> decodeAll(const std::string& path, long& rate) {
         const auto* samples = reinterpret_cast<const int16_t*>(buffer.data());
         pcm.insert(pcm.end(), samples, samples + done / 2);
         if (err == MPG123_DONE) break;
-        if (err != MPG123_OK && err != MPG123_NEW_FORMAT) {
-            if (pcm.empty())
-                std::fprintf(stderr, "music: %s cannot be decoded; playing in silence\n",
-                             path.c_str());
-            break;
-        }
+        if (err != MPG123_OK && err != MPG123_NEW_FORMAT) break;
     }
     closeDecoder(h);
     return pcm;
@@ -152,7 +151,7 @@ void Mp3Kit::send(Command command) {
 }
 
 uint64_t Mp3Kit::framesQueued() const {
-    return queuedFrames;
+    return queuedFrames.load(std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------- device output
@@ -192,7 +191,7 @@ void Mp3Kit::apply(const Command& c) {
     switch (c.kind) {
         case Command::Open:
             closeInput();
-            handle = openDecoder(c.path, rate);
+            handle = openDecoder(c.path, rate, true);
             inputOpen = handle != nullptr;
             reportedDecodeError = false;
             break;
@@ -239,7 +238,7 @@ void Mp3Kit::pump() {
                     reinterpret_cast<unsigned char*>(chunk.data()), chunk.size() * 2, &done);
     if (done) {
         SDL_QueueAudio(audioDevice, chunk.data(), uint32_t(done));
-        queuedFrames += done / (2 * kChannels);
+        queuedFrames.fetch_add(done / (2 * kChannels), std::memory_order_relaxed);
     }
     if (err == MPG123_DONE) {
         playing = false;
@@ -336,6 +335,24 @@ std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut) {
     advanceTo(endSeconds);
     if (rateOut) *rateOut = inputRate;
     return out;
+}
+
+bool Mp3Kit::offlineHasMusic() const {
+    for (const TimedCommand& c : timeline) {
+        if (c.command.kind != Command::Open) continue;
+        long rate = 0;
+        mpg123_handle* h = openDecoder(c.command.path, rate, false);
+        if (!h) continue;
+        // The first frame decides: a stream that yields no sample is silence.
+        std::vector<unsigned char> buffer(1 << 14);
+        size_t done = 0;
+        int err = MPG123_NEW_FORMAT;
+        while (err == MPG123_NEW_FORMAT && done == 0)
+            err = mpg123_read(h, buffer.data(), buffer.size(), &done);
+        closeDecoder(h);
+        if (done > 0) return true;
+    }
+    return false;
 }
 
 bool Mp3Kit::writeWav(const std::string& path, double endSeconds) {

@@ -10,6 +10,7 @@
 // would have played is written to a WAV file at the end.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -55,6 +56,9 @@ class Mp3Kit {
     // Writes 16-bit stereo PCM at the input's rate, from clock time 0 to
     // `endSeconds`. False (with a line on stderr) if the file cannot be written.
     bool writeWav(const std::string& path, double endSeconds);
+    // Whether an input the offline output opens gives any sound at all (a
+    // file that cannot be opened or decoded gives none).
+    bool offlineHasMusic() const;
     // Sample frames the offline output has for times 0..endSeconds.
     std::vector<int16_t> renderOffline(double endSeconds, long* rate = nullptr);
 
@@ -104,7 +108,8 @@ class Mp3Kit {
     uint32_t audioDevice = 0;
     long rate = 44100;
     std::vector<int16_t> chunk;
-    uint64_t queuedFrames = 0;
+    // Written by the decoder thread, read by framesQueued on any thread.
+    std::atomic<uint64_t> queuedFrames{0};
 
     // Offline state.
     std::function<double()> offlineClock;

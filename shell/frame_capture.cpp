@@ -12,6 +12,7 @@
 #include "driver/demo.h"
 #include "render/render_device.h"
 #include "shell/base_app.h"
+#include "shell/offline_music.h"
 
 namespace qm {
 
@@ -50,12 +51,13 @@ void FrameCapture::finish() {
     progress.finish(lastTime, frames);
     std::fprintf(stderr, "capture: %ld frames in %s\n", written, dir.c_str());
     MusicPlayer* player = app.player.get();
-    std::error_code ec;
-    if (player && std::filesystem::exists(player->path(), ec)) {
-        const std::string wav = (std::filesystem::path(dir) / "soundtrack.wav").string();
-        const double end = double(app.virtualClock->frame()) / app.options.fps;
-        if (player->writeWav(wav, end)) std::fprintf(stderr, "capture: music in %s\n", wav.c_str());
+    if (const std::string why = whyNoMusic(player); !why.empty()) {
+        std::fprintf(stderr, "capture: %s; no music written\n", why.c_str());
+        return;
     }
+    const std::string wav = (std::filesystem::path(dir) / "soundtrack.wav").string();
+    const double end = double(app.virtualClock->frame()) / app.options.fps;
+    if (player->writeWav(wav, end)) std::fprintf(stderr, "capture: music in %s\n", wav.c_str());
 }
 
 }  // namespace qm

@@ -137,21 +137,25 @@ TEST(MusicPlayer, ReadyOpensAndPlaysTheSoundtrack) {
     EXPECT_EQ(run.player.path(), findSoundtrack(MusicPlayer::kSoundtrack));
 }
 
-TEST(MusicPlayer, UnplayableSoundtrackGivesSilenceAndOneLine) {
+// The offline output plays a file it cannot use as silence without a word:
+// the capture or video that asks for the music says once why there is none.
+TEST(MusicPlayer, UnplayableSoundtrackGivesSilenceQuietly) {
     TempDir dir;
     const fs::path corrupt = dir.path / "corrupt.mp3";
     std::ofstream(corrupt, std::ios::binary) << std::string(5000, '\x5a');
-    for (const fs::path& path : {dir.path / "missing.mp3", corrupt}) {
+    const fs::path tone = test::writeRisingToneMp3(dir.path / "tone.mp3", 1.0);
+    for (const fs::path& path : {dir.path / "missing.mp3", corrupt, tone}) {
         SCOPED_TRACE(path.string());
+        const bool playable = path == tone;
         OfflineRun run;
         run.player.OpenInput(path.string());
         run.player.Play();
         testing::internal::CaptureStderr();
         const std::vector<int16_t> pcm = run.player.renderOffline(0.5);
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_NE(err.find(path.filename().string()), std::string::npos) << err;
-        EXPECT_EQ(rms(pcm, 0, 22050), 0.0);
+        const bool hasMusic = run.player.offlineHasMusic();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(hasMusic, playable);
+        EXPECT_EQ(rms(pcm, 0, 22050) > 0, playable);
     }
 }
 
