@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/fatal.h"
 #include "data/load_gfx.h"
 #include "data/pixel_format.h"
 #include "fuzz/fuzz_input.h"
-#include "render/fatal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qm::fuzz::storeInput(QM_FUZZ_FILE_NAME, data, size);

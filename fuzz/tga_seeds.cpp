@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal.h"
 #include "data/jpeg_reader.h"
-#include "render/fatal.h"
 
 namespace {
 
