@@ -34,7 +34,7 @@ Track BakeRotation(const std::vector<TrackRecord>& keys, uint32_t frameCount);
 float EaseFraction(float s, float a, float b);
 
 // Records all baked tracks of one scene may hold together: 256 MB of them.
-// The shipped scenes need a few percent of it.
+// The longest shipped scene (3,300 frames) holds 5.9 MB.
 constexpr uint64_t kMaxBakedRecords = (uint64_t(256) << 20) / sizeof(TrackRecord);
 
 // The three passes over the animations: cameras, meshes, lights. Throws a
