@@ -4,18 +4,36 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace qm {
 
+std::string findSoundtrack(const std::string& relative, const std::string& exe,
+                           const std::string& installedData) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(relative, ec)) return relative;
+    std::vector<fs::path> places;
+    if (!exe.empty()) {
+        const fs::path folder = fs::path(exe).parent_path();
+        places.push_back(folder / relative);
+        places.push_back(folder.parent_path() / "share" / "quillmara" / relative);
+    }
+    if (!installedData.empty()) places.push_back(fs::path(installedData) / relative);
+    for (const fs::path& p : places)
+        if (fs::exists(p, ec)) return p.string();
+    return relative;
+}
+
 std::string findSoundtrack(const std::string& relative) {
     std::error_code ec;
-    if (std::filesystem::exists(relative, ec)) return relative;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto beside = exe.parent_path() / relative;
-        if (std::filesystem::exists(beside, ec)) return beside.string();
-    }
-    return relative;
+#ifdef QM_INSTALLED_DATA_DIR
+    const std::string installed = QM_INSTALLED_DATA_DIR;
+#else
+    const std::string installed;
+#endif
+    return findSoundtrack(relative, ec ? std::string() : exe.string(), installed);
 }
 
 MusicPlayer::MusicPlayer(Output output, Poster poster)

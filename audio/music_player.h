@@ -33,8 +33,14 @@ class MusicPlayer : public Mp3Kit, public Soundtrack {
 };
 
 // The soundtrack's path: relative to the current folder when it is there,
-// otherwise beside the executable, so that the music plays wherever the
-// program is started from.
+// otherwise beside the executable, otherwise in the installed data folder
+// (share/quillmara beside the executable's bin folder, or the folder the
+// build was configured to install to), so that the music plays wherever the
+// program is started from. Unfound, the relative path.
 std::string findSoundtrack(const std::string& relative);
+// The same search from an executable at `exe` with the data installed in
+// `installedData`.
+std::string findSoundtrack(const std::string& relative, const std::string& exe,
+                           const std::string& installedData);
 
 }  // namespace qm

@@ -1,10 +1,11 @@
 # qm_add_subsystem(name DEPS ...): a static library qm_<name> from every .cpp
 # in the folder <name>/ (recursively, except the programs in <name>/main/ and
-# <name>/bench/).
+# <name>/bench/, and the web platform's files in <name>/web/, which the web
+# build in web/ compiles).
 function(qm_add_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/${name}/(main|bench)/")
+  list(FILTER sources EXCLUDE REGEX "/${name}/(main|bench|web)/")
   if(NOT sources)
     message(FATAL_ERROR "${name}/ has no sources: a layer folder holds at least one .cpp")
   endif()

@@ -1,5 +1,10 @@
 #include "d3d/device_state.h"
 
+#include <cstdio>
+#include <ostream>
+
+#include "d3d/state_vocabulary.h"
+
 namespace qm {
 
 DeviceState::DeviceState() {
@@ -65,6 +70,83 @@ D3DMATRIX& DeviceState::transform(D3DTRANSFORMSTATETYPE type) {
 
 const D3DMATRIX& DeviceState::transform(D3DTRANSFORMSTATETYPE type) const {
     return const_cast<DeviceState*>(this)->transform(type);
+}
+
+namespace {
+
+std::string matrixText(const D3DMATRIX& m) {
+    std::string out = "[";
+    for (int i = 0; i < 16; ++i) {
+        char number[24];
+        std::snprintf(number, sizeof number, i ? " %g" : "%g", double(m(i / 4, i % 4)));
+        out += number;
+    }
+    return out + "]";
+}
+
+std::string pointerText(const void* p) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%p", p);
+    return p ? text : "no texture";
+}
+
+// Calls `line(name, actualText, expectedText)` for every state that differs.
+template <typename Line>
+void eachDifference(const DeviceState& a, const DeviceState& e, Line line) {
+    for (uint32_t s = 0; s < D3DRENDERSTATE_COUNT; ++s)
+        if (a.renderStates[s] != e.renderStates[s]) {
+            const auto& v = *renderStateVocabulary(D3DRENDERSTATETYPE(s));
+            line(std::string(v.name), v.valueText(a.renderStates[s]),
+                 v.valueText(e.renderStates[s]));
+        }
+    for (uint32_t s = 0; s < D3DLIGHTSTATE_COUNT; ++s)
+        if (a.lightStates[s] != e.lightStates[s]) {
+            const auto& v = *lightStateVocabulary(D3DLIGHTSTATETYPE(s));
+            line(std::string(v.name), v.valueText(a.lightStates[s]), v.valueText(e.lightStates[s]));
+        }
+    for (uint32_t stage = 0; stage < kTextureStages; ++stage)
+        for (uint32_t s = 0; s < D3DTSS_COUNT; ++s)
+            if (a.stageStates[stage][s] != e.stageStates[stage][s]) {
+                const auto& v = *stageStateVocabulary(D3DTEXTURESTAGESTATETYPE(s));
+                line("stage " + std::to_string(stage) + " " + v.name,
+                     v.valueText(a.stageStates[stage][s]), v.valueText(e.stageStates[stage][s]));
+            }
+    for (auto type :
+         {D3DTRANSFORMSTATE_WORLD, D3DTRANSFORMSTATE_VIEW, D3DTRANSFORMSTATE_PROJECTION})
+        if (!(a.transform(type) == e.transform(type)))
+            line(transformName(type), matrixText(a.transform(type)), matrixText(e.transform(type)));
+    for (uint32_t stage = 0; stage < kTextureStages; ++stage)
+        if (a.textures[stage] != e.textures[stage])
+            line("stage " + std::to_string(stage) + " texture", pointerText(a.textures[stage]),
+                 pointerText(e.textures[stage]));
+}
+
+}  // namespace
+
+std::string stateDifferences(const DeviceState& actual, const DeviceState& expected) {
+    std::string out;
+    eachDifference(actual, expected,
+                   [&](const std::string& name, const std::string& was, const std::string& want) {
+                       out += name + " was " + was + ", expected " + want + "\n";
+                   });
+    return out;
+}
+
+std::string describeRenderState(const DeviceState& state, D3DRENDERSTATETYPE name) {
+    const StateVocabulary* v = renderStateVocabulary(name);
+    if (!v) return renderStateName(name) + " is not a render state";
+    return std::string(v->name) + " is " + v->valueText(state.render(name));
+}
+
+std::ostream& operator<<(std::ostream& out, const DeviceState& state) {
+    out << "{";
+    bool first = true;
+    eachDifference(state, DeviceState{},
+                   [&](const std::string& name, const std::string& value, const std::string&) {
+                       out << (first ? "" : ", ") << name << " = " << value;
+                       first = false;
+                   });
+    return out << (first ? "defaults}" : "; the rest defaults}");
 }
 
 }  // namespace qm

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
+#include <string>
 
 #include "d3d/d3d.h"
 
@@ -30,6 +32,19 @@ struct DeviceState {
     }
     D3DMATRIX& transform(D3DTRANSFORMSTATETYPE type);
     const D3DMATRIX& transform(D3DTRANSFORMSTATETYPE type) const;
+
+    bool operator==(const DeviceState&) const = default;
 };
+
+// One line per state in which `actual` differs from `expected`, such as
+// "D3DRENDERSTATE_DESTBLEND was D3DBLEND_ONE, expected D3DBLEND_SRCCOLOR";
+// empty when the two are equal.
+std::string stateDifferences(const DeviceState& actual, const DeviceState& expected);
+
+// "D3DRENDERSTATE_DESTBLEND is D3DBLEND_ONE" for one state of a state.
+std::string describeRenderState(const DeviceState& state, D3DRENDERSTATETYPE name);
+
+// Prints the states that differ from the defaults, by name.
+std::ostream& operator<<(std::ostream& out, const DeviceState& state);
 
 }  // namespace qm

@@ -1,7 +1,10 @@
 #include "d3d/recording_device.h"
 
+#include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
+#include "d3d/device_checks.h"
 #include "d3d/pixel565.h"
 
 namespace qm {
@@ -31,31 +34,25 @@ class RecordingSurface : public DirectDrawSurface {
           texture(d, *this) {}
 
     HRESULT Lock(DDSURFACEDESC2& desc, uint32_t flags) override {
-        auto& call = device.record(CallKind::SurfaceLock);
-        call.object = this;
-        call.a = flags;
+        if (HRESULT hr = checkLock(locked)) return device.refuse(CallKind::SurfaceLock, hr);
+        device.record(CallKind::SurfaceLock, {flags}).object = this;
         if (HRESULT hr = device.failureFor(CallKind::SurfaceLock)) return hr;
+        locked = true;
         desc.dwWidth = width;
         desc.dwHeight = height;
         desc.lPitch = int32_t(width * 2);
         GetPixelFormat(desc.ddpfPixelFormat);
         desc.lpSurface = device.lockGivesNoPixels ? nullptr : pixels.data();
-        locked = true;
         return DD_OK;
     }
     HRESULT Unlock() override {
+        if (HRESULT hr = checkUnlock(locked)) return device.refuse(CallKind::SurfaceUnlock, hr);
         device.record(CallKind::SurfaceUnlock).object = this;
         locked = false;
         return DD_OK;
     }
     HRESULT SetColorKey(uint32_t flags, uint32_t low, uint32_t high) override {
-        auto& call = device.record(CallKind::SurfaceSetColorKey);
-        call.object = this;
-        call.a = flags;
-        call.b = low;
-        call.c = high;
-        colorKeyLow = low;
-        colorKeyHigh = high;
+        device.record(CallKind::SurfaceSetColorKey, {flags, low, high}).object = this;
         return DD_OK;
     }
     HRESULT GetPixelFormat(DDPIXELFORMAT& format) override {
@@ -63,8 +60,11 @@ class RecordingSurface : public DirectDrawSurface {
         return DD_OK;
     }
     HRESULT GetDC() override {
+        if (HRESULT hr = checkGetDC(inDC)) return device.refuse(CallKind::SurfaceGetDC, hr);
         device.record(CallKind::SurfaceGetDC).object = this;
-        return device.dcFails ? DDERR_CANTCREATEDC : DD_OK;
+        if (device.dcFails) return DDERR_CANTCREATEDC;
+        inDC = true;
+        return DD_OK;
     }
     COLORREF GetPixel(int x, int y) override {
         if (!inside(x, y)) return CLR_INVALID;
@@ -75,7 +75,12 @@ class RecordingSurface : public DirectDrawSurface {
         pixels[size_t(y) * width + x] = colorrefTo565(colour);
         return rgb565ToColorref(pixels[size_t(y) * width + x]);
     }
-    HRESULT ReleaseDC() override { return DD_OK; }
+    HRESULT ReleaseDC() override {
+        if (HRESULT hr = checkReleaseDC(inDC)) return device.refuse(CallKind::SurfaceReleaseDC, hr);
+        device.record(CallKind::SurfaceReleaseDC).object = this;
+        inDC = false;
+        return DD_OK;
+    }
     HRESULT QueryTexture(Direct3DTexture** out) override {
         device.record(CallKind::QueryTexture).object = this;
         if (HRESULT hr = device.failureFor(CallKind::QueryTexture)) {
@@ -95,8 +100,7 @@ class RecordingSurface : public DirectDrawSurface {
     bool isTexture;
     std::vector<uint16_t> pixels;
     RecordingTexture texture;
-    bool locked = false;
-    uint32_t colorKeyLow = 0, colorKeyHigh = 0;
+    bool locked = false, inDC = false;
 };
 
 HRESULT RecordingTexture::Load(Direct3DTexture*) {
@@ -113,9 +117,7 @@ class RecordingVertexBuffer : public Direct3DVertexBuffer {
           bytes(size_t(fvfStride(desc.dwFVF)) * desc.dwNumVertices) {}
 
     HRESULT Lock(uint32_t flags, void** data, uint32_t* size) override {
-        auto& call = device.record(CallKind::VertexBufferLock);
-        call.object = this;
-        call.a = flags;
+        device.record(CallKind::VertexBufferLock, {flags}).object = this;
         *data = bytes.data();
         if (size) *size = uint32_t(bytes.size());
         return DD_OK;
@@ -177,28 +179,14 @@ class RecordingViewport : public Direct3DViewport {
     }
     HRESULT Clear2(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour, float z,
                    uint32_t stencil) override {
-        auto& call = device.record(CallKind::Clear2);
-        call.a = flags;
-        call.b = colour;
-        call.c = count;
-        call.d = stencil;
+        if (HRESULT hr = checkClear(count, rects)) return device.refuse(CallKind::Clear2, hr);
+        auto& call = device.record(CallKind::Clear2, {flags, colour, count, stencil});
         call.z = z;
         call.rects.assign(rects, rects + count);
         return D3D_OK;
     }
     RecordingDevice& device;
 };
-
-// What every draw notes: primitive type, vertex format, flags, how many
-// vertices, and the state it was drawn with.
-void noteDraw(RecordedCall& call, D3DPRIMITIVETYPE type, uint32_t fvf, uint32_t flags,
-              uint32_t vertexCount, const DeviceState& state) {
-    call.a = type;
-    call.b = fvf;
-    call.c = flags;
-    call.vertexCount = vertexCount;
-    call.state = state;
-}
 
 // A copy of the caller's vertices, `count` of them in format `fvf`.
 void copyVertices(RecordedCall& call, uint32_t fvf, const void* vertices, uint32_t count) {
@@ -237,6 +225,7 @@ const char* callKindName(CallKind kind) {
         "SurfaceUnlock",
         "SurfaceSetColorKey",
         "SurfaceGetDC",
+        "SurfaceReleaseDC",
         "TextureLoad",
         "QueryTexture",
         "VertexBufferLock",
@@ -254,10 +243,99 @@ const char* callKindName(CallKind kind) {
 RecordingDevice::RecordingDevice() = default;
 RecordingDevice::~RecordingDevice() = default;
 
-RecordedCall& RecordingDevice::record(CallKind kind) {
+void RecordedCall::expect(bool kindMatches, const char* view) const {
+    if (!kindMatches)
+        throw std::logic_error(std::string("a recorded ") + callKindName(kind) + " read as " +
+                               view);
+}
+
+DrawView RecordedCall::draw() const {
+    expect(isDraw(), "a draw");
+    return {D3DPRIMITIVETYPE(args[0]),
+            args[1],
+            args[2],
+            args[3],
+            vertices,
+            vertexCount,
+            indices,
+            state};
+}
+
+RenderStateView RecordedCall::renderState() const {
+    expect(kind == CallKind::SetRenderState, "SetRenderState");
+    return {D3DRENDERSTATETYPE(args[0]), args[1]};
+}
+
+LightStateView RecordedCall::lightState() const {
+    expect(kind == CallKind::SetLightState, "SetLightState");
+    return {D3DLIGHTSTATETYPE(args[0]), args[1]};
+}
+
+StageStateView RecordedCall::stageState() const {
+    expect(kind == CallKind::SetTextureStageState, "SetTextureStageState");
+    return {args[0], D3DTEXTURESTAGESTATETYPE(args[1]), args[2]};
+}
+
+TransformView RecordedCall::transform() const {
+    expect(kind == CallKind::SetTransform || kind == CallKind::GetTransform, "a transform");
+    return {D3DTRANSFORMSTATETYPE(args[0]), matrix};
+}
+
+TextureView RecordedCall::textureSet() const {
+    expect(kind == CallKind::SetTexture, "SetTexture");
+    return {args[0], texture};
+}
+
+TextView RecordedCall::drawnText() const {
+    expect(kind == CallKind::DrawText, "DrawText");
+    return {int(args[0]), int(args[1]), args[2], text};
+}
+
+ClearView RecordedCall::clear() const {
+    expect(kind == CallKind::Clear2, "Clear2");
+    return {args[0], args[1], z, args[3], rects};
+}
+
+SurfaceDescView RecordedCall::surfaceDesc() const {
+    expect(kind == CallKind::CreateSurface, "CreateSurface");
+    return {args[0], args[1], args[2], args[3]};
+}
+
+VertexBufferDescView RecordedCall::vertexBufferDesc() const {
+    expect(kind == CallKind::CreateVertexBuffer, "CreateVertexBuffer");
+    return {args[0], args[1], args[2], args[3]};
+}
+
+ColorKeyView RecordedCall::colorKey() const {
+    expect(kind == CallKind::SurfaceSetColorKey, "SurfaceSetColorKey");
+    return {args[0], args[1], args[2]};
+}
+
+uint32_t RecordedCall::lockFlags() const {
+    expect(kind == CallKind::SurfaceLock || kind == CallKind::VertexBufferLock, "a lock");
+    return args[0];
+}
+
+RecordedCall& RecordingDevice::record(CallKind kind, std::array<uint32_t, 4> args) {
     log.emplace_back();
     log.back().kind = kind;
+    log.back().args = args;
     return log.back();
+}
+
+std::string RecordingDevice::describeRefusals() const {
+    std::string out;
+    for (const RefusedCall& r : refused) {
+        char result[16];
+        std::snprintf(result, sizeof result, "0x%08X", unsigned(r.result));
+        out += std::string(callKindName(r.kind)) + " refused: " + result + "\n";
+    }
+    return out;
+}
+
+HRESULT RecordingDevice::refuse(CallKind kind, HRESULT result) {
+    refused.push_back({kind, result});
+    return result;
 }
 
 HRESULT RecordingDevice::failureFor(CallKind kind) const {
@@ -282,18 +360,16 @@ size_t RecordingDevice::countOf(CallKind kind) const {
 std::vector<const RecordedCall*> RecordingDevice::draws() const {
     std::vector<const RecordedCall*> out;
     for (const auto& c : log)
-        if (c.kind >= CallKind::DrawPrimitive && c.kind <= CallKind::DrawIndexedPrimitiveVB)
-            out.push_back(&c);
+        if (c.isDraw()) out.push_back(&c);
     return out;
 }
 
 HRESULT RecordingDevice::CreateSurface(const DDSURFACEDESC2& desc,
                                        std::unique_ptr<DirectDrawSurface>& surface) {
-    auto& call = record(CallKind::CreateSurface);
-    call.a = desc.dwWidth;
-    call.b = desc.dwHeight;
-    call.c = desc.ddsCaps.dwCaps;
-    call.d = desc.ddsCaps.dwCaps2;
+    if (HRESULT hr = checkSurface(desc, caps.maxTextureWidth, caps.maxTextureHeight))
+        return refuse(CallKind::CreateSurface, hr);
+    auto& call = record(CallKind::CreateSurface,
+                        {desc.dwWidth, desc.dwHeight, desc.ddsCaps.dwCaps, desc.ddsCaps.dwCaps2});
     if (HRESULT hr = failureFor(CallKind::CreateSurface)) return hr;
     surface = std::make_unique<RecordingSurface>(*this, desc);
     call.object = surface.get();
@@ -303,11 +379,9 @@ HRESULT RecordingDevice::CreateSurface(const DDSURFACEDESC2& desc,
 HRESULT RecordingDevice::CreateVertexBuffer(const D3DVERTEXBUFFERDESC& desc,
                                             std::unique_ptr<Direct3DVertexBuffer>& buffer,
                                             uint32_t flags) {
-    auto& call = record(CallKind::CreateVertexBuffer);
-    call.a = desc.dwFVF;
-    call.b = desc.dwNumVertices;
-    call.c = flags;
-    call.d = desc.dwSize;
+    if (HRESULT hr = checkVertexBuffer(desc)) return refuse(CallKind::CreateVertexBuffer, hr);
+    auto& call =
+        record(CallKind::CreateVertexBuffer, {desc.dwFVF, desc.dwNumVertices, flags, desc.dwSize});
     if (HRESULT hr = failureFor(CallKind::CreateVertexBuffer)) return hr;
     buffer = std::make_unique<RecordingVertexBuffer>(*this, desc);
     call.object = buffer.get();
@@ -382,86 +456,97 @@ HRESULT RecordingDevice::GetCaps(D3DDEVICEDESC& hardware, D3DDEVICEDESC& softwar
 }
 
 HRESULT RecordingDevice::BeginScene() {
+    if (HRESULT hr = checkBeginScene(inScene)) return refuse(CallKind::BeginScene, hr);
     record(CallKind::BeginScene);
-    return failureFor(CallKind::BeginScene);
+    HRESULT hr = failureFor(CallKind::BeginScene);
+    inScene = hr == D3D_OK;
+    return hr;
 }
 
 HRESULT RecordingDevice::EndScene() {
+    if (HRESULT hr = checkEndScene(inScene)) return refuse(CallKind::EndScene, hr);
     record(CallKind::EndScene);
+    inScene = false;
     return failureFor(CallKind::EndScene);
 }
 
 HRESULT RecordingDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
-    auto& call = record(CallKind::SetRenderState);
-    call.a = state;
-    call.b = value;
-    if (state < D3DRENDERSTATE_COUNT) shadow.renderStates[state] = value;
+    if (HRESULT hr = checkRenderState(state, value)) return refuse(CallKind::SetRenderState, hr);
+    record(CallKind::SetRenderState, {state, value});
+    shadow.renderStates[state] = value;
     return D3D_OK;
 }
 
 HRESULT RecordingDevice::GetRenderState(D3DRENDERSTATETYPE state, uint32_t& value) {
-    value = state < D3DRENDERSTATE_COUNT ? shadow.renderStates[state] : 0;
+    if (HRESULT hr = checkRenderState(state)) return hr;
+    value = shadow.renderStates[state];
     return D3D_OK;
 }
 
 HRESULT RecordingDevice::SetLightState(D3DLIGHTSTATETYPE state, uint32_t value) {
-    auto& call = record(CallKind::SetLightState);
-    call.a = state;
-    call.b = value;
-    if (state < D3DLIGHTSTATE_COUNT) shadow.lightStates[state] = value;
+    if (HRESULT hr = checkLightState(state, value)) return refuse(CallKind::SetLightState, hr);
+    record(CallKind::SetLightState, {state, value});
+    shadow.lightStates[state] = value;
     return D3D_OK;
 }
 
 HRESULT RecordingDevice::GetLightState(D3DLIGHTSTATETYPE state, uint32_t& value) {
-    value = state < D3DLIGHTSTATE_COUNT ? shadow.lightStates[state] : 0;
+    if (HRESULT hr = checkLightState(state)) return hr;
+    value = shadow.lightStates[state];
     return D3D_OK;
 }
 
 HRESULT RecordingDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                               uint32_t value) {
-    auto& call = record(CallKind::SetTextureStageState);
-    call.a = stage;
-    call.b = type;
-    call.c = value;
-    if (stage < kTextureStages && type < D3DTSS_COUNT) shadow.stageStates[stage][type] = value;
+    if (HRESULT hr = checkStageState(stage, type, value))
+        return refuse(CallKind::SetTextureStageState, hr);
+    record(CallKind::SetTextureStageState, {stage, type, value});
+    shadow.stageStates[stage][type] = value;
     return D3D_OK;
 }
 
 HRESULT RecordingDevice::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                               uint32_t& value) {
-    value = stage < kTextureStages && type < D3DTSS_COUNT ? shadow.stageStates[stage][type] : 0;
+    if (HRESULT hr = checkStageState(stage, type)) return hr;
+    value = shadow.stageStates[stage][type];
     return D3D_OK;
 }
 
 HRESULT RecordingDevice::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX& matrix) {
-    auto& call = record(CallKind::SetTransform);
-    call.a = type;
-    call.matrix = matrix;
+    if (HRESULT hr = checkTransform(type)) return refuse(CallKind::SetTransform, hr);
+    record(CallKind::SetTransform, {type}).matrix = matrix;
     shadow.transform(type) = matrix;
     return D3D_OK;
 }
 
 HRESULT RecordingDevice::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX& matrix) {
-    auto& call = record(CallKind::GetTransform);
-    call.a = type;
+    if (HRESULT hr = checkTransform(type)) return refuse(CallKind::GetTransform, hr);
     matrix = shadow.transform(type);
-    call.matrix = matrix;
+    record(CallKind::GetTransform, {type}).matrix = matrix;
     return D3D_OK;
 }
 
 HRESULT RecordingDevice::SetTexture(uint32_t stage, Direct3DTexture* texture) {
-    auto& call = record(CallKind::SetTexture);
-    call.a = stage;
-    call.texture = texture;
-    if (stage < kTextureStages) shadow.textures[stage] = texture;
+    if (HRESULT hr = checkTextureStage(stage)) return refuse(CallKind::SetTexture, hr);
+    record(CallKind::SetTexture, {stage}).texture = texture;
+    shadow.textures[stage] = texture;
     return D3D_OK;
+}
+
+RecordedCall& RecordingDevice::recordDraw(CallKind kind, D3DPRIMITIVETYPE type, uint32_t fvf,
+                                          uint32_t flags, uint32_t startVertex,
+                                          uint32_t vertexCount) {
+    auto& call = record(kind, {type, fvf, flags, startVertex});
+    call.vertexCount = vertexCount;
+    call.state = shadow;
+    return call;
 }
 
 HRESULT RecordingDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
                                        uint32_t vertexCount, uint32_t flags) {
-    auto& call = record(CallKind::DrawPrimitive);
-    noteDraw(call, type, fvf, flags, vertexCount, shadow);
-    copyVertices(call, fvf, vertices, vertexCount);
+    constexpr CallKind kind = CallKind::DrawPrimitive;
+    if (HRESULT hr = checkDraw(type, fvf, vertices, vertexCount)) return refuse(kind, hr);
+    copyVertices(recordDraw(kind, type, fvf, flags, 0, vertexCount), fvf, vertices, vertexCount);
     return D3D_OK;
 }
 
@@ -469,8 +554,10 @@ HRESULT RecordingDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fv
                                               const void* vertices, uint32_t vertexCount,
                                               const uint16_t* indices, uint32_t indexCount,
                                               uint32_t flags) {
-    auto& call = record(CallKind::DrawIndexedPrimitive);
-    noteDraw(call, type, fvf, flags, vertexCount, shadow);
+    constexpr CallKind kind = CallKind::DrawIndexedPrimitive;
+    if (HRESULT hr = checkDraw(type, fvf, vertices, vertexCount, indices, indexCount))
+        return refuse(kind, hr);
+    auto& call = recordDraw(kind, type, fvf, flags, 0, vertexCount);
     copyVertices(call, fvf, vertices, vertexCount);
     call.indices.assign(indices, indices + indexCount);
     return D3D_OK;
@@ -479,36 +566,37 @@ HRESULT RecordingDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fv
 HRESULT RecordingDevice::DrawPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBuffer* buffer,
                                          uint32_t startVertex, uint32_t vertexCount,
                                          uint32_t flags) {
-    auto& call = record(CallKind::DrawPrimitiveVB);
+    constexpr CallKind kind = CallKind::DrawPrimitiveVB;
     auto* vb = static_cast<RecordingVertexBuffer*>(buffer);
+    if (HRESULT hr = checkBufferDraw(type, vb, vb ? vb->fvf : 0, vb ? vb->count : 0, startVertex,
+                                     vertexCount))
+        return refuse(kind, hr);
+    auto& call = recordDraw(kind, type, vb->fvf, flags, startVertex, vertexCount);
     call.object = buffer;
-    noteDraw(call, type, vb->fvf, flags, vertexCount, shadow);
-    call.d = startVertex;
     const size_t stride = fvfStride(vb->fvf);
-    const size_t begin = std::min(vb->bytes.size(), stride * startVertex);
-    const size_t end = std::min(vb->bytes.size(), stride * (size_t(startVertex) + vertexCount));
-    call.vertices.assign(vb->bytes.begin() + begin, vb->bytes.begin() + end);
+    const auto begin = vb->bytes.begin() + ptrdiff_t(stride * startVertex);
+    call.vertices.assign(begin, begin + ptrdiff_t(stride * vertexCount));
     return D3D_OK;
 }
 
 HRESULT RecordingDevice::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBuffer* buffer,
                                                 const uint16_t* indices, uint32_t indexCount,
                                                 uint32_t flags) {
-    auto& call = record(CallKind::DrawIndexedPrimitiveVB);
+    constexpr CallKind kind = CallKind::DrawIndexedPrimitiveVB;
     auto* vb = static_cast<RecordingVertexBuffer*>(buffer);
+    if (HRESULT hr = checkIndexedBufferDraw(type, vb, vb ? vb->fvf : 0, vb ? vb->count : 0, indices,
+                                            indexCount))
+        return refuse(kind, hr);
+    auto& call = recordDraw(kind, type, vb->fvf, flags, 0, vb->count);
     call.object = buffer;
-    noteDraw(call, type, vb->fvf, flags, vb->count, shadow);
     call.vertices = vb->bytes;
     call.indices.assign(indices, indices + indexCount);
     return D3D_OK;
 }
 
 HRESULT RecordingDevice::DrawText(int x, int y, COLORREF colour, const char* text) {
-    auto& call = record(CallKind::DrawText);
-    call.a = uint32_t(x);
-    call.b = uint32_t(y);
-    call.c = colour;
-    call.text = text ? text : "";
+    if (HRESULT hr = checkText(text)) return refuse(CallKind::DrawText, hr);
+    record(CallKind::DrawText, {uint32_t(x), uint32_t(y), colour}).text = text;
     return failureFor(CallKind::DrawText);
 }
 

@@ -46,6 +46,7 @@ enum class CallKind {
     SurfaceUnlock,
     SurfaceSetColorKey,
     SurfaceGetDC,
+    SurfaceReleaseDC,
     TextureLoad,
     QueryTexture,
     VertexBufferLock,
@@ -60,40 +61,120 @@ enum class CallKind {
 
 const char* callKindName(CallKind kind);
 
-// One stored call. Which fields mean something depends on the kind:
-//   SetRenderState / SetLightState: a = state, b = value
-//   SetTextureStageState: a = stage, b = state type, c = value
-//   SetTransform / GetTransform: a = transform type, matrix
-//   SetTexture: a = stage, texture
-//   Draw*: a = primitive type, b = vertex format, c = flags, vertices (bytes),
-//          vertexCount, indices, state (a snapshot of the whole state)
-//   DrawPrimitiveVB: d = start vertex
-//   DrawText: a = x, b = y, c = colour, text
-//   Clear2: a = flags, b = colour, c = count, z, rects
-//   SetMaterial: material; SetLight: light; SetViewport2: viewport
-//   Surface*, TextureLoad: object = the surface; SurfaceSetColorKey: a = flags, b = low, c = high
-struct RecordedCall {
-    CallKind kind{};
-    uint32_t a = 0, b = 0, c = 0, d = 0;
-    const void* object = nullptr;
-    Direct3DTexture* texture = nullptr;
-    D3DMATRIX matrix{};
-    std::vector<uint8_t> vertices;
-    uint32_t vertexCount = 0;
-    std::vector<uint16_t> indices;
-    std::string text;
-    float z = 0;
-    std::vector<D3DRECT> rects;
-    D3DMATERIAL material{};
-    D3DLIGHT light{};
-    D3DVIEWPORT2 viewport{};
-    DeviceState state;  // draws only
+struct RecordedCall;
 
-    // The vertices of a draw as an array of V.
+// Typed views of a stored call's arguments, one per kind of call. A view
+// refers to the call it came from.
+struct DrawView {  // the four Draw* calls
+    D3DPRIMITIVETYPE primitive;
+    uint32_t fvf;
+    uint32_t flags;
+    uint32_t startVertex;  // DrawPrimitiveVB; 0 for the others
+    const std::vector<uint8_t>& vertices;
+    uint32_t vertexCount;
+    const std::vector<uint16_t>& indices;
+    const DeviceState& state;  // the whole state the draw was made with
+
     template <typename V>
     const V* vertexAs() const {
         return reinterpret_cast<const V*>(vertices.data());
     }
+};
+struct RenderStateView {
+    D3DRENDERSTATETYPE name;
+    uint32_t value;
+};
+struct LightStateView {
+    D3DLIGHTSTATETYPE name;
+    uint32_t value;
+};
+struct StageStateView {
+    uint32_t stage;
+    D3DTEXTURESTAGESTATETYPE name;
+    uint32_t value;
+};
+struct TransformView {  // SetTransform, GetTransform
+    D3DTRANSFORMSTATETYPE type;
+    const D3DMATRIX& matrix;
+};
+struct TextureView {  // SetTexture
+    uint32_t stage;
+    Direct3DTexture* texture;
+};
+struct TextView {  // DrawText
+    int x, y;
+    COLORREF colour;
+    const std::string& text;
+};
+struct ClearView {  // Clear2
+    uint32_t flags;
+    D3DCOLOR colour;
+    float z;
+    uint32_t stencil;
+    const std::vector<D3DRECT>& rects;
+};
+struct SurfaceDescView {  // CreateSurface
+    uint32_t width, height, caps, caps2;
+};
+struct VertexBufferDescView {  // CreateVertexBuffer
+    uint32_t fvf, vertexCount, flags, size;
+};
+struct ColorKeyView {  // SurfaceSetColorKey
+    uint32_t flags, low, high;
+};
+
+// One stored call: its kind, the object it was made on (surface and vertex
+// buffer calls, AddLight, the viewport calls) and its arguments, read
+// through the view of its kind. Reading a call through another kind's view
+// throws std::logic_error.
+struct RecordedCall {
+    CallKind kind{};
+    const void* object = nullptr;
+    Direct3DTexture* texture = nullptr;  // SetTexture
+    D3DMATRIX matrix{};                  // SetTransform, GetTransform
+    std::vector<uint8_t> vertices;       // draws
+    uint32_t vertexCount = 0;            // draws
+    std::vector<uint16_t> indices;       // indexed draws
+    std::string text;                    // DrawText
+    float z = 0;                         // Clear2
+    std::vector<D3DRECT> rects;          // Clear2
+    D3DMATERIAL material{};              // SetMaterial
+    D3DLIGHT light{};                    // SetLight
+    D3DVIEWPORT2 viewport{};             // SetViewport2
+    DeviceState state;                   // draws: a snapshot of the whole state
+
+    bool isDraw() const {
+        return kind >= CallKind::DrawPrimitive && kind <= CallKind::DrawIndexedPrimitiveVB;
+    }
+    DrawView draw() const;
+    RenderStateView renderState() const;
+    LightStateView lightState() const;
+    StageStateView stageState() const;
+    TransformView transform() const;
+    TextureView textureSet() const;
+    TextView drawnText() const;
+    ClearView clear() const;
+    SurfaceDescView surfaceDesc() const;
+    VertexBufferDescView vertexBufferDesc() const;
+    ColorKeyView colorKey() const;
+    uint32_t lockFlags() const;  // SurfaceLock, VertexBufferLock
+
+    // The vertices of a draw as an array of V.
+    template <typename V>
+    const V* vertexAs() const {
+        return draw().vertexAs<V>();
+    }
+
+  private:
+    friend class RecordingDevice;
+    void expect(bool kindMatches, const char* view) const;
+    std::array<uint32_t, 4> args{};  // the scalar arguments, read by the views
+};
+
+// A call the device checks refused: it changed nothing and is not in the log.
+struct RefusedCall {
+    CallKind kind;
+    HRESULT result;
 };
 
 struct RecordingCaps {
@@ -127,6 +208,11 @@ class RecordingDevice : public Direct3DDevice {
     std::vector<const RecordedCall*> callsOf(CallKind kind) const;
     size_t countOf(CallKind kind) const;
     std::vector<const RecordedCall*> draws() const;  // every Draw* call in order
+    // Calls refused by the device checks (see d3d/device_checks.h), in order.
+    const std::vector<RefusedCall>& refusals() const { return refused; }
+    // One line per refusal ("SetRenderState refused: 0x88760005"); empty
+    // when there were none.
+    std::string describeRefusals() const;
     const DeviceState& state() const { return shadow; }
     DeviceState& mutableState() { return shadow; }
     const D3DMATERIAL& currentMaterial() const { return material; }
@@ -170,15 +256,21 @@ class RecordingDevice : public Direct3DDevice {
                                    uint32_t flags) override;
     HRESULT DrawText(int x, int y, COLORREF colour, const char* text) override;
 
-    // Used by the recorder's own objects.
-    RecordedCall& record(CallKind kind);
+    // Used by the recorder's own objects: stores a call with its scalar
+    // arguments in the order its view lists them.
+    RecordedCall& record(CallKind kind, std::array<uint32_t, 4> args = {});
+    HRESULT refuse(CallKind kind, HRESULT result);
+    RecordedCall& recordDraw(CallKind kind, D3DPRIMITIVETYPE type, uint32_t fvf, uint32_t flags,
+                             uint32_t startVertex, uint32_t vertexCount);
     HRESULT failureFor(CallKind kind) const;
     D3DMATERIAL material{};
     uint32_t nextMaterialHandle = 1;
 
   private:
     std::vector<RecordedCall> log;
+    std::vector<RefusedCall> refused;
     DeviceState shadow;
+    bool inScene = false;
 };
 
 }  // namespace qm

@@ -31,7 +31,8 @@ enum class WindowEventType {
     Key,      // a key went down
 };
 
-enum class Key { Other, Escape, Enter, F12 };
+// The keys the demo window and the set-up dialog act on.
+enum class Key { Other, Escape, Enter, F12, Tab, Space, Up, Down };
 
 struct WindowEvent {
     WindowEventType type = WindowEventType::Close;
@@ -44,6 +45,8 @@ class Window {
     virtual ~Window() = default;
 
     virtual void setClientSize(int width, int height) = 0;
+    // Centres the window on that display of the machine (0 is the first).
+    virtual void moveToDisplay(int display) = 0;
     virtual void show() = 0;
     virtual void setFullscreen(bool fullscreen) = 0;
     virtual bool fullscreen() const = 0;

@@ -19,7 +19,7 @@
 //     };
 //
 // The Demo owns one of each such struct, in a type-erased slot made on first
-// use; app/ never includes the scene. Reach it from any routine:
+// use; driver/ never includes the scene. Reach it from any routine:
 //
 //     void fooEnter(Demo& demo) {
 //         FooState& s = demo.freshState<FooState>();  // a new, value-initialised struct
@@ -118,7 +118,7 @@ class Demo {
     Soundtrack* player = nullptr;
     bool loop = false;
 
-    // ---- the loading screen's textures (app/loading_screen.h), never released
+    // ---- the loading screen's textures (driver/loading_screen.h), never released
     std::unique_ptr<Texture> loadingScreenTexture;  // "isloadingscreen256.jpg"
     std::unique_ptr<Texture> barTexture;            // "lens2.jpg": a filled progress slot
     std::unique_ptr<Texture> slotTexture;           // "lens6.jpg": the glow over every slot
@@ -132,10 +132,10 @@ class Demo {
     double demoTime = 0;
     double baseTime = 0;
     int64_t clockStart = 0;
-    double secondsPerTick = 0;
+    double secondsPerTick = 0;  // a record of the clock: elapsed() divides by ticksPerSecond
 
     // ---- the shared scenes and pictures, loaded once by preload
-    // (app/loading_screen.h). With loop off the last scene to use one
+    // (driver/loading_screen.h). With loop off the last scene to use one
     // releases it on leave (releaseSharedScene); with loop on they survive
     // every pass and the destruction releases the six scenes.
     std::unique_ptr<Scene> cityScene;                   // "ville.mdl": key 2

@@ -3,10 +3,9 @@
 // source colour, so it lights what lies under it by its own grey and turns
 // it black where the grey reaches 0.
 //
-//   AlphaFadeQuad closing(demo.scratchQuad);
-//   closing.setDevice(renderDevice.device);
-//   closing.setup(105000, 1000, 3.5f, 3.0f, AlphaFadeQuad::kFadeOut);
-//   closing.draw(uint32_t(t * 1000), *white);
+//   auto closing = makeToolkitObject<AlphaFadeQuad>(demo.scratchQuad, renderDevice.device,
+//                                  105000, 1000, 3.5f, 3.0f, AlphaFadeQuad::kFadeOut);
+//   closing->draw(uint32_t(t * 1000), *white);
 //
 // Inside its window (startMs included) it sets the texture on stage 0 and
 // leaves D3DRENDERSTATE_SRCBLEND = D3DBLEND_SRCALPHA and

@@ -2,10 +2,9 @@
 // fade-in frame keeps the part (1 - grey / 255) of the depth left, so the
 // flight follows the frame rate.
 //
-//   DepthFadeQuad layer(demo.scratchQuad);
-//   layer.setDevice(renderDevice.device);
-//   layer.setup(337000, 1000, 5000, 1000, -0.22f, -0.115f, 1.6f, 1.6f);
-//   layer.draw(uint32_t(t * 1000), *picture);
+//   auto layer = makeToolkitObject<DepthFadeQuad>(demo.scratchQuad, renderDevice.device,
+//                                  337000, 1000, 5000, 1000, -0.22f, -0.115f, 1.6f, 1.6f);
+//   layer->draw(uint32_t(t * 1000), *picture);
 #pragma once
 
 #include "fx/timed_quad.h"

@@ -1,9 +1,8 @@
 // A textured quad that fades its grey level in, holds and fades out.
 //
-//   FadeQuad flash(demo.scratchQuad);          // D3DLVERTEX[4] or array of 4
-//   flash.setDevice(renderDevice.device);
-//   flash.setup(57000, 500, 500, 1, 0, 0, 3.5f, 3.5f);
-//   flash.draw(uint32_t(t * 1000), *white);    // each frame, a Texture
+//   auto flash = makeToolkitObject<FadeQuad>(demo.scratchQuad, renderDevice.device,
+//                                  57000, 500, 500, 1, 0, 0, 3.5f, 3.5f);
+//   flash->draw(uint32_t(t * 1000), *white);    // each frame, a Texture
 //
 // Sets no render state; the scene chooses blending and depth. From startMs to
 // endMs the texture is left set on stage 0, even at startMs, which draws

@@ -2,14 +2,13 @@
 // every frame, each column brightens towards its lowest glyph, deeper
 // columns are brighter, and the curtain fades in, holds and fades out.
 //
-//   GlyphRain rain(demo.scratchQuad);            // D3DLVERTEX[4] or array of 4
-//   rain.setup(291500, 500, 1500, 500, 0.009f, 250);
-//   rain.setDevice(renderDevice.device);
-//   rain.draw(uint32_t(t * 1000), glyphs);       // each frame
+//   auto rain = makeToolkitObject<GlyphRain>(demo.scratchQuad, renderDevice.device,
+//                                  291500, 500, 1500, 500, 0.009f, 250);
+//   rain->draw(uint32_t(t * 1000), glyphs);       // each frame
 //
 // `glyphs` is a table of at least nine texture slots
 // (std::array<std::unique_ptr<Texture>, 9> or any contiguous run of them).
-// Random numbers come from the C library's rand() (fx/rand15.h): three per
+// Random numbers come from the program's generator (fx/rand15.h): three per
 // column in setup, one per glyph in every frame. Sets no render state.
 #pragma once
 

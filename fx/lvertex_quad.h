@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "d3d/device3d.h"
 #include "data/texture.h"
@@ -28,6 +29,18 @@ inline LQuad copyTemplate(QuadTemplate from) {
     for (size_t i = 0; i < 4; ++i)
         quad[i] = from[i];
     return quad;
+}
+
+// The way to make a toolkit object: its quad copied from `quadTemplate`,
+// drawing on `device`, set up with `setup`'s arguments (a CaptionLayout for
+// the text writer, the window and place for the quads and the rain).
+template <class Object, class... SetupArguments>
+std::unique_ptr<Object> makeToolkitObject(QuadTemplate quadTemplate, Direct3DDevice* device,
+                                          SetupArguments&&... setup) {
+    auto object = std::make_unique<Object>(quadTemplate);
+    object->setDevice(device);
+    object->setup(std::forward<SetupArguments>(setup)...);
+    return object;
 }
 
 // The usual template: a rectangle centred on the origin in the z = 0 plane,

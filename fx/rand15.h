@@ -1,22 +1,38 @@
-// The program's random numbers: the C library's rand(), never seeded, called
-// in the order the effects ask for them. The formulas were written for a
-// generator whose values run from 0 to 32767 (they divide by 32767); a
-// larger RAND_MAX would throw them far out of range (column lengths in the
-// hundreds of thousands, texture indices past the table), so only the low 15
-// bits of each value are used.
+// The program's random numbers: the linear congruential generator of the
+// C library of the platform the demo was made for, as a function of our
+// own so the placements and flicker are the same on every host. One
+// generator for the whole program, never reseeded, called in the order the
+// effects ask for them; its values run from 0 to 32767, the range the
+// formulas divide by.
 #pragma once
 
-#include <cstdlib>
+#include <cstdint>
 
 namespace qm {
 
-inline int rand15() {
-    return std::rand() & 0x7FFF;
-}
+class Rand15 {
+  public:
+    // state = state x 214013 + 2531011 (mod 2^32); the value is bits 16 to 30.
+    int next() {
+        state = state * 214013u + 2531011u;
+        return int((state >> 16) & 0x7FFF);
+    }
+
+  private:
+    uint32_t state = 1;
+};
+
+// The next value of the program's generator.
+int rand15();
 
 // rand15() / 32767: a value in [0, 1].
 inline float randUnit() {
     return float(rand15()) / 32767.0f;
 }
+
+// A copy of the program's generator as it stands: its next() values are
+// the ones the program's next rand15() calls will return. For tests, which
+// read ahead without disturbing the sequence.
+Rand15 rand15Ahead();
 
 }  // namespace qm

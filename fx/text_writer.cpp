@@ -8,21 +8,17 @@ TextWriter::TextWriter(QuadTemplate quadTemplate) : quad(copyTemplate(quadTempla
 
 TextWriter::~TextWriter() = default;
 
-void TextWriter::setup(uint32_t start, uint32_t fadeIn, uint32_t hold, uint32_t fadeOut,
-                       const char* text, float originX_, float originY_, float scaleX_,
-                       float scaleY_, float advance_, float brightness_, float rise_,
-                       float riseLift_, int32_t mode_) {
-    setCurve(start, fadeIn, hold, fadeOut);
-    originX = originX_;
-    originY = originY_;
-    scaleX = scaleX_;
-    scaleY = scaleY_;
-    advance = advance_;
-    brightness = brightness_;
-    rise = rise_;
-    riseLift = riseLift_;
-    mode = mode_;
-    setText(text);
+void TextWriter::setup(const CaptionLayout& l) {
+    setCurve(l.times.start, l.times.fadeIn, l.times.hold, l.times.fadeOut);
+    originX = l.originX;
+    originY = l.originY;
+    scaleX = scaleY = l.look.scale;
+    advance = l.look.advance;
+    brightness = l.look.brightness;
+    rise = l.look.rise;
+    riseLift = l.look.riseLift;
+    mode = l.look.mode;
+    setText(l.text);
 }
 
 void TextWriter::setText(const char* text) {

@@ -3,10 +3,9 @@
 // follows the frame rate: it grows from 2 while the grey is low, then sinks
 // to a little above 1.
 //
-//   ZoomFadeQuad layer(demo.scratchQuad);
-//   layer.setDevice(renderDevice.device);
-//   layer.setup(315000, 1000, 5000, 1000, 0.3f, -0.23f, 1.3f, 1.15f);
-//   layer.draw(uint32_t(t * 1000), *picture);
+//   auto layer = makeToolkitObject<ZoomFadeQuad>(demo.scratchQuad, renderDevice.device,
+//                                  315000, 1000, 5000, 1000, 0.3f, -0.23f, 1.3f, 1.15f);
+//   layer->draw(uint32_t(t * 1000), *picture);
 #pragma once
 
 #include <array>

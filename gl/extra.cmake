@@ -4,3 +4,6 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET GLOBAL epoxy)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET GLOBAL egl)
 target_link_libraries(qm_${name} PUBLIC PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::EGL)
+# Narrowing conversions are errors in the device: a texture slot once lost
+# its "none" value to an 8-bit parameter and sampled the wrong layer.
+target_compile_options(qm_${name} PRIVATE -Wconversion)

@@ -16,13 +16,14 @@ void GlBatch::clear() {
     hasNull[0] = hasNull[1] = false;
 }
 
-int GlBatch::slotFor(uint32_t stage, const GlSurface* texture) {
+std::optional<TextureSlot> GlBatch::slotFor(uint32_t stage, const GlSurface* texture) {
     if (!texture || !texture->array()) {
         hasNull[stage] = true;
-        return kNoTexture;
+        return TextureSlot::None;
     }
     if (!arrays[stage]) arrays[stage] = texture->array();
-    return arrays[stage] == texture->array() ? texture->layer() : -1;
+    if (arrays[stage] != texture->array()) return std::nullopt;
+    return textureSlot(texture->layer());
 }
 
 bool GlBatch::uses(const GlSurface* texture) const {
@@ -34,8 +35,8 @@ GlTextureMode GlBatch::textureMode(uint32_t stage) const {
 }
 
 bool GlBatch::append(D3DPRIMITIVETYPE type, const FvfLayout& layout, const uint8_t* src,
-                     uint32_t vertexCount, const uint16_t* list, uint32_t listCount, uint8_t slot0,
-                     uint8_t slot1) {
+                     uint32_t vertexCount, const uint16_t* list, uint32_t listCount,
+                     TextureSlot slot0, TextureSlot slot1) {
     const uint32_t count = list ? listCount : vertexCount;
     if (list)
         for (uint32_t i = 0; i < listCount; ++i)

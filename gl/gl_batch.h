@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "d3d/d3d.h"
 #include "gl/gl_draw_state.h"
 #include "gl/gl_stream_vertex.h"
+#include "gl/gl_texture_slot.h"
 
 namespace qm {
 
@@ -19,15 +21,13 @@ class GlTextureArray;
 
 class GlBatch {
   public:
-    static constexpr uint16_t kNoTexture = 0xFFFF;
-
     GlBatch();
 
     bool empty() const { return indices.empty(); }
     void clear();
-    // The layer of a texture in a stage; -1 when the batch already samples
-    // another array on that stage. A null texture gets kNoTexture.
-    int slotFor(uint32_t stage, const GlSurface* texture);
+    // The slot of a texture in a stage; nothing when the batch already
+    // samples another array on that stage. A null texture gets None.
+    std::optional<TextureSlot> slotFor(uint32_t stage, const GlSurface* texture);
     bool uses(const GlSurface* texture) const;
     // The texture mode a stage needs for what the batch holds.
     GlTextureMode textureMode(uint32_t stage) const;
@@ -35,8 +35,8 @@ class GlBatch {
     // Appends converted vertices and the list indices for a primitive.
     // `indices` null means 0..count-1. Returns false for a bad index.
     bool append(D3DPRIMITIVETYPE type, const FvfLayout& layout, const uint8_t* vertices,
-                uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount, uint8_t slot0,
-                uint8_t slot1);
+                uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
+                TextureSlot slot0, TextureSlot slot1);
 
     GlDrawState state;
     std::vector<GlStreamVertex> vertices;

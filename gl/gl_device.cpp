@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "d3d/device_checks.h"
 #include "d3d/pixel565.h"
 #include "gl/gl_device_objects.h"
 #include "gl/gl_surface.h"
@@ -27,6 +28,7 @@ GlDevice::GlDevice(int w, int h) : width(w), height(h) {
     batch = std::make_unique<GlBatch>();
     arrays = std::make_unique<GlTextureArrays>();
 
+    // The shaders dither when DITHERENABLE asks for it; GL's own is off.
     glDisable(GL_DITHER);
     glCullFace(GL_BACK);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
@@ -115,17 +117,15 @@ void GlDevice::forgetTexture(const GlSurface* texture) {
 
 HRESULT GlDevice::CreateSurface(const DDSURFACEDESC2& desc,
                                 std::unique_ptr<DirectDrawSurface>& surface) {
-    if (desc.dwWidth == 0 || desc.dwHeight == 0) return DDERR_INVALIDPARAMS;
-    if ((desc.ddsCaps.dwCaps & DDSCAPS_TEXTURE) &&
-        (desc.dwWidth > uint32_t(maxTextureSize) || desc.dwHeight > uint32_t(maxTextureSize)))
-        return DDERR_TOOBIGSIZE;
+    if (HRESULT hr = checkSurface(desc, uint32_t(maxTextureSize), uint32_t(maxTextureSize)))
+        return hr;
     surface = std::make_unique<GlSurface>(this, desc);
     return DD_OK;
 }
 
 HRESULT GlDevice::CreateVertexBuffer(const D3DVERTEXBUFFERDESC& desc,
                                      std::unique_ptr<Direct3DVertexBuffer>& buffer, uint32_t) {
-    if (fvfStride(desc.dwFVF) == 0) return D3DERR_INVALIDVERTEXTYPE;
+    if (HRESULT hr = checkVertexBuffer(desc)) return hr;
     buffer = std::make_unique<GlVertexBuffer>(desc);
     return D3D_OK;
 }
@@ -203,13 +203,13 @@ HRESULT GlDevice::GetCaps(D3DDEVICEDESC& hw, D3DDEVICEDESC& sw) {
 // ---------------------------------------------------------------- frame
 
 HRESULT GlDevice::BeginScene() {
-    if (inScene) return D3DERR_SCENE_IN_SCENE;
+    if (HRESULT hr = checkBeginScene(inScene)) return hr;
     inScene = true;
     return D3D_OK;
 }
 
 HRESULT GlDevice::EndScene() {
-    if (!inScene) return D3DERR_SCENE_NOT_IN_SCENE;
+    if (HRESULT hr = checkEndScene(inScene)) return hr;
     inScene = false;
     flush();
     return D3D_OK;
@@ -218,7 +218,7 @@ HRESULT GlDevice::EndScene() {
 // ---------------------------------------------------------------- state
 
 HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
-    if (state >= D3DRENDERSTATE_COUNT) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkRenderState(state, value)) return hr;
     if (shadow.renderStates[state] != value) {
         shadow.renderStates[state] = value;
         dirty = true;
@@ -227,13 +227,13 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
 }
 
 HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE state, uint32_t& value) {
-    if (state >= D3DRENDERSTATE_COUNT) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkRenderState(state)) return hr;
     value = shadow.renderStates[state];
     return D3D_OK;
 }
 
 HRESULT GlDevice::SetLightState(D3DLIGHTSTATETYPE state, uint32_t value) {
-    if (state >= D3DLIGHTSTATE_COUNT) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkLightState(state, value)) return hr;
     if (shadow.lightStates[state] != value) {
         shadow.lightStates[state] = value;
         dirty = true;
@@ -242,14 +242,14 @@ HRESULT GlDevice::SetLightState(D3DLIGHTSTATETYPE state, uint32_t value) {
 }
 
 HRESULT GlDevice::GetLightState(D3DLIGHTSTATETYPE state, uint32_t& value) {
-    if (state >= D3DLIGHTSTATE_COUNT) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkLightState(state)) return hr;
     value = shadow.lightStates[state];
     return D3D_OK;
 }
 
 HRESULT GlDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                        uint32_t value) {
-    if (stage >= kTextureStages || type >= D3DTSS_COUNT) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkStageState(stage, type, value)) return hr;
     if (shadow.stageStates[stage][type] != value) {
         shadow.stageStates[stage][type] = value;
         dirty = true;
@@ -259,14 +259,13 @@ HRESULT GlDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE 
 
 HRESULT GlDevice::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                        uint32_t& value) {
-    if (stage >= kTextureStages || type >= D3DTSS_COUNT) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkStageState(stage, type)) return hr;
     value = shadow.stageStates[stage][type];
     return D3D_OK;
 }
 
 HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX& matrix) {
-    if (type < D3DTRANSFORMSTATE_WORLD || type > D3DTRANSFORMSTATE_PROJECTION)
-        return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkTransform(type)) return hr;
     D3DMATRIX& m = shadow.transform(type);
     if (!(m == matrix)) {
         m = matrix;
@@ -276,14 +275,13 @@ HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX& matr
 }
 
 HRESULT GlDevice::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX& matrix) {
-    if (type < D3DTRANSFORMSTATE_WORLD || type > D3DTRANSFORMSTATE_PROJECTION)
-        return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkTransform(type)) return hr;
     matrix = shadow.transform(type);
     return D3D_OK;
 }
 
 HRESULT GlDevice::SetTexture(uint32_t stage, Direct3DTexture* texture) {
-    if (stage >= kTextureStages) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkTextureStage(stage)) return hr;
     // Not a batch-breaking change: the next draw takes a slot for it.
     shadow.textures[stage] = texture;
     return D3D_OK;
@@ -315,8 +313,7 @@ void GlDevice::composeCurrent() {
 HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* vertices,
                        uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
                        uint32_t flags) {
-    if (!vertices || vertexCount == 0) return D3D_OK;
-    if (!(fvf & D3DFVF_XYZ)) return D3DERR_INVALIDVERTEXTYPE;
+    if (vertexCount == 0) return D3D_OK;
     uint32_t primitive;
     switch (type) {
         case D3DPT_POINTLIST:
@@ -348,21 +345,21 @@ HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* verti
         compareNeeded = true;
     }
     if (compareNeeded) {
-        if (!batch->empty() && std::memcmp(&batch->state, &current, sizeof current) != 0) flush();
+        if (!batch->empty() && !sameBatch(batch->state, current)) flush();
         compareNeeded = false;
     }
     if (batch->empty()) batch->state = current;
 
     // Each stage's texture is a layer of the stage's array; a texture of
     // another array (another size) draws the batch and starts a new one.
-    uint16_t slots[2] = {GlBatch::kNoTexture, GlBatch::kNoTexture};
+    TextureSlot slots[2] = {TextureSlot::None, TextureSlot::None};
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool full = false;
         for (uint32_t s = 0; s < 2 && !full; ++s) {
             if (!current.key.stageReadsTexture(s)) continue;
-            const int slot = batch->slotFor(s, static_cast<GlSurface*>(shadow.textures[s]));
-            full = slot < 0;
-            slots[s] = uint16_t(slot);
+            const auto slot = batch->slotFor(s, static_cast<GlSurface*>(shadow.textures[s]));
+            full = !slot;
+            if (slot) slots[s] = *slot;
         }
         if (!full) break;
         flush();
@@ -379,13 +376,15 @@ HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* verti
 
 HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
                                 uint32_t vertexCount, uint32_t flags) {
+    if (HRESULT hr = checkDraw(type, fvf, vertices, vertexCount)) return hr;
     return draw(type, fvf, static_cast<const uint8_t*>(vertices), vertexCount, nullptr, 0, flags);
 }
 
 HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
                                        uint32_t vertexCount, const uint16_t* indices,
                                        uint32_t indexCount, uint32_t flags) {
-    if (!indices || indexCount == 0) return D3D_OK;
+    if (HRESULT hr = checkDraw(type, fvf, vertices, vertexCount, indices, indexCount)) return hr;
+    if (indexCount == 0) return D3D_OK;
     return draw(type, fvf, static_cast<const uint8_t*>(vertices), vertexCount, indices, indexCount,
                 flags);
 }
@@ -393,8 +392,9 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, cons
 HRESULT GlDevice::DrawPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBuffer* buffer,
                                   uint32_t startVertex, uint32_t vertexCount, uint32_t flags) {
     auto* vb = static_cast<GlVertexBuffer*>(buffer);
-    if (!vb) return DDERR_INVALIDPARAMS;
-    if (uint64_t(startVertex) + vertexCount > vb->count) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkBufferDraw(type, vb, vb ? vb->fvf : 0, vb ? vb->count : 0, startVertex,
+                                     vertexCount))
+        return hr;
     const uint8_t* start = vb->bytes.data() + size_t(startVertex) * fvfStride(vb->fvf);
     return draw(type, vb->fvf, start, vertexCount, nullptr, 0, flags);
 }
@@ -403,13 +403,15 @@ HRESULT GlDevice::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBu
                                          const uint16_t* indices, uint32_t indexCount,
                                          uint32_t flags) {
     auto* vb = static_cast<GlVertexBuffer*>(buffer);
-    if (!vb) return DDERR_INVALIDPARAMS;
-    if (!indices || indexCount == 0) return D3D_OK;
+    if (HRESULT hr = checkIndexedBufferDraw(type, vb, vb ? vb->fvf : 0, vb ? vb->count : 0, indices,
+                                            indexCount))
+        return hr;
+    if (indexCount == 0) return D3D_OK;
     return draw(type, vb->fvf, vb->bytes.data(), vb->count, indices, indexCount, flags);
 }
 
 HRESULT GlDevice::DrawText(int x, int y, COLORREF colour, const char* string) {
-    if (!string) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkText(string)) return hr;
     flush();
     text->draw(x, y, colour, string, width, height);
     applied.valid = false;
@@ -420,7 +422,7 @@ HRESULT GlDevice::DrawText(int x, int y, COLORREF colour, const char* string) {
 
 HRESULT GlDevice::clearRects(uint32_t n, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour,
                              float z) {
-    if (n && !rects) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = checkClear(n, rects)) return hr;
     flush();
     GLbitfield bits = 0;
     if (flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
@@ -435,7 +437,7 @@ HRESULT GlDevice::clearRects(uint32_t n, const D3DRECT* rects, uint32_t flags, D
         const int x1 = std::clamp(rects[i].x1, 0, width), x2 = std::clamp(rects[i].x2, 0, width);
         const int y1 = std::clamp(rects[i].y1, 0, height), y2 = std::clamp(rects[i].y2, 0, height);
         if (x2 <= x1 || y2 <= y1) continue;
-        glScissor(x1, height - y2, x2 - x1, y2 - y1);
+        glScissor(x1, y1, x2 - x1, y2 - y1);
         glClear(bits);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -444,47 +446,45 @@ HRESULT GlDevice::clearRects(uint32_t n, const D3DRECT* rects, uint32_t flags, D
 }
 
 void GlDevice::applyFixedState(const GlDrawState& s) {
+    using namespace gl_fixed;
     GlDrawState& a = applied.state;
     const bool all = !applied.valid;
     if (all) glBindVertexArray(vao);
-    if (all || a.zEnable != s.zEnable)
-        s.zEnable ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-    if (all || a.zWrite != s.zWrite) glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
-    if (all || a.zFunc != s.zFunc) glDepthFunc(s.zFunc);
-    if (all || a.blend != s.blend) s.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-    if (s.blend && (all || a.srcBlend != s.srcBlend || a.destBlend != s.destBlend))
-        glBlendFunc(s.srcBlend, s.destBlend);
-    if (all || a.cull != s.cull) {
-        if (s.cull) {
+    // The bits that differ from what GL has.
+    const uint32_t diff = all ? ~0u : a.fixed ^ s.fixed;
+    if (diff & kDepthTest)
+        (s.fixed & kDepthTest) ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    if (diff & kDepthWrite) glDepthMask((s.fixed & kDepthWrite) ? GL_TRUE : GL_FALSE);
+    if (diff & kDepthFunc) glDepthFunc(depthFuncOf(s.fixed));
+    if (diff & kBlend) (s.fixed & kBlend) ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    if ((diff & kBlendFunc) && (s.fixed & kBlend))
+        glBlendFunc(srcBlendOf(s.fixed), destBlendOf(s.fixed));
+    if (diff & kCull) {
+        if (const uint32_t front = cullFrontFaceOf(s.fixed)) {
             glEnable(GL_CULL_FACE);
-            glFrontFace(s.cull);
+            glFrontFace(front);
         } else {
             glDisable(GL_CULL_FACE);
         }
     }
-    if (all || std::memcmp(a.viewport, s.viewport, sizeof s.viewport) != 0)
-        glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
-    if (all || a.depthRange[0] != s.depthRange[0] || a.depthRange[1] != s.depthRange[1])
-        glDepthRange(s.depthRange[0], s.depthRange[1]);
-    a.zEnable = s.zEnable;
-    a.zWrite = s.zWrite;
-    a.zFunc = s.zFunc;
-    a.blend = s.blend;
-    if (s.blend) {
-        a.srcBlend = s.srcBlend;
-        a.destBlend = s.destBlend;
-    }
-    a.cull = s.cull;
-    std::memcpy(a.viewport, s.viewport, sizeof s.viewport);
-    a.depthRange[0] = s.depthRange[0];
-    a.depthRange[1] = s.depthRange[1];
+    // With blending off the factors were not set: keep the ones GL has.
+    const uint32_t keep = (s.fixed & kBlend) ? 0u : kBlendFunc;
+    a.fixed = (s.fixed & ~keep) | (all ? 0u : a.fixed & keep);
+    const GlTargetState& t = s.target;
+    GlTargetState& at = a.target;
+    if (all || std::memcmp(at.viewport, t.viewport, sizeof t.viewport) != 0)
+        glViewport(t.viewport[0], t.viewport[1], t.viewport[2], t.viewport[3]);
+    if (all || at.depthRange[0] != t.depthRange[0] || at.depthRange[1] != t.depthRange[1])
+        glDepthRange(t.depthRange[0], t.depthRange[1]);
+    std::memcpy(at.viewport, t.viewport, sizeof t.viewport);
+    at.depthRange[0] = t.depthRange[0];
+    at.depthRange[1] = t.depthRange[1];
     if (all) {
         applied.program = 0;
-        for (GLuint& t : applied.unitTexture)
-            t = ~0u;
-        for (GLuint& t : applied.unitSampler)
-            t = ~0u;
-        if (!s.blend) a.srcBlend = a.destBlend = ~0u;
+        for (GLuint& u : applied.unitTexture)
+            u = ~0u;
+        for (GLuint& u : applied.unitSampler)
+            u = ~0u;
         applied.valid = true;
     }
 }
@@ -549,28 +549,30 @@ void GlDevice::flush() {
         glUseProgram(p.id);
         applied.program = p.id;
     }
-    glUniformMatrix4fv(p.worldView, 1, GL_FALSE, s.worldView);
-    glUniformMatrix4fv(p.proj, 1, GL_FALSE, s.proj);
-    glUniform4fv(p.clipMap, 1, s.clipMap);
+    const GlTransformUniforms& t = s.transform;
+    glUniformMatrix4fv(p.worldView, 1, GL_FALSE, t.worldView);
+    glUniformMatrix4fv(p.proj, 1, GL_FALSE, t.proj);
+    glUniform4fv(p.clipMap, 1, t.clipMap);
     if (key.lit) {
-        glUniform4fv(p.matDiffuse, 1, s.matDiffuse);
-        glUniform4fv(p.matAmbient, 1, s.matAmbient);
-        glUniform4fv(p.matEmissive, 1, s.matEmissive);
-        glUniform3fv(p.ambient, 1, s.ambient);
-        glUniform3fv(p.lightColor, 1, s.lightColor);
-        glUniform3fv(p.lightPos, 1, s.lightPos);
-        glUniform3fv(p.lightDir, 1, s.lightDir);
-        glUniform4fv(p.lightAtt, 1, s.lightAtt);
-        glUniform4fv(p.lightInfo, 1, s.lightInfo);
+        const GlLightingUniforms& l = s.lighting;
+        glUniform4fv(p.matDiffuse, 1, l.matDiffuse);
+        glUniform4fv(p.matAmbient, 1, l.matAmbient);
+        glUniform4fv(p.matEmissive, 1, l.matEmissive);
+        glUniform3fv(p.ambient, 1, l.ambient);
+        glUniform3fv(p.lightColor, 1, l.lightColor);
+        glUniform3fv(p.lightPos, 1, l.lightPos);
+        glUniform3fv(p.lightDir, 1, l.lightDir);
+        glUniform4fv(p.lightAtt, 1, l.lightAtt);
+        glUniform4fv(p.lightInfo, 1, l.lightInfo);
     }
     if (key.fog != GlFogKind::None) {
-        glUniform4fv(p.fog, 1, s.fog);
-        glUniform3fv(p.fogColor, 1, s.fogColor);
+        glUniform4fv(p.fog, 1, s.fog.fog);
+        glUniform3fv(p.fogColor, 1, s.fog.fogColor);
     }
     for (uint32_t st = 0; st < 2; ++st) {
         if (key.textures[st] == GlTextureMode::None) continue;
         bindUnit(st, batch->arrays[st]->id(),
-                 samplerFor(s.address[st], s.magFilter[st], s.minFilter[st]));
+                 samplerFor(s.target.address[st], s.target.magFilter[st], s.target.minFilter[st]));
     }
 
     const size_t vbytes = batch->vertices.size() * sizeof(GlStreamVertex);

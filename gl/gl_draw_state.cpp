@@ -83,35 +83,30 @@ void colour(const D3DCOLORVALUE& c, float* out) {
     out[3] = c.a;
 }
 
-}  // namespace
+// ---- program key and samplers
 
-void composeDrawState(const GlDrawInputs& in, GlDrawState& out) {
-    const DeviceState& s = *in.state;
-    const uint32_t lit = out.key.lit;
-    out = GlDrawState{};
-    out.key.lit = lit;
-
-    // ---- program key
-    GlProgramKey& k = out.key;
+void composeProgramKey(const DeviceState& s, GlProgramKey& k, GlFogUniforms& fog,
+                       GlTargetState& target) {
     k.flat = s.render(D3DRENDERSTATE_SHADEMODE) == D3DSHADE_FLAT;
     k.specular = s.render(D3DRENDERSTATE_SPECULARENABLE) != 0;
+    k.dither = s.render(D3DRENDERSTATE_DITHERENABLE) != 0;
     if (s.render(D3DRENDERSTATE_FOGENABLE)) {
         if (s.render(D3DRENDERSTATE_FOGTABLEMODE) != D3DFOG_NONE) {
             k.fog = GlFogKind::Table;
             k.fogFormula = s.render(D3DRENDERSTATE_FOGTABLEMODE);
-            out.fog[0] = bitsFloat(s.render(D3DRENDERSTATE_FOGTABLESTART));
-            out.fog[1] = bitsFloat(s.render(D3DRENDERSTATE_FOGTABLEEND));
-            out.fog[2] = bitsFloat(s.render(D3DRENDERSTATE_FOGTABLEDENSITY));
+            fog.fog[0] = bitsFloat(s.render(D3DRENDERSTATE_FOGTABLESTART));
+            fog.fog[1] = bitsFloat(s.render(D3DRENDERSTATE_FOGTABLEEND));
+            fog.fog[2] = bitsFloat(s.render(D3DRENDERSTATE_FOGTABLEDENSITY));
         } else if (s.light(D3DLIGHTSTATE_FOGMODE) != D3DFOG_NONE) {
             k.fog = GlFogKind::Vertex;
             k.fogFormula = s.light(D3DLIGHTSTATE_FOGMODE);
             k.rangeFog = s.render(D3DRENDERSTATE_RANGEFOGENABLE) != 0;
-            out.fog[0] = bitsFloat(s.light(D3DLIGHTSTATE_FOGSTART));
-            out.fog[1] = bitsFloat(s.light(D3DLIGHTSTATE_FOGEND));
-            out.fog[2] = bitsFloat(s.light(D3DLIGHTSTATE_FOGDENSITY));
+            fog.fog[0] = bitsFloat(s.light(D3DLIGHTSTATE_FOGSTART));
+            fog.fog[1] = bitsFloat(s.light(D3DLIGHTSTATE_FOGEND));
+            fog.fog[2] = bitsFloat(s.light(D3DLIGHTSTATE_FOGDENSITY));
         }
-        out.fog[3] = float(k.fogFormula);
-        colour(s.render(D3DRENDERSTATE_FOGCOLOR), out.fogColor);
+        fog.fog[3] = float(k.fogFormula);
+        colour(s.render(D3DRENDERSTATE_FOGCOLOR), fog.fogColor);
     }
     for (uint32_t st = 0; st < 2; ++st) {
         GlStageKey& sk = k.stages[st];
@@ -125,42 +120,43 @@ void composeDrawState(const GlDrawInputs& in, GlDrawState& out) {
         const bool magLinear = s.stage(st, D3DTSS_MAGFILTER) == D3DTFG_LINEAR;
         const bool minLinear = s.stage(st, D3DTSS_MINFILTER) == D3DTFN_LINEAR;
         sk.derivativeSampling = magLinear != minLinear;
-        out.address[st] = glAddress(s.stage(st, D3DTSS_ADDRESS));
-        out.magFilter[st] = magLinear ? GL_LINEAR : GL_NEAREST;
-        out.minFilter[st] = minLinear ? GL_LINEAR : GL_NEAREST;
+        target.address[st] = glAddress(s.stage(st, D3DTSS_ADDRESS));
+        target.magFilter[st] = magLinear ? GL_LINEAR : GL_NEAREST;
+        target.minFilter[st] = minLinear ? GL_LINEAR : GL_NEAREST;
     }
     // Stages past the first disabled one are not evaluated: keep their
     // leftovers out of the key so they neither split batches nor programs.
     for (uint32_t st = k.activeStages(); st < 2; ++st) {
         k.stages[st] = GlStageKey{};
         k.stages[st].colorOp = D3DTOP_DISABLE;
-        out.address[st] = out.magFilter[st] = out.minFilter[st] = 0;
+        target.address[st] = target.magFilter[st] = target.minFilter[st] = 0;
     }
+}
 
-    // ---- fixed-function GL state
-    out.zEnable = s.render(D3DRENDERSTATE_ZENABLE) != 0;
-    out.zWrite = out.zEnable && s.render(D3DRENDERSTATE_ZWRITEENABLE) != 0;
-    out.zFunc = glCompare(s.render(D3DRENDERSTATE_ZFUNC));
-    out.blend = s.render(D3DRENDERSTATE_ALPHABLENDENABLE) != 0;
-    if (out.blend) {
-        out.srcBlend = glBlendFactor(s.render(D3DRENDERSTATE_SRCBLEND));
-        out.destBlend = glBlendFactor(s.render(D3DRENDERSTATE_DESTBLEND));
-    }
-    // The picture is shown as GL draws it (only read-back flips rows), so a
-    // triangle that runs clockwise on the old y-down screen runs clockwise
-    // in GL's window too; GL_CCW as front face culls the clockwise ones.
-    switch (s.render(D3DRENDERSTATE_CULLMODE)) {
-        case D3DCULL_CW:
-            out.cull = GL_CCW;
-            break;
-        case D3DCULL_CCW:
-            out.cull = GL_CW;
-            break;
-        default:
-            out.cull = 0;
-    }
+// ---- depth, blend and cull
 
-    // ---- viewport and clip-volume mapping
+uint32_t composeFixed(const DeviceState& s) {
+    using namespace gl_fixed;
+    uint32_t f = 0;
+    if (s.render(D3DRENDERSTATE_ZENABLE)) {
+        f |= kDepthTest;
+        if (s.render(D3DRENDERSTATE_ZWRITEENABLE)) f |= kDepthWrite;
+    }
+    f |= (s.render(D3DRENDERSTATE_ZFUNC) & 0xF) << kDepthFuncShift;
+    // The blend factors count only while blending is on.
+    if (s.render(D3DRENDERSTATE_ALPHABLENDENABLE)) {
+        f |= kBlend;
+        f |= (s.render(D3DRENDERSTATE_SRCBLEND) & 0xF) << kSrcBlendShift;
+        f |= (s.render(D3DRENDERSTATE_DESTBLEND) & 0xF) << kDestBlendShift;
+    }
+    const uint32_t cull = s.render(D3DRENDERSTATE_CULLMODE);
+    if (cull == D3DCULL_CW || cull == D3DCULL_CCW) f |= cull << kCullShift;
+    return f;
+}
+
+// ---- viewport and clip-volume mapping
+
+void composeTarget(const GlDrawInputs& in, GlTargetState& target, GlTransformUniforms& t) {
     float vx = 0, vy = 0, vw = float(in.targetWidth), vh = float(in.targetHeight);
     float clipX = -1, clipY = 1, clipW = 2, clipH = 2, minZ = 0, maxZ = 1;
     if (in.viewport) {
@@ -178,28 +174,43 @@ void composeDrawState(const GlDrawInputs& in, GlDrawState& out) {
         maxZ = in.viewport->dvMaxZ;
         if (minZ == 0 && maxZ == 0) maxZ = 1;
     }
-    out.viewport[0] = int32_t(vx);
-    out.viewport[1] = int32_t(float(in.targetHeight) - vy - vh);
-    out.viewport[2] = int32_t(vw);
-    out.viewport[3] = int32_t(vh);
-    out.depthRange[0] = minZ;
-    out.depthRange[1] = maxZ;
-    // Pixel centres of the old pipeline sit on integer coordinates, half a
-    // pixel from GL's. The extra 1/128 pixel towards the top left makes an
-    // edge that passes exactly through pixel centres keep the pixels on its
-    // top and left side, whatever rule the GL rasteriser follows.
+    target.viewport[0] = int32_t(vx);
+    target.viewport[1] = int32_t(vy);
+    target.viewport[2] = int32_t(vw);
+    target.viewport[3] = int32_t(vh);
+    target.depthRange[0] = minZ;
+    target.depthRange[1] = maxZ;
+    // The picture is drawn upside down in GL's terms, row 0 of the back
+    // buffer being the top row of the screen, so GL's window has y down as
+    // the old pipeline's screen has; read-back takes the rows as they are,
+    // the window blit flips them. Pixel centres of the old pipeline sit on
+    // integer coordinates, half a pixel from GL's. A pixel centre exactly on
+    // an edge then follows the top-left rule: on a horizontal edge GL's own
+    // tie rule (llvmpipe's; the fill-rule test holds any other to it), seen
+    // with y down, keeps the top edge's row and drops the bottom one's; on
+    // every other edge the samples sit 1/128 pixel to the right
+    // of the centres, which puts a tie inside a left edge and outside a
+    // right one whatever the slope, and is too small to move any pixel
+    // that is not a tie.
     const float nudge = 1.0f / 128.0f;
-    out.clipMap[0] = 2.0f / clipW;
-    out.clipMap[1] = 2.0f / clipH;
-    out.clipMap[2] = -2.0f * clipX / clipW - 1.0f + (1.0f - 2.0f * nudge) / vw;
-    out.clipMap[3] = -2.0f * (clipY - clipH) / clipH - 1.0f - (1.0f - 2.0f * nudge) / vh;
+    t.clipMap[0] = 2.0f / clipW;
+    t.clipMap[1] = -2.0f / clipH;
+    t.clipMap[2] = -2.0f * clipX / clipW - 1.0f + (1.0f - 2.0f * nudge) / vw;
+    t.clipMap[3] = 2.0f * (clipY - clipH) / clipH + 1.0f + 1.0f / vh;
+}
 
-    // ---- transforms (row vectors: GL reads the same memory as the transpose)
+// ---- transforms (row vectors: GL reads the same memory as the transpose)
+
+void composeTransforms(const DeviceState& s, GlTransformUniforms& t) {
     const D3DMATRIX wv = multiply(s.world, s.view);
-    std::memcpy(out.worldView, &wv, 64);
-    std::memcpy(out.proj, &s.projection, 64);
+    std::memcpy(t.worldView, &wv, 64);
+    std::memcpy(t.proj, &s.projection, 64);
+}
 
-    // ---- lighting
+// ---- lighting
+
+void composeLighting(const GlDrawInputs& in, GlLightingUniforms& out) {
+    const DeviceState& s = *in.state;
     if (in.material) {
         colour(in.material->diffuse, out.matDiffuse);
         colour(in.material->ambient, out.matAmbient);
@@ -229,6 +240,56 @@ void composeDrawState(const GlDrawInputs& in, GlDrawState& out) {
         out.lightInfo[1] = 1;
         out.lightInfo[2] = std::cos(l.dvTheta / 2);
         out.lightInfo[3] = std::cos(l.dvPhi / 2);
+    }
+}
+
+}  // namespace
+
+bool sameBatch(const GlDrawState& a, const GlDrawState& b) {
+    if (std::memcmp(&a.key, &b.key, sizeof a.key) != 0) return false;
+    if (a.primitive != b.primitive || (a.fixed ^ b.fixed) != 0) return false;
+    if (std::memcmp(&a.target, &b.target, sizeof a.target) != 0) return false;
+    if (std::memcmp(&a.transform, &b.transform, sizeof a.transform) != 0) return false;
+    if (a.key.lit && std::memcmp(&a.lighting, &b.lighting, sizeof a.lighting) != 0) return false;
+    return a.key.fog == GlFogKind::None || std::memcmp(&a.fog, &b.fog, sizeof a.fog) == 0;
+}
+
+void composeDrawState(const GlDrawInputs& in, GlDrawState& out) {
+    const DeviceState& s = *in.state;
+    const uint32_t lit = out.key.lit;
+    out = GlDrawState{};
+    out.key.lit = lit;
+    composeProgramKey(s, out.key, out.fog, out.target);
+    out.fixed = composeFixed(s);
+    composeTarget(in, out.target, out.transform);
+    composeTransforms(s, out.transform);
+    composeLighting(in, out.lighting);
+}
+
+uint32_t depthFuncOf(uint32_t fixed) {
+    return glCompare((fixed & gl_fixed::kDepthFunc) >> gl_fixed::kDepthFuncShift);
+}
+
+uint32_t srcBlendOf(uint32_t fixed) {
+    return glBlendFactor((fixed & gl_fixed::kSrcBlend) >> gl_fixed::kSrcBlendShift);
+}
+
+uint32_t destBlendOf(uint32_t fixed) {
+    return glBlendFactor((fixed & gl_fixed::kDestBlend) >> gl_fixed::kDestBlendShift);
+}
+
+uint32_t cullFrontFaceOf(uint32_t fixed) {
+    // The back buffer holds the picture top row first (see the clip-volume
+    // mapping), so GL's window has y down like the old screen but turns
+    // every winding round: a triangle clockwise on screen is
+    // counter-clockwise to GL, and GL_CW as front face culls it.
+    switch ((fixed & gl_fixed::kCull) >> gl_fixed::kCullShift) {
+        case D3DCULL_CW:
+            return GL_CW;
+        case D3DCULL_CCW:
+            return GL_CCW;
+        default:
+            return 0;
     }
 }
 

@@ -1,6 +1,10 @@
-// Everything a batch of draws must share, as one block of 32-bit words that
-// is compared byte for byte: the program key, the fixed-function GL state
-// and every uniform value. Textures are not in it: they go to slots.
+// Everything a batch of draws must share: the program key, the fixed-function
+// GL state and the uniform values, kept in the groups a comparison needs.
+// Depth, blend and cull are one word of bits, so the device finds what
+// changed with one XOR. The uniforms are grouped by the programs that read
+// them: the lighting values matter only to lit programs and the fog values
+// only to fogged ones, so a material or light change between pre-lit draws
+// leaves them in one batch. Textures are not in it: they go to slots.
 #pragma once
 
 #include <cstdint>
@@ -10,25 +14,63 @@
 
 namespace qm {
 
-struct GlDrawState {
-    GlProgramKey key;
-    uint32_t primitive = 0;  // GL_TRIANGLES, GL_LINES or GL_POINTS
-    uint32_t zEnable = 0, zWrite = 0, zFunc = 0;
-    uint32_t blend = 0, srcBlend = 0, destBlend = 0;
-    uint32_t cull = 0;  // 0 none, else the GL front face whose back is culled
-    uint32_t address[2] = {0, 0}, magFilter[2] = {0, 0}, minFilter[2] = {0, 0};
-    int32_t viewport[4] = {0, 0, 0, 0};  // GL x, y (bottom-up), width, height
-    float depthRange[2] = {0, 1};
+// The bits of GlDrawState::fixed. Compare functions and blend factors are
+// kept as their D3D values and turned into GL enums when they are applied.
+namespace gl_fixed {
+constexpr uint32_t kDepthTest = 1u << 0;
+constexpr uint32_t kDepthWrite = 1u << 1;
+constexpr uint32_t kDepthFuncShift = 2;  // 4 bits, D3DCMP_*
+constexpr uint32_t kDepthFunc = 0xFu << kDepthFuncShift;
+constexpr uint32_t kBlend = 1u << 6;
+constexpr uint32_t kSrcBlendShift = 7;  // 4 bits, D3DBLEND_* (0 with blending off)
+constexpr uint32_t kSrcBlend = 0xFu << kSrcBlendShift;
+constexpr uint32_t kDestBlendShift = 11;  // 4 bits, D3DBLEND_* (0 with blending off)
+constexpr uint32_t kDestBlend = 0xFu << kDestBlendShift;
+constexpr uint32_t kBlendFunc = kSrcBlend | kDestBlend;
+constexpr uint32_t kCullShift = 15;  // 2 bits, D3DCULL_*
+constexpr uint32_t kCull = 3u << kCullShift;
+}  // namespace gl_fixed
+
+// Read by every program.
+struct GlTransformUniforms {
     float worldView[16] = {};
     float proj[16] = {};
     float clipMap[4] = {};
+};
+
+// Read by lit programs only.
+struct GlLightingUniforms {
     float matDiffuse[4] = {}, matAmbient[4] = {}, matEmissive[4] = {}, ambient[4] = {};
     float lightColor[4] = {}, lightPos[4] = {}, lightDir[4] = {}, lightAtt[4] = {};
     float lightInfo[4] = {};  // type, on, cos(theta / 2), cos(phi / 2)
-    float fog[4] = {};        // start, end, density, formula
+};
+
+// Read by fogged programs only.
+struct GlFogUniforms {
+    float fog[4] = {};  // start, end, density, formula
     float fogColor[4] = {};
 };
-static_assert(sizeof(GlDrawState) % 4 == 0);
+
+// Sampling and where the picture goes.
+struct GlTargetState {
+    uint32_t address[2] = {0, 0}, magFilter[2] = {0, 0}, minFilter[2] = {0, 0};
+    int32_t viewport[4] = {0, 0, 0, 0};  // GL x, y (rows from the top), width, height
+    float depthRange[2] = {0, 1};
+};
+
+struct GlDrawState {
+    GlProgramKey key;
+    uint32_t primitive = 0;  // GL_TRIANGLES, GL_LINES or GL_POINTS
+    uint32_t fixed = 0;      // gl_fixed bits
+    GlTargetState target;
+    GlTransformUniforms transform;
+    GlLightingUniforms lighting;
+    GlFogUniforms fog;
+};
+
+// Whether two draws can share a batch: the same program, fixed state,
+// target and the uniforms their program reads.
+bool sameBatch(const GlDrawState& a, const GlDrawState& b);
 
 // What a draw needs besides the state block: the target and the objects.
 struct GlDrawInputs {
@@ -41,5 +83,12 @@ struct GlDrawInputs {
 
 // Fills everything but key.lit, key.textures and primitive.
 void composeDrawState(const GlDrawInputs& in, GlDrawState& out);
+
+// The GL enums of the fixed bits.
+uint32_t depthFuncOf(uint32_t fixed);
+uint32_t srcBlendOf(uint32_t fixed);
+uint32_t destBlendOf(uint32_t fixed);
+// The GL front face whose back is culled, 0 for no culling.
+uint32_t cullFrontFaceOf(uint32_t fixed);
 
 }  // namespace qm

@@ -1,6 +1,5 @@
 #include "gl/gl_offscreen_target.h"
 
-#include <cstring>
 #include <stdexcept>
 
 namespace qm {
@@ -41,15 +40,6 @@ void GlOffscreenTarget::read(std::vector<uint8_t>& rgb) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    // GL's first row is the bottom one.
-    std::vector<uint8_t> swap(row);
-    for (int y = 0; y < h / 2; ++y) {
-        uint8_t* a = rgb.data() + size_t(y) * row;
-        uint8_t* b = rgb.data() + size_t(h - 1 - y) * row;
-        std::memcpy(swap.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, swap.data(), row);
-    }
 }
 
 }  // namespace qm

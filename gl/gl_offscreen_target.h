@@ -1,6 +1,6 @@
 // The back buffer of every context: a framebuffer with 16-bit 5-6-5 colour
-// and a 16-bit depth buffer, drawn the right way up by GL (row 0 at the
-// bottom) and read back top row first.
+// and a 16-bit depth buffer. The device draws it top row first (GL's row 0
+// is the top of the screen), so it is read back as it is and shown flipped.
 #pragma once
 
 #include <epoxy/gl.h>

@@ -17,6 +17,7 @@ uint64_t GlProgramKey::packed() const {
     put(fogFormula, 2);
     put(rangeFog, 1);
     put(specular, 1);
+    put(dither, 1);
     for (const GlStageKey& s : stages) {
         put(s.colorOp, 3);
         put(s.colorArg1, 3);

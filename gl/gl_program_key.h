@@ -30,6 +30,7 @@ struct GlProgramKey {
     uint32_t fogFormula = 0;  // D3DFOG_LINEAR, _EXP or _EXP2
     uint32_t rangeFog = 0;
     uint32_t specular = 0;
+    uint32_t dither = 0;  // ordered dither before the 5-6-5 target rounds
     GlStageKey stages[2];
     GlTextureMode textures[2] = {GlTextureMode::None, GlTextureMode::None};
 

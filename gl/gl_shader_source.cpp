@@ -1,6 +1,8 @@
 #include "gl/gl_shader_source.h"
 
 #include "d3d/d3d.h"
+#include "gl/gl_shader_dialect.h"
+#include "gl/gl_texture_slot.h"
 
 namespace qm {
 
@@ -13,6 +15,32 @@ float fogFactor(float d) {
     // Linear; a closed range (end at or before start) fogs everything past it.
     if (uFog.y <= uFog.x) return d < uFog.y ? 1.0 : 0.0;
     return clamp((uFog.y - d) / (uFog.y - uFog.x), 0.0, 1.0);
+}
+)";
+
+// A 4x4 ordered (Bayer) dither to the 16-bit target. Each channel's 8-bit
+// value lies between the widened forms of two 5-6-5 steps (k << 3 | k >> 2
+// for five bits, k << 2 | k >> 4 for six); the pixel takes the upper step
+// when its share of the way there reaches the pattern's threshold at this
+// place on screen. So a colour between two steps becomes a pattern of both,
+// the same in every frame, and a colour on a step stays on it. The result is
+// the step itself, which the target stores exactly.
+const char* kDitherFunction = R"(
+vec3 ditherTo565(vec3 c) {
+    // The 4x4 Bayer matrix (0 8 2 10 / 12 4 14 6 / 3 11 1 9 / 15 7 13 5)
+    // from the bits of the pixel's place.
+    ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+    int a = cell.x ^ cell.y;
+    int bayer = ((a & 1) << 3) | ((cell.y & 1) << 2) | (a & 2) | (cell.y >> 1);
+    float threshold = 1.0 - (float(bayer) + 0.5) / 16.0;
+    const ivec3 up = ivec3(3, 2, 3), down = ivec3(2, 4, 2), top = ivec3(31, 63, 31);
+    ivec3 c8 = ivec3(round(clamp(c, 0.0, 1.0) * 255.0));
+    ivec3 k = c8 >> up;
+    k -= ivec3(greaterThan((k << up) | (k >> down), c8));
+    ivec3 k1 = min(k + 1, top);
+    ivec3 low = (k << up) | (k >> down), high = (k1 << up) | (k1 >> down);
+    vec3 share = vec3(c8 - low) / vec3(max(high - low, ivec3(1)));
+    return (vec3(k) + step(vec3(threshold), share)) / vec3(top);
 }
 )";
 
@@ -50,7 +78,7 @@ std::string operation(uint32_t op, const std::string& a1, const std::string& a2)
 
 std::string glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits) {
     const char* interp = key.flat ? "flat " : "";
-    std::string s = "#version 330 core\n";
+    std::string s = kGlslHeader;
     s += R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -119,7 +147,8 @@ void main() {
     vSpecular = vec3(0.0);
 )";
     } else {
-        s += "    vDiffuse = aDiffuse;\n    vSpecular = aSpecular.rgb;\n";
+        s += std::string("    vDiffuse = aDiffuse") + kVertexColourOrder +
+             ";\n    vSpecular = aSpecular" + kVertexColourOrder + ".rgb;\n";
     }
     s += key.stages[0].texCoordIndex ? "    vUv0 = aUv.zw;\n" : "    vUv0 = aUv.xy;\n";
     s += key.stages[1].texCoordIndex ? "    vUv1 = aUv.zw;\n" : "    vUv1 = aUv.xy;\n";
@@ -153,6 +182,7 @@ out vec4 fragColor;
     s += std::string(interp) + "in vec4 vDiffuse;\n";
     s += std::string(interp) + "in vec3 vSpecular;\n";
     s += kFogFunction;
+    if (key.dither) s += kDitherFunction;
     const uint32_t active = key.activeStages();
     for (uint32_t st = 0; st < 2; ++st) {
         const std::string n = std::to_string(st);
@@ -162,7 +192,8 @@ out vec4 fragColor;
         const std::string tail = derivative ? ")" : ", 0.0)";
         s += "vec4 sample" + n + "() {\n";
         if (st < active && key.textures[st] == GlTextureMode::Array) {
-            s += "    if (vSlot[" + n + "] == 65535u) return vec4(1.0);\n";
+            s += "    if (vSlot[" + n + "] == " + std::to_string(uint16_t(TextureSlot::None)) +
+                 "u) return vec4(1.0);\n";
             s += "    return " + fetch + "uTex" + n + ", vec3(" + uv + ", float(vSlot[" + n +
                  "]))" + tail + ";\n";
         } else {
@@ -171,7 +202,7 @@ out vec4 fragColor;
         s += "}\n";
     }
     // Sampler declarations go before the functions that use them.
-    std::string decl = "#version 330 core\n";
+    std::string decl = kGlslHeader;
     for (uint32_t st = 0; st < active && st < 2; ++st)
         if (key.textures[st] == GlTextureMode::Array)
             decl += "uniform sampler2DArray uTex" + std::to_string(st) + ";\n";
@@ -197,6 +228,7 @@ out vec4 fragColor;
         s += "    cur.rgb = mix(uFogColor, cur.rgb, fogFactor(vDepth));\n";
     else if (key.fog == GlFogKind::Vertex)
         s += "    cur.rgb = mix(uFogColor, cur.rgb, clamp(vFog, 0.0, 1.0));\n";
+    if (key.dither) s += "    cur.rgb = ditherTo565(cur.rgb);\n";
     s += "    fragColor = cur;\n}\n";
     return s;
 }

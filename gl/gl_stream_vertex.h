@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "gl/gl_texture_slot.h"
+
 namespace qm {
 
 struct GlStreamVertex {
@@ -13,7 +15,7 @@ struct GlStreamVertex {
     uint32_t diffuse;   // 0xAARRGGBB
     uint32_t specular;  // 0xAARRGGBB
     float u0, v0, u1, v1;
-    uint16_t slot0, slot1;  // array layer of each stage's texture
+    TextureSlot slot0, slot1;  // each stage's texture
 };
 static_assert(sizeof(GlStreamVertex) == 52);
 

@@ -1,5 +1,6 @@
 #include "gl/gl_surface.h"
 
+#include "d3d/device_checks.h"
 #include "d3d/pixel565.h"
 #include "gl/gl_device.h"
 
@@ -39,7 +40,7 @@ void GlSurface::deviceGone() {
 }
 
 HRESULT GlSurface::Lock(DDSURFACEDESC2& desc, uint32_t) {
-    if (locked) return DDERR_SURFACEBUSY;
+    if (HRESULT hr = checkLock(locked)) return hr;
     desc.dwFlags |= DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
     desc.dwWidth = w;
     desc.dwHeight = h;
@@ -51,7 +52,7 @@ HRESULT GlSurface::Lock(DDSURFACEDESC2& desc, uint32_t) {
 }
 
 HRESULT GlSurface::Unlock() {
-    if (!locked) return DDERR_NOTLOCKED;
+    if (HRESULT hr = checkUnlock(locked)) return hr;
     locked = false;
     upload();
     return DD_OK;
@@ -69,7 +70,7 @@ HRESULT GlSurface::GetPixelFormat(DDPIXELFORMAT& format) {
 }
 
 HRESULT GlSurface::GetDC() {
-    if (inDC) return DDERR_DCALREADYCREATED;
+    if (HRESULT hr = checkGetDC(inDC)) return hr;
     inDC = true;
     return DD_OK;
 }
@@ -88,7 +89,7 @@ COLORREF GlSurface::SetPixel(int x, int y, COLORREF colour) {
 }
 
 HRESULT GlSurface::ReleaseDC() {
-    if (!inDC) return DDERR_NODC;
+    if (HRESULT hr = checkReleaseDC(inDC)) return hr;
     inDC = false;
     if (dcDirty) upload();
     dcDirty = false;

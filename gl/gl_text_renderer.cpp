@@ -1,21 +1,22 @@
 #include "gl/gl_text_renderer.h"
 
 #include "gl/gl_program_cache.h"
+#include "gl/gl_shader_dialect.h"
 
 namespace qm {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPixel;
 uniform vec2 uSize;
 void main() {
     vec2 ndc = aPixel / uSize * 2.0 - 1.0;
-    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+    gl_Position = vec4(ndc, 0.0, 1.0);  // row 0 of the back buffer is the top
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 uniform vec3 uColour;
 out vec4 fragColor;
 void main() { fragColor = vec4(uColour, 1.0); }
@@ -24,7 +25,8 @@ void main() { fragColor = vec4(uColour, 1.0); }
 }  // namespace
 
 GlTextRenderer::GlTextRenderer() {
-    program = glBuildProgram(kVertex, kFragment);
+    program =
+        glBuildProgram(std::string(kGlslHeader) + kVertex, std::string(kGlslHeader) + kFragment);
     sizeLocation = glGetUniformLocation(program, "uSize");
     colourLocation = glGetUniformLocation(program, "uColour");
     glGenVertexArrays(1, &vao);

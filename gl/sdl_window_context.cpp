@@ -4,13 +4,13 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "d3d/window.h"
 #include "gl/contexts.h"
 #include "gl/gl_target_context.h"
+#include "gl/gl_window_present.h"
 
 namespace qm {
 
@@ -49,25 +49,8 @@ class SdlWindowContext : public GlTargetContext {
         int ww = 0, wh = 0;
         SDL_GL_GetDrawableSize(window, &ww, &wh);
         if (ww <= 0 || wh <= 0) return DD_OK;
-        // The largest rectangle of the back buffer's shape that fits,
-        // centred, with black bars around it.
-        const int bw = target->width(), bh = target->height();
-        int dw = ww, dh = int(int64_t(ww) * bh / bw);
-        if (dh > wh) {
-            dh = wh;
-            dw = int(int64_t(wh) * bw / bh);
-        }
-        const int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target->framebuffer());
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, ww, wh);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBlitFramebuffer(0, 0, bw, bh, dx, dy, dx + dw, dy + dh, GL_COLOR_BUFFER_BIT,
-                          bw == dw && bh == dh ? GL_NEAREST : GL_LINEAR);
+        presentScaled(*target, ww, wh);
         SDL_GL_SwapWindow(window);
-        target->bind();
         gl->invalidateGlState();
         return DD_OK;
     }

@@ -181,19 +181,50 @@ class DialogRunner : public DialogRemote {
     ~DialogRunner() { close(); }
 
     int run(const std::function<std::optional<int>(const DialogCommand&)>& handler) {
-        for (int frame = 0;; ++frame) {
-            // Wait for input once the first frames have settled, so the
-            // dialog does not spin while the user reads it.
+        focus = nextTabStop(-1, +1);
+        // Frames still to draw before waiting: a few at the start and after
+        // every event, so that a click's press and release both show.
+        int settle = 3;
+        for (int frame = 0;;) {
             SDL_Event e;
-            if (frame > 2 && SDL_WaitEventTimeout(&e, 30)) handleEvent(e);
-            while (SDL_PollEvent(&e))
+            if (settle <= 0) {
+                // Untouched, the dialog waits for input without drawing; a
+                // dropped-down list follows the pointer. A script that acts
+                // on frames keeps it drawing; one that acts while it is idle
+                // is called instead of waiting.
+                const bool keepDrawing = openList >= 0 || (hook.afterFrame && !hook.whileIdle);
+                bool got = false;
+                if (keepDrawing) {
+                    got = SDL_WaitEventTimeout(&e, 30) != 0;
+                } else if (hook.whileIdle) {
+                    hook.whileIdle(++idlePasses, *this);
+                    got = SDL_WaitEventTimeout(&e, 5) != 0;
+                } else {
+                    got = SDL_WaitEvent(&e) != 0;
+                }
+                if (got) {
+                    handleEvent(e);
+                    settle = 2;
+                } else if (!keepDrawing) {
+                    continue;
+                }
+            }
+            while (SDL_PollEvent(&e)) {
                 handleEvent(e);
+                settle = 2;
+            }
             drawFrame();
+            --settle;
             if (hook.afterFrame) hook.afterFrame(frame, *this);
+            ++frame;
             SDL_GL_SwapWindow(window);
             for (const DialogCommand& c : commands)
                 if (std::optional<int> code = handler(c)) return *code;
+            if (!commands.empty()) settle = std::max(settle, 1);
             commands.clear();
+            // A control that lost its enabled state gives the focus on.
+            if (focus >= 0 && !isTabStop(dialog.controls[size_t(focus)]))
+                focus = nextTabStop(focus, +1);
         }
     }
 
@@ -210,15 +241,38 @@ class DialogRunner : public DialogRemote {
                         rgb.data() + size_t(y) * stride);
     }
 
-    void pressKey(Key key) override {
+    void pressKey(Key key, bool shift) override {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.windowID = SDL_GetWindowID(window);
         e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = key == Key::Escape  ? SDLK_ESCAPE
-                           : key == Key::Enter ? SDLK_RETURN
-                           : key == Key::F12   ? SDLK_F12
-                                               : SDLK_UNKNOWN;
+        switch (key) {
+            case Key::Escape:
+                e.key.keysym.sym = SDLK_ESCAPE;
+                break;
+            case Key::Enter:
+                e.key.keysym.sym = SDLK_RETURN;
+                break;
+            case Key::F12:
+                e.key.keysym.sym = SDLK_F12;
+                break;
+            case Key::Tab:
+                e.key.keysym.sym = SDLK_TAB;
+                break;
+            case Key::Space:
+                e.key.keysym.sym = SDLK_SPACE;
+                break;
+            case Key::Up:
+                e.key.keysym.sym = SDLK_UP;
+                break;
+            case Key::Down:
+                e.key.keysym.sym = SDLK_DOWN;
+                break;
+            case Key::Other:
+                e.key.keysym.sym = SDLK_UNKNOWN;
+                break;
+        }
+        e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
         SDL_PushEvent(&e);
     }
 
@@ -358,31 +412,126 @@ class DialogRunner : public DialogRemote {
             return;
         }
         if (e.type == SDL_KEYDOWN && e.key.windowID == SDL_GetWindowID(window)) {
-            if (e.key.repeat) return;
-            const SDL_Keycode key = e.key.keysym.sym;
-            if (key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-                // A dropped-down list takes the key for itself and closes.
-                if (openList >= 0) {
-                    closeList = true;
-                    return;
-                }
-                if (key == SDLK_ESCAPE) {
-                    commands.push_back({kDialogCancel});
-                } else if (DialogControl* d = defaultButton()) {
-                    press(*d);
-                }
+            if (e.key.repeat && e.key.keysym.sym != SDLK_UP && e.key.keysym.sym != SDLK_DOWN &&
+                e.key.keysym.sym != SDLK_TAB)
                 return;
-            }
-            if ((e.key.keysym.mod & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z) {
-                for (const DialogControl& c : dialog.controls)
-                    if ((c.kind == DialogControlKind::PushButton ||
-                         c.kind == DialogControlKind::DefaultButton) &&
-                        mnemonicKey(c.text) == char(key))
-                        press(c);
-                return;
-            }
+            if (handleKey(e.key.keysym.sym, e.key.keysym.mod)) return;
         }
         ImGui_ImplSDL2_ProcessEvent(&e);
+    }
+
+    static bool isTabStop(const DialogControl& c) {
+        using K = DialogControlKind;
+        return c.enabled && (c.kind == K::PushButton || c.kind == K::DefaultButton ||
+                             c.kind == K::CheckBox || c.kind == K::ComboBox);
+    }
+
+    // The next tab stop after `from` in that direction, round the end; -1
+    // when there is none.
+    int nextTabStop(int from, int step) const {
+        const int n = int(dialog.controls.size());
+        for (int k = 1; k <= n; ++k) {
+            const int i = ((from + step * k) % n + n) % n;
+            if (isTabStop(dialog.controls[size_t(i)])) return i;
+        }
+        return -1;
+    }
+
+    // Moves a list's selection by `step` items and says so.
+    void stepSelection(DialogControl& c, int step) {
+        const int count = int(c.items.size());
+        if (count == 0) return;
+        const int next = std::clamp(c.selected + step, 0, count - 1);
+        if (next == c.selected) return;
+        c.selected = next;
+        commands.push_back({c.id, DialogNotification::SelectionChanged, next});
+    }
+
+    // The keyboard; false for keys it leaves to ImGui.
+    bool handleKey(SDL_Keycode key, uint16_t mod) {
+        const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+        if (openList >= 0) {
+            // A dropped-down list takes the keys for itself.
+            DialogControl& list = dialog.controls[size_t(openList)];
+            const int count = int(list.items.size());
+            if (key == SDLK_UP || key == SDLK_DOWN) {
+                if (count > 0)
+                    hovered = std::clamp(hovered + (key == SDLK_UP ? -1 : 1), 0, count - 1);
+                return true;
+            }
+            if (enter || key == SDLK_SPACE) {
+                if (hovered >= 0 && hovered < count && hovered != list.selected) {
+                    list.selected = hovered;
+                    commands.push_back({list.id, DialogNotification::SelectionChanged, hovered});
+                }
+                closeList = true;
+                return true;
+            }
+            if (key == SDLK_ESCAPE || key == SDLK_TAB) {
+                closeList = true;
+                return true;
+            }
+            return false;
+        }
+        DialogControl* focused = focus >= 0 ? &dialog.controls[size_t(focus)] : nullptr;
+        if (key == SDLK_ESCAPE) {
+            commands.push_back({kDialogCancel});
+            return true;
+        }
+        if (key == SDLK_TAB) {
+            const int next = nextTabStop(focus, (mod & KMOD_SHIFT) ? -1 : +1);
+            if (next >= 0) focus = next;
+            return true;
+        }
+        if (enter) {
+            if (focused && focused->kind == DialogControlKind::PushButton)
+                press(*focused);
+            else if (DialogControl* d = defaultButton())
+                press(*d);
+            return true;
+        }
+        if ((mod & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z) {
+            for (const DialogControl& c : dialog.controls)
+                if ((c.kind == DialogControlKind::PushButton ||
+                     c.kind == DialogControlKind::DefaultButton) &&
+                    mnemonicKey(c.text) == char(key))
+                    press(c);
+            return true;
+        }
+        if (!focused) return false;
+        switch (focused->kind) {
+            case DialogControlKind::PushButton:
+            case DialogControlKind::DefaultButton:
+                if (key != SDLK_SPACE) return false;
+                press(*focused);
+                return true;
+            case DialogControlKind::CheckBox:
+                if (key != SDLK_SPACE) return false;
+                focused->checked = !focused->checked;
+                press(*focused);
+                return true;
+            case DialogControlKind::ComboBox:
+                if (key == SDLK_UP || key == SDLK_DOWN) {
+                    stepSelection(*focused, key == SDLK_UP ? -1 : 1);
+                    return true;
+                }
+                if (key == SDLK_SPACE || key == SDLK_F4) {
+                    if (!focused->items.empty()) dropDown = focus;
+                    return true;
+                }
+                return false;
+            default:
+                return false;
+        }
+    }
+
+    bool hasFocus(const DialogControl& c) const {
+        return focus >= 0 && &dialog.controls[size_t(focus)] == &c;
+    }
+
+    void takeFocus(const DialogControl& c) {
+        for (size_t i = 0; i < dialog.controls.size(); ++i)
+            if (&dialog.controls[i] == &c && isTabStop(c)) focus = int(i);
     }
 
     void drawFrame() {
@@ -459,9 +608,11 @@ class DialogRunner : public DialogRemote {
         const float shift = held ? 1.0f : 0.0f;
         text(dl, {(b.x0 + b.x1 - size.x) / 2 + shift, (b.y0 + b.y1 - size.y) / 2 + shift}, c.text,
              c.enabled);
-        // The default button has the focus, as the first tab stop would.
-        if (isDefault && c.enabled) focusRect(dl, inset(b, 3));
-        if (clicked) press(c);
+        if (hasFocus(c)) focusRect(dl, inset(b, 3));
+        if (clicked) {
+            takeFocus(c);
+            press(c);
+        }
     }
 
     void drawCheckBox(ImDrawList* dl, DialogControl& c) {
@@ -486,8 +637,11 @@ class DialogRunner : public DialogRemote {
                              ink);
         }
         const ImVec2 ts = textSize(c.text);
-        text(dl, {box.x1 + 4, (b.y0 + b.y1 - ts.y) / 2}, c.text, c.enabled);
+        const float tx = box.x1 + 4, ty = float(int((b.y0 + b.y1 - ts.y) / 2));
+        text(dl, {tx, ty}, c.text, c.enabled);
+        if (hasFocus(c)) focusRect(dl, {tx - 2, ty - 1, tx + ts.x + 2, ty + ts.y + 1});
         if (clicked) {
+            takeFocus(c);
             c.checked = !c.checked;
             press(c);
         }
@@ -500,7 +654,7 @@ class DialogRunner : public DialogRemote {
         const float fieldHeight = float(units.baseY + 8);
         const Box field{all.x0, all.y0, all.x1, all.y0 + fieldHeight};
         bool held = false;
-        const bool clicked = hit(field, held) && c.enabled && !c.items.empty();
+        bool clicked = hit(field, held) && c.enabled && !c.items.empty();
         fill(dl, field.x0, field.y0, field.x1, field.y1, c.enabled ? kWindow : kFace);
         sunken(dl, field);
         const Box inner = inset(field, 2);
@@ -517,15 +671,27 @@ class DialogRunner : public DialogRemote {
         for (int row = 0; row < 4; ++row)
             fill(dl, ax - 3 + row, ay + row - 1, ax + 4 - row, ay + row,
                  c.enabled ? kText : kShadow);
+        // With the focus, the chosen item is lit inside a dotted mark.
+        const bool focused = hasFocus(c) && openList != index;
+        const Box textArea{inner.x0 + 1, inner.y0 + 1, arrow.x0 - 1, inner.y1 - 1};
+        if (focused) {
+            fill(dl, textArea.x0, textArea.y0, textArea.x1, textArea.y1, kSelection);
+            focusRect(dl, textArea);
+        }
         if (c.selected >= 0 && c.selected < int(c.items.size())) {
             const ImVec2 ts = ImGui::CalcTextSize(c.items[size_t(c.selected)].c_str());
             dl->PushClipRect({inner.x0, inner.y0}, {arrow.x0 - 1, inner.y1}, true);
             text(dl, {inner.x0 + 2, (inner.y0 + inner.y1 - ts.y) / 2}, c.items[size_t(c.selected)],
-                 c.enabled);
+                 c.enabled, focused ? kWindow : kText);
             dl->PopClipRect();
         }
 
         const std::string popup = "list";
+        if (clicked) takeFocus(c);
+        if (dropDown == index) {
+            clicked = true;
+            dropDown = -1;
+        }
         if (clicked) {
             ImGui::OpenPopup(popup.c_str());
             openList = index;
@@ -608,6 +774,9 @@ class DialogRunner : public DialogRemote {
     int openList = -1;  // the control whose list is dropped down
     int hovered = -1;   // the highlighted item of that list
     bool closeList = false;
+    int focus = -1;     // the control with the focus
+    int dropDown = -1;  // a list to drop down at the next frame (Space)
+    int idlePasses = 0;
 };
 
 }  // namespace

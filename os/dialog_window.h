@@ -77,20 +77,32 @@ class DialogRemote {
     virtual ~DialogRemote() = default;
     // The frame just drawn as 8-bit RGB, top row first.
     virtual void readFrame(std::vector<uint8_t>& rgb, int& width, int& height) = 0;
-    // A key going down in the dialog, as if typed (Escape, Enter, or
-    // Other for none).
-    virtual void pressKey(Key key) = 0;
+    // A key going down in the dialog, as if typed (Other for none), with
+    // Shift held or not.
+    virtual void pressKey(Key key, bool shift = false) = 0;
 };
 
 struct DialogFrameHook {
-    // Called after every frame drawn, with the frame number.
+    // Called after every frame drawn, with the frame number. Alone, it keeps
+    // the dialog drawing even when nothing happens.
     std::function<void(int frame, DialogRemote& remote)> afterFrame;
+    // Called, with a count, each time the dialog has nothing to do and
+    // would wait for input.
+    std::function<void(int idlePass, DialogRemote& remote)> whileIdle;
 };
 
 // Shows the dialog until the handler returns an end code, and returns that
 // code. The handler may change the template (refill a list, disable a
-// button); the next frame shows the change. Enter sends the default button's
-// command when that button is enabled. Throws std::runtime_error with the
+// button); the next frame shows the change.
+//
+// Every enabled button, check box and list is a tab stop, in template
+// order, and the one with the focus wears a dotted mark. Tab and Shift+Tab
+// move the focus; Space presses a button, toggles a check box or drops a
+// list down; Up and Down pick the previous or next item of a list, dropped
+// down or not; Enter presses the focused push button, or else the default
+// button when it is enabled (in a dropped-down list it takes the lit item).
+// The dialog is drawn again only when something happened, and all the time
+// while a list is down. Throws std::runtime_error with the
 // reason when no window can be opened.
 int runModalDialog(DialogTemplate& dialog,
                    const std::function<std::optional<int>(const DialogCommand&)>& handler,

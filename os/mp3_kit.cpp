@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "os/audio_presence.h"
+
 namespace qm {
 
 namespace {
@@ -21,9 +23,7 @@ bool initMpg123() {
     return ok;
 }
 
-// `report` says on stderr why the file gives no sound (the device output
-// does; the offline output leaves it to whoever asked for the music).
-mpg123_handle* openDecoder(const std::string& path, long& rate, bool report) {
+mpg123_handle* openDecoder(const std::string& path, long& rate) {
     if (!initMpg123()) return nullptr;
     int err = MPG123_OK;
     mpg123_handle* h = mpg123_new(nullptr, &err);
@@ -33,16 +33,14 @@ mpg123_handle* openDecoder(const std::string& path, long& rate, bool report) {
     for (long r : {44100L, 48000L, 32000L, 22050L, 24000L, 16000L, 11025L, 12000L, 8000L})
         mpg123_format(h, r, MPG123_STEREO, MPG123_ENC_SIGNED_16);
     if (mpg123_open(h, path.c_str()) != MPG123_OK) {
-        if (report)
-            std::fprintf(stderr, "music: cannot open %s; playing in silence\n", path.c_str());
+        std::fprintf(stderr, "music: cannot open %s; playing in silence\n", path.c_str());
         mpg123_delete(h);
         return nullptr;
     }
     int channels = 0, encoding = 0;
     if (mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK) {
-        if (report)
-            std::fprintf(stderr, "music: %s is not an MPEG audio stream; playing in silence\n",
-                         path.c_str());
+        std::fprintf(stderr, "music: %s is not an MPEG audio stream; playing in silence\n",
+                     path.c_str());
         mpg123_close(h);
         mpg123_delete(h);
         return nullptr;
@@ -61,7 +59,7 @@ void closeDecoder(mpg123_handle* h) {
 // The whole input as interleaved stereo samples; empty when unreadable.
 std::vector<int16_t> decodeAll(const std::string& path, long& rate) {
     std::vector<int16_t> pcm;
-    mpg123_handle* h = openDecoder(path, rate, false);
+    mpg123_handle* h = openDecoder(path, rate);
     if (!h) return pcm;
     std::vector<unsigned char> buffer(1 << 16);
     for (;;) {
@@ -70,7 +68,12 @@ std::vector<int16_t> decodeAll(const std::string& path, long& rate) {
         const auto* samples = reinterpret_cast<const int16_t*>(buffer.data());
         pcm.insert(pcm.end(), samples, samples + done / 2);
         if (err == MPG123_DONE) break;
-        if (err != MPG123_OK && err != MPG123_NEW_FORMAT) break;
+        if (err != MPG123_OK && err != MPG123_NEW_FORMAT) {
+            if (pcm.empty())
+                std::fprintf(stderr, "music: %s cannot be decoded; playing in silence\n",
+                             path.c_str());
+            break;
+        }
     }
     closeDecoder(h);
     return pcm;
@@ -90,9 +93,14 @@ void put32(std::FILE* f, uint32_t v) {
 
 Mp3Kit::Mp3Kit(Output out, Poster post) : output(out), poster(std::move(post)) {
     if (output == Output::Device) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (!audioOutputLikely(systemAudioHints())) {
+            std::fprintf(stderr, "music: no audio device; playing in silence\n");
+            noAudio = true;
+        } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "music: no audio output (%s); playing in silence\n",
                          SDL_GetError());
+            noAudio = true;
+        }
         thread = std::thread([this] { decoderThread(); });
     } else if (poster) {
         // Offline output has no thread: it is ready at once, and the
@@ -191,8 +199,9 @@ void Mp3Kit::apply(const Command& c) {
     switch (c.kind) {
         case Command::Open:
             closeInput();
-            handle = openDecoder(c.path, rate, true);
+            handle = openDecoder(c.path, rate);
             inputOpen = handle != nullptr;
+            atEnd = false;
             reportedDecodeError = false;
             break;
         case Command::Play:
@@ -204,6 +213,7 @@ void Mp3Kit::apply(const Command& c) {
         case Command::Stop:
             if (!inputOpen) break;
             playing = false;
+            atEnd = false;
             mpg123_seek(h, 0, SEEK_SET);
             if (audioDevice) SDL_ClearQueuedAudio(audioDevice);
             if (mode & MODE_RELEASE_OUTPUT_WHEN_STOPPED) closeDevice();
@@ -213,6 +223,7 @@ void Mp3Kit::apply(const Command& c) {
             const off_t length = mpg123_length(h);
             const off_t target = length > 0 ? off_t(double(length) * c.a / c.b) : 0;
             mpg123_seek(h, target, SEEK_SET);
+            atEnd = false;
             if (audioDevice) SDL_ClearQueuedAudio(audioDevice);
             break;
         }
@@ -228,7 +239,7 @@ void Mp3Kit::apply(const Command& c) {
 }
 
 void Mp3Kit::pump() {
-    if (!playing || !handle || !audioDevice) return;
+    if (!playing || atEnd || !handle || !audioDevice) return;
     const uint32_t ahead = uint32_t(kQueueAheadSeconds * rate) * kChannels * 2;
     if (SDL_GetQueuedAudioSize(audioDevice) >= ahead) return;
     chunk.resize(4096 * kChannels);
@@ -241,7 +252,9 @@ void Mp3Kit::pump() {
         queuedFrames.fetch_add(done / (2 * kChannels), std::memory_order_relaxed);
     }
     if (err == MPG123_DONE) {
-        playing = false;
+        // Still playing, at the end: the loop's seek back to the start
+        // comes after the input ran out, and must resume the music.
+        atEnd = true;
     } else if (err != MPG123_OK && err != MPG123_NEW_FORMAT && !done) {
         if (!reportedDecodeError)
             std::fprintf(stderr, "music: the soundtrack cannot be decoded; playing in silence\n");
@@ -251,6 +264,8 @@ void Mp3Kit::pump() {
 }
 
 bool Mp3Kit::openDevice() {
+    // Already told at start-up.
+    if (noAudio) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = int(rate);
     want.format = AUDIO_S16SYS;
@@ -258,10 +273,8 @@ bool Mp3Kit::openDevice() {
     want.samples = 2048;
     audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!audioDevice) {
-        if (!reportedDecodeError)
-            std::fprintf(stderr, "music: no audio output (%s); playing in silence\n",
-                         SDL_GetError());
-        reportedDecodeError = true;
+        std::fprintf(stderr, "music: no audio output (%s); playing in silence\n", SDL_GetError());
+        noAudio = true;
         return false;
     }
     return true;
@@ -277,14 +290,15 @@ void Mp3Kit::closeInput() {
     handle = nullptr;
     inputOpen = false;
     playing = false;
+    atEnd = false;
 }
 
 // ---------------------------------------------------------------- offline output
 
-std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut) {
+std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut, bool* playable) {
     std::vector<int16_t> pcm;
     long inputRate = 44100;
-    bool open = false, isPlaying = false;
+    bool open = false, isPlaying = false, everOpen = false;
     size_t position = 0;  // sample frame in the input
     size_t written = 0;   // sample frames of output so far
     std::vector<int16_t> out;
@@ -300,7 +314,8 @@ std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut) {
                 position += n;
                 written += n;
             } else {
-                if (isPlaying) isPlaying = false;  // the input ran out
+                // Stopped, or playing at the end of the input: silence
+                // until a seek moves the position back.
                 out.resize(out.size() + (until - written) * kChannels, 0);
                 written = until;
             }
@@ -313,6 +328,7 @@ std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut) {
             case Command::Open:
                 pcm = decodeAll(c.path, inputRate);
                 open = !pcm.empty();
+                everOpen = everOpen || open;
                 position = 0;
                 isPlaying = false;
                 break;
@@ -334,30 +350,15 @@ std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut) {
     }
     advanceTo(endSeconds);
     if (rateOut) *rateOut = inputRate;
+    if (playable) *playable = everOpen;
     return out;
-}
-
-bool Mp3Kit::offlineHasMusic() const {
-    for (const TimedCommand& c : timeline) {
-        if (c.command.kind != Command::Open) continue;
-        long rate = 0;
-        mpg123_handle* h = openDecoder(c.command.path, rate, false);
-        if (!h) continue;
-        // The first frame decides: a stream that yields no sample is silence.
-        std::vector<unsigned char> buffer(1 << 14);
-        size_t done = 0;
-        int err = MPG123_NEW_FORMAT;
-        while (err == MPG123_NEW_FORMAT && done == 0)
-            err = mpg123_read(h, buffer.data(), buffer.size(), &done);
-        closeDecoder(h);
-        if (done > 0) return true;
-    }
-    return false;
 }
 
 bool Mp3Kit::writeWav(const std::string& path, double endSeconds) {
     long wavRate = 44100;
-    const std::vector<int16_t> pcm = renderOffline(endSeconds, &wavRate);
+    bool playable = false;
+    const std::vector<int16_t> pcm = renderOffline(endSeconds, &wavRate, &playable);
+    if (!playable) return false;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::fprintf(stderr, "music: cannot write %s: %s\n", path.c_str(), std::strerror(errno));

@@ -54,13 +54,14 @@ class Mp3Kit {
     // The capture's clock in seconds; commands take effect at its value.
     void setOfflineClock(std::function<double()> clock);
     // Writes 16-bit stereo PCM at the input's rate, from clock time 0 to
-    // `endSeconds`. False (with a line on stderr) if the file cannot be written.
+    // `endSeconds`. False when no input could be played (nothing is written;
+    // that was told when the input was read) or, with a line on stderr, when
+    // the file cannot be written.
     bool writeWav(const std::string& path, double endSeconds);
-    // Whether an input the offline output opens gives any sound at all (a
-    // file that cannot be opened or decoded gives none).
-    bool offlineHasMusic() const;
-    // Sample frames the offline output has for times 0..endSeconds.
-    std::vector<int16_t> renderOffline(double endSeconds, long* rate = nullptr);
+    // Sample frames the offline output has for times 0..endSeconds;
+    // `playable` tells whether an input was opened and decoded.
+    std::vector<int16_t> renderOffline(double endSeconds, long* rate = nullptr,
+                                       bool* playable = nullptr);
 
     // Sample frames played so far by the device output (for tests).
     uint64_t framesQueued() const;
@@ -101,8 +102,12 @@ class Mp3Kit {
     // Decoder thread state (device output).
     void* handle = nullptr;  // mpg123_handle
     bool playing = false;
+    // Playing, but the input has run out: nothing more is read until a seek
+    // or a stop moves the position back.
+    bool atEnd = false;
     bool inputOpen = false;
     bool reportedDecodeError = false;
+    bool noAudio = false;  // no audio output, and that was told once
     uint32_t mode = 0;
     int pendingPriority = -1;
     uint32_t audioDevice = 0;

@@ -7,9 +7,32 @@
 #include <stdexcept>
 #include <string>
 
+#include "os/sdl_keys.h"
 #include "os/window_system.h"
 
 namespace qm {
+
+bool translateKeyDown(const SDL_KeyboardEvent& key, WindowEvent& out) {
+    // A held key repeats its key-down; only the first one counts.
+    if (key.repeat) return false;
+    out = {WindowEventType::Key};
+    switch (key.keysym.sym) {
+        case SDLK_ESCAPE:
+            out.key = Key::Escape;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            out.key = Key::Enter;
+            break;
+        case SDLK_F12:
+            out.key = Key::F12;
+            break;
+        default:
+            out.key = Key::Other;
+    }
+    out.alt = (key.keysym.mod & KMOD_ALT) != 0;
+    return true;
+}
 
 namespace {
 
@@ -41,6 +64,12 @@ class SdlWindow : public Window {
     ~SdlWindow() override { SDL_DestroyWindow(window); }
 
     void setClientSize(int width, int height) override { SDL_SetWindowSize(window, width, height); }
+    void moveToDisplay(int display) override {
+        if (display < 0 || display >= SDL_GetNumVideoDisplays()) display = 0;
+        if (SDL_GetWindowDisplayIndex(window) == display) return;
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
     void show() override {
         SDL_ShowWindow(window);
         SDL_RaiseWindow(window);
@@ -103,25 +132,9 @@ class SdlWindow : public Window {
                         return true;
                     }
                     break;
-                case SDL_KEYDOWN: {
-                    out = {WindowEventType::Key};
-                    switch (e.key.keysym.sym) {
-                        case SDLK_ESCAPE:
-                            out.key = Key::Escape;
-                            break;
-                        case SDLK_RETURN:
-                        case SDLK_KP_ENTER:
-                            out.key = Key::Enter;
-                            break;
-                        case SDLK_F12:
-                            out.key = Key::F12;
-                            break;
-                        default:
-                            out.key = Key::Other;
-                    }
-                    out.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-                    return true;
-                }
+                case SDL_KEYDOWN:
+                    if (translateKeyDown(e.key, out)) return true;
+                    break;
                 default:
                     break;
             }

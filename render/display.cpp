@@ -88,16 +88,26 @@ bool Display::selectDefaults(uint32_t w, uint32_t h) {
     if (d->count == 0) return false;
     DeviceInfo* dev = d->devices[0].get();
     if (dev->count == 0) return false;
-    ModeInfo* chosen = dev->modes[0].get();
-    for (int i = 0; i < dev->count; ++i)
-        if (dev->modes[i]->width == w && dev->modes[i]->height == h) {
-            chosen = dev->modes[i].get();
+    auto area = [](const ModeInfo* m) { return uint64_t(m->width) * m->height; };
+    ModeInfo* holding = nullptr;
+    ModeInfo* largest = dev->modes[0].get();
+    for (int i = 0; i < dev->count; ++i) {
+        ModeInfo* m = dev->modes[i].get();
+        if (m->width == w && m->height == h) {
+            holding = m;
             break;
         }
+        if (m->width >= w && m->height >= h && (!holding || area(m) < area(holding))) holding = m;
+        if (area(m) > area(largest)) largest = m;
+    }
     selectDriver(d);
     selectDevice(dev);
-    selectMode(chosen);
+    selectMode(holding ? holding : largest);
     return true;
+}
+
+bool Display::modeIs(uint32_t w, uint32_t h) const {
+    return mode && mode->width == w && mode->height == h;
 }
 
 Display::~Display() {
@@ -123,8 +133,11 @@ void Display::open(int w, int h, int bits, bool vsync) {
     if (windowed && bits != 16)
         fatal("Please set your desktop Color depth to %d bits per pixel.", 16);
 
+    // The window goes to the chosen driver's display, in a window and in
+    // full screen alike.
+    if (driver) window->moveToDisplay(driver->displayIndex);
     if (!windowed) {
-        window->setFullscreen(true);
+        enterFullscreen();
         if (!window->fullscreen())
             fatal("DirectDraw Init Failed -> SetDisplayMode\nDescription : %s",
                   ddErrorText(DDERR_UNSUPPORTEDMODE));
@@ -141,6 +154,26 @@ void Display::open(int w, int h, int bits, bool vsync) {
     redMask = 0xF800;
     greenMask = 0x07E0;
     blueMask = 0x001F;
+}
+
+void Display::enterFullscreen() {
+    if (mode)
+        window->setClientSize(int(mode->width), int(mode->height));
+    else
+        window->setClientSize(width, height);
+    window->setFullscreen(true);
+}
+
+void Display::toggleFullscreen() {
+    if (!window) return;
+    if (!window->fullscreen()) {
+        // Whatever size the window was dragged to.
+        enterFullscreen();
+    } else {
+        window->setFullscreen(false);
+        window->show();
+    }
+    windowed = !window->fullscreen();
 }
 
 void Display::setWindowRects(const Rect& source, const Rect& destination) {

@@ -47,7 +47,7 @@ struct DriverInfo {
     std::array<uint8_t, 16> guid{};
     std::string description;
     std::string name;
-    int displayIndex = 0;  // which display of the platform this driver is
+    int displayIndex = 0;  // which display of the platform this driver is (a record)
 };
 
 struct DriverList {
@@ -99,11 +99,15 @@ class Display {
     void open(int width, int height, int bits, bool vsync);
     // Shows the finished frame; the result is kept in lastResult.
     HRESULT present();
+    // Alt+Enter: from the window to full screen at the chosen mode, or back.
+    void toggleFullscreen();
 
-    // The first driver, device and mode that fit width x height (any size
-    // when none matches: the first mode); what the shell picks without the
-    // set-up dialog. False when the list is empty.
+    // The first driver and device, and the mode that is width x height, or
+    // else the smallest that holds it (the largest when none does); what the
+    // shell picks without the set-up dialog. False when the list is empty.
     bool selectDefaults(uint32_t width, uint32_t height);
+    // Whether the chosen mode is width x height.
+    bool modeIs(uint32_t width, uint32_t height) const;
 
     Window* window = nullptr;
     bool windowed = true;
@@ -126,6 +130,10 @@ class Display {
 
   private:
     void enumerate(const std::vector<VideoDisplay>& displays, const std::string& renderer);
+    // Full screen on the chosen driver's display at the chosen mode (the
+    // back buffer's size when none is chosen): full screen takes the mode
+    // closest to the window's size, so the window takes the mode's first.
+    void enterFullscreen();
 
     DisplayPlatform platform;
     std::unique_ptr<GraphicsContext> ownedContext;

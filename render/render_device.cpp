@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/fatal.h"
+#include "base/math_constants.h"
 
 namespace qm {
 
@@ -60,7 +61,7 @@ void RenderDevice::create(int width, int height, int bits) {
     setEye(0, 0, -2.5f);
     setTarget(0, 0, 0);
     setRoll(0);
-    setFieldOfView(1.5707964f);
+    setFieldOfView(kHalfPi);
     setClipPlanes(10, 500);
     applyCamera();
 
@@ -90,6 +91,11 @@ void RenderDevice::create(int width, int height, int bits) {
     device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 1);
     device->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
     device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
+    // The second stage filters like the first: it carries the environment
+    // maps that would otherwise show their texels as flat squares. Nothing
+    // later sets it, so once here is enough.
+    device->SetTextureStageState(1, D3DTSS_MINFILTER, D3DTFN_LINEAR);
+    device->SetTextureStageState(1, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
 
     D3DDEVICEDESC hw{}, sw{};
     hw.dwSize = 252;

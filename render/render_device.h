@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/math_constants.h"
 #include "d3d/device3d.h"
 #include "render/display.h"
 
@@ -80,11 +81,11 @@ class RenderDevice {
     D3DVECTOR up{0, 1, 0};
     HRESULT lastResult = D3D_OK;
     D3DRECT clearRect{0, 0, 0, 0};
-    float fieldOfView = 1.5707964f;
+    float fieldOfView = kHalfPi;
     float nearPlane = 3.0f;
     float farPlane = 55000.0f;
     std::unique_ptr<Direct3DViewport> viewport;
-    bool hasZBuffer = false;
+    bool hasZBuffer = false;  // a record of the set-up: nothing reads it
     DDPIXELFORMAT zBufferFormat{};
     std::unique_ptr<Direct3DMaterial> material;
     uint32_t materialHandle = 0;

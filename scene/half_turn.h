@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "d3d/d3d.h"
 
 namespace qm {
@@ -10,16 +11,15 @@ namespace qm {
 // Writes the turn into the upper 3 x 3 of `o` (the rest stays). sin(pi) is
 // taken of the single-precision pi, so it is not quite zero.
 inline void setHalfTurnAboutVertical(D3DMATRIX& o) {
-    const float pi = 3.1415927f;
-    o._11 = std::cos(pi);
+    o._11 = std::cos(kPiFloat);
     o._12 = 0;
-    o._13 = std::sin(pi);
+    o._13 = std::sin(kPiFloat);
     o._21 = 0;
     o._22 = 1;
     o._23 = 0;
-    o._31 = -std::sin(pi);
+    o._31 = -std::sin(kPiFloat);
     o._32 = 0;
-    o._33 = std::cos(pi);
+    o._33 = std::cos(kPiFloat);
 }
 
 }  // namespace qm

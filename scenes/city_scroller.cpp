@@ -3,13 +3,24 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/math_constants.h"
+#include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "scenes/black_fog.h"
+#include "scenes/scene_font.h"
 
 namespace qm {
+
+namespace {
+
+// The scroll lines: large, dimmed, rising a little.
+constexpr CaptionLook kScrollLine = {
+    .scale = 0.15f, .advance = 0.25f, .brightness = 0.9f, .rise = 0.1f, .riseLift = 0.8f};
+
+}  // namespace
 
 // Seven pages; within a page the lines come top to bottom 200 ms apart.
 // The longest line has 35 characters, about the width of the view.
@@ -54,21 +65,18 @@ void cityScrollerEnter(Demo& demo) {
     s.layer3 = LoadTexture(rd, "Layer3.jpg", 0);
     s.layer4 = LoadTexture(rd, "Layer4.jpg", 0);
 
-    char name[32];
-    for (int n = 1; n <= 64; ++n) {
-        std::snprintf(name, sizeof name, "Fonte2%d.jpg", n);
-        demo.glyphTable[n - 1] = LoadTexture(rd, name, 0);
-    }
-    demo.glyphTable[254] = LoadTexture(rd, "Fonte1255.jpg", 0);
+    loadFont(demo, kAllGlyphs);
 
     // The writers copy scratchQuad as the previous scene left it: only its tu
     // and specular survive a draw, and those are what is set below.
     for (size_t i = 0; i < s.writers.size(); ++i) {
         const ScrollLine& l = kCityScrollLines[i];
-        s.writers[i] = std::make_unique<TextWriter>(demo.scratchQuad);
-        s.writers[i]->setup(l.start, l.fadeIn, l.hold, l.fadeOut, l.text, 0.0f, l.originY, 0.15f,
-                            0.15f, 0.25f, 0.9f, 0.1f, 0.8f, 0);
-        s.writers[i]->setDevice(rd.device);
+        s.writers[i] = makeToolkitObject<TextWriter>(
+            demo.scratchQuad, rd.device,
+            CaptionLayout{.times = {l.start, l.fadeIn, l.hold, l.fadeOut},
+                          .text = l.text,
+                          .originY = l.originY,
+                          .look = kScrollLine});
     }
 
     s.envmap = LoadTexture(rd, "envmap.jpg", 0);
@@ -83,7 +91,7 @@ void cityScrollerEnter(Demo& demo) {
     }
 
     // The clip planes hold for the whole flight; the city's tracks set the rest.
-    applyAxisCamera(rd, 10, 1.5707964f, 0.03f, 5);
+    applyAxisCamera(rd, 10, kHalfPi, 0.03f, 5);
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
@@ -94,22 +102,20 @@ void cityScrollerEnter(Demo& demo) {
 
     setTemplateQuad(demo.scratchQuad, 0.2f, 0.3f);
 
-    s.layer1Quad = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.layer1Quad->setup(304000, 1000, 5000, 1000, -0.3f, -0.23f, 1.3f, 1.15f);
-    s.layer1Quad->setDevice(rd.device);
-    s.layer2Quad = std::make_unique<ZoomFadeQuad>(demo.scratchQuad);
-    s.layer2Quad->setup(315000, 1000, 5000, 1000, 0.3f, -0.23f, 1.3f, 1.15f);
-    s.layer2Quad->setDevice(rd.device);
-    s.layer4Quad = std::make_unique<DepthFadeQuad>(demo.scratchQuad);
-    s.layer4Quad->setup(337000, 1000, 5000, 1000, -0.22f, -0.115f, 1.6f, 1.6f);
-    s.layer4Quad->setDevice(rd.device);
+    s.layer1Quad =
+        makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, cue::ms(cue::cityLayers[0]), 1000,
+                                    5000, 1000, -0.3f, -0.23f, 1.3f, 1.15f);
+    s.layer2Quad =
+        makeToolkitObject<ZoomFadeQuad>(demo.scratchQuad, rd.device, cue::ms(cue::cityLayers[1]),
+                                        1000, 5000, 1000, 0.3f, -0.23f, 1.3f, 1.15f);
+    s.layer4Quad =
+        makeToolkitObject<DepthFadeQuad>(demo.scratchQuad, rd.device, cue::ms(cue::cityLayers[2]),
+                                         1000, 5000, 1000, -0.22f, -0.115f, 1.6f, 1.6f);
     // Set up to start long after the sequence ends: this layer is never seen.
-    s.layer3Quad = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.layer3Quad->setup(364000000, 1000, 5000, 1000, -0.25f, -0.2f, 1.55f, 1.45f);
-    s.layer3Quad->setDevice(rd.device);
-    s.flash = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.flash->setup(322300, 10, 100, 1000, 0, 0, 3.5f, 3.5f);
-    s.flash->setDevice(rd.device);
+    s.layer3Quad = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, 364000000, 1000, 5000,
+                                               1000, -0.25f, -0.2f, 1.55f, 1.45f);
+    s.flash = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, cue::ms(cue::cityFlash), 10,
+                                          100, 1000, 0, 0, 3.5f, 3.5f);
 
     // Every pass of the sequence starts the flight with the first camera.
     city.SelectCamera(0);
@@ -133,8 +139,8 @@ void cityScrollerFrame(Demo& demo) {
 
     if (d < 2 && s.segment == 0)
         setCityFog(rd, float(2.5 * d), float(0.2 * d));  // out of black over 2 s
-    else if (t > 390)
-        setCityFog(rd, float(5 - (t - 390)), 0.4f);  // black at 395 s
+    else if (t > cue::cityFogClose)
+        setCityFog(rd, float(5 - (t - cue::cityFogClose)), 0.4f);  // black at the hand-over
     else
         setCityFog(rd, 5.0f, 0.4f);
 
@@ -176,7 +182,7 @@ void cityScrollerFrame(Demo& demo) {
     s.layer3Quad->draw(ms, *s.layer3);
     s.flash->draw(ms, *s.flashTexture);
 
-    applyAxisCamera(rd, 4.5f, 1.5707964f);
+    applyAxisCamera(rd, 4.5f, kHalfPi);
     for (const std::unique_ptr<TextWriter>& writer : s.writers)
         writer->draw(ms, demo.glyphTable);
 
@@ -184,7 +190,7 @@ void cityScrollerFrame(Demo& demo) {
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
     rd.restoreTransforms();
 
-    if (t > 395) demo.switchScene(11);
+    if (t > cue::cityEnd) demo.switchScene(11);
 }
 
 void cityScrollerLeave(Demo& demo) {
@@ -204,9 +210,7 @@ void cityScrollerLeave(Demo& demo) {
     s.layer4.reset();
     s.envmap.reset();
     s.flashTexture.reset();
-    for (int i = 0; i < 64; ++i)
-        demo.glyphTable[i].reset();
-    demo.glyphTable[254].reset();
+    releaseFont(demo, kAllGlyphs, true);
     for (std::unique_ptr<TextWriter>& writer : s.writers)
         writer.reset();
     s.layer1Quad.reset();

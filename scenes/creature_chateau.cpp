@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/math_constants.h"
+#include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -72,7 +74,7 @@ void creatureChateauEnter(Demo& demo) {
     s.creatureNB = LoadTexture(rd, "Creature1mediumNB.jpg", 0);
     s.chateauNB = LoadTexture(rd, "ChateauNB.jpg", 0);
 
-    applyAxisCamera(rd, 6, 1.5707964f, 0.3f, 15);
+    applyAxisCamera(rd, 6, kHalfPi, 0.3f, 15);
     d->GetTransform(D3DTRANSFORMSTATE_WORLD, demo.savedWorld);
 
     setTemplateQuad(demo.scratchQuad, 6, 8);
@@ -95,24 +97,23 @@ void creatureChateauEnter(Demo& demo) {
         float offsetX, scale;
     };
     const Flash flashes[12] = {
-        {122900, 200, 1000, 0, 1.5f},  // A
-        {112000, 100, 800, 0.01f, 1},  // B: the creature in black and white
-        {125900, 200, 1000, 0, 1.5f},  // C
-        {128400, 200, 1000, 0, 1.5f},  // D
-        {131500, 200, 1000, 0, 1.5f},  // E
-        {134099, 200, 1000, 0, 1.5f},  // F
-        {137000, 200, 1000, 0, 1.5f},  // G
-        {139900, 200, 1000, 0, 1.5f},  // H
-        {142599, 200, 1000, 0, 1.5f},  // I
-        {145400, 200, 1000, 0, 1.2f},  // J
-        {148099, 200, 1000, 0, 1.5f},  // K
-        {150700, 200, 1000, 0, 1.5f},  // L: the château in black and white
+        {cue::ms(cue::slideFlashes[0]), 200, 1000, 0, 1.5f},   // A
+        {cue::ms(cue::creatureFlash), 100, 800, 0.01f, 1},     // B: the creature in black and white
+        {cue::ms(cue::slideFlashes[1]), 200, 1000, 0, 1.5f},   // C
+        {cue::ms(cue::slideFlashes[2]), 200, 1000, 0, 1.5f},   // D
+        {cue::ms(cue::slideFlashes[3]), 200, 1000, 0, 1.5f},   // E
+        {cue::ms(cue::slideFlashes[4]), 200, 1000, 0, 1.5f},   // F
+        {cue::ms(cue::slideFlashes[5]), 200, 1000, 0, 1.5f},   // G
+        {cue::ms(cue::slideFlashes[6]), 200, 1000, 0, 1.5f},   // H
+        {cue::ms(cue::slideFlashes[7]), 200, 1000, 0, 1.5f},   // I
+        {cue::ms(cue::slideFlashes[8]), 200, 1000, 0, 1.2f},   // J
+        {cue::ms(cue::slideFlashes[9]), 200, 1000, 0, 1.5f},   // K
+        {cue::ms(cue::slideFlashes[10]), 200, 1000, 0, 1.5f},  // L: the château in black and white
     };
     for (int i = 0; i < 12; ++i) {
         const Flash& f = flashes[i];
-        s.flashes[i] = std::make_unique<FadeQuad>(demo.scratchQuad);
-        s.flashes[i]->setDevice(d);
-        s.flashes[i]->setup(f.start, 100, f.hold, f.fadeOut, f.offsetX, 0, f.scale, f.scale);
+        s.flashes[i] = makeToolkitObject<FadeQuad>(demo.scratchQuad, d, f.start, 100, f.hold,
+                                                   f.fadeOut, f.offsetX, 0, f.scale, f.scale);
     }
 }
 
@@ -134,15 +135,15 @@ void creatureChateauFrame(Demo& demo) {
         rd.applyCamera();
     }
 
-    if (t > 156) return demo.switchScene(12);
+    if (t > cue::creatureEnd) return demo.switchScene(12);
 
-    if (t > 110 && t <= 112) {
+    if (t > 110 && t <= cue::creatureFlash) {
         const float e = float(t - 110);
         setZ(q, 4 - 2 * e);
         paint(q, grey(0.5f * e));
         d->SetTexture(0, s.creature->texture);
         drawPicture(demo);
-    } else if (t > 112 && t <= 117.5) {
+    } else if (t > cue::creatureFlash && t <= 117.5) {
         d->SetTexture(0, s.creature->texture);
         drawPicture(demo);
     } else if (t > 117.5 && t <= 123) {
@@ -188,7 +189,7 @@ void creatureChateauFrame(Demo& demo) {
         placeChateau(q, s.scroll);
         d->SetTexture(0, s.chateau->texture);
         drawPicture(demo);
-    } else if (t > 155 && t <= 156) {
+    } else if (t > 155 && t <= cue::creatureEnd) {
         // The pan holds where the last frame before 155 s left it.
         placeChateau(q, s.scroll);
         paint(q, grey(1 - float(t - 155)));

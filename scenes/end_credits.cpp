@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "driver/soundtrack.h"
+#include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
 #include "fx/rand15.h"
 #include "render/axis_camera.h"
@@ -28,9 +30,10 @@ float clampUnit(double x) {
 }  // namespace
 
 float endCreditsFade(double t, double tEnter) {
-    if (t <= 396) return clampUnit((t - tEnter) / (396 - tEnter));
-    if (t <= 415) return 1.0f;
-    return clampUnit(1 - (t - 415) * (1.0f / 11));
+    if (t <= cue::creditsFull) return clampUnit((t - tEnter) / (cue::creditsFull - tEnter));
+    if (t <= cue::creditsFade) return 1.0f;
+    return clampUnit(1 -
+                     (t - cue::creditsFade) * (1.0f / float(cue::creditsGone - cue::creditsFade)));
 }
 
 void endCreditsEnter(Demo& demo) {
@@ -38,7 +41,7 @@ void endCreditsEnter(Demo& demo) {
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    applyAxisCamera(rd, 0.6f, 1.5707964f, 0.01f, 10);
+    applyAxisCamera(rd, 0.6f, kHalfPi, 0.01f, 10);
 
     writeOverlayQuad(demo, 0x00FFFFFF);
 
@@ -55,9 +58,9 @@ void endCreditsEnter(Demo& demo) {
     s.mask = LoadTexture(rd, "MaskScroll.jpg", 0);
     s.closing = LoadTexture(rd, "endgfx.jpg", 0);
 
-    s.closingQuad = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.closingQuad->setup(431500, 1000, 5000, 1000, 0, 0, 1.3f, 1.3f);
-    s.closingQuad->setDevice(rd.device);
+    s.closingQuad = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device,
+                                                cue::ms(cue::creditsClosingPicture), 1000, 5000,
+                                                1000, 0, 0, 1.3f, 1.3f);
 
     s.grid = std::make_unique<ColorGridBuffer>(rd, 10);
     D3DCOLORTEX2VERTEX* v = s.grid->lock();
@@ -90,8 +93,8 @@ void endCreditsFrame(Demo& demo) {
     const double t = demo.updateDemoTime();
     s.r = randUnit();
 
-    if (t <= 426) {
-        const bool fading = t <= 396 || t > 415;
+    if (t <= cue::creditsGone) {
+        const bool fading = t <= cue::creditsFull || t > cue::creditsFade;
         s.f = endCreditsFade(t, s.tEnter);
 
         // The text ripples in depth, scrolls up 0.05 texture units a second
@@ -148,7 +151,7 @@ void endCreditsFrame(Demo& demo) {
 
     s.closingQuad->draw(uint32_t(t * 1000), *s.closing);
 
-    if (t > 440) {
+    if (t > cue::creditsEnd) {
         if (!demo.loop) return demo.switchScene(1);
         if (demo.player) demo.player->SeekPosition(0, 440);
         demo.switchScene(10);

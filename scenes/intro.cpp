@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/math_constants.h"
+#include "driver/timeline.h"
 #include "fx/rand15.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scenes/matrix_math.h"
+#include "scenes/scene_font.h"
+#include "scenes/title_caption.h"
 
 namespace qm {
 
@@ -16,7 +20,7 @@ const std::array<const char*, 8> kIntroCaptions = {
     "under cold ash,",
     "and the bells toll.",
     "A dead quill...",
-    "writes names in ink of the night",
+    "   writes names in ink of night.",
     "the last name it wrote",
     "was ...",
     "QUILLMARA",
@@ -24,20 +28,20 @@ const std::array<const char*, 8> kIntroCaptions = {
 
 namespace {
 
-struct CaptionTiming {
-    uint32_t start, fadeIn, hold, fadeOut;
-};
-
-constexpr std::array<CaptionTiming, 8> kCaptionTimes{{
-    {4200, 500, 2000, 500},
-    {7200, 1000, 2000, 1000},
-    {11200, 1000, 2000, 1000},
-    {15200, 1000, 2000, 1000},
-    {19200, 1000, 2000, 1000},
-    {23200, 500, 1000, 500},
-    {25200, 1000, 2000, 1000},
-    {29200, 1000, 5000, 2000},
+constexpr std::array<CaptionTimes, 8> kCaptionTimes{{
+    {cue::ms(cue::poemLines[0]), 500, 2000, 500},
+    {cue::ms(cue::poemLines[1]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[2]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[3]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[4]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[5]), 500, 1000, 500},
+    {cue::ms(cue::poemLines[6]), 1000, 2000, 1000},
+    {cue::ms(cue::poemLines[7]), 1000, 5000, 2000},
 }};
+
+// The poem's lines: small, dimmed, rising a little.
+constexpr CaptionLook kPoemLine = {
+    .scale = 0.06f, .advance = 0.05f, .brightness = 0.9f, .rise = 0.1f, .riseLift = 0.8f};
 
 // The rim's angle step, 2 pi / 150, added up in single precision.
 constexpr float kRimStep = 0.0418879f;
@@ -151,20 +155,14 @@ void introEnter(Demo& demo) {
     s.background = LoadTexture(rd, "fonddebut.jpg", 0);
     s.discTexture = LoadTexture(rd, "lens3.jpg", 0);
 
-    // The font: glyphs 1 to 62 in slots 0 to 61, the blank in slot 254.
-    for (int i = 0; i < 62; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Fonte2%d.jpg", i + 1);
-        demo.glyphTable[size_t(i)] = LoadTexture(rd, name, 0);
-    }
-    demo.glyphTable[254] = LoadTexture(rd, "Fonte1255.jpg", 0);
+    loadFont(demo, kIntroGlyphs);
 
     setUnitQuad(demo);
 
     s.disc = std::make_unique<ColorGridBuffer>(rd, 152);
     fillDisc(*s.disc);
 
-    applyAxisCamera(rd, 1, 1.5707964f, 0.05f, 10);
+    applyAxisCamera(rd, 1, kHalfPi, 0.05f, 10);
 
     // The blend factors stay ONE and ONE from device creation: every layer
     // adds to what is below it.
@@ -173,16 +171,14 @@ void introEnter(Demo& demo) {
     rd.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
 
     for (size_t i = 0; i < 8; ++i) {
-        const CaptionTiming& c = kCaptionTimes[i];
-        auto writer = std::make_unique<TextWriter>(demo.scratchQuad);
-        if (i < 7)
-            writer->setup(c.start, c.fadeIn, c.hold, c.fadeOut, kIntroCaptions[i], 0, -0.9f, 0.06f,
-                          0.06f, 0.05f, 0.9f, 0.1f, 0.8f, 0);
-        else
-            writer->setup(c.start, c.fadeIn, c.hold, c.fadeOut, kIntroCaptions[i], 0.11f, -0.85f,
-                          0.12f, 0.12f, 0.205f, 1.0f, 0.1f, 0.8f, 0);
-        writer->setDevice(rd.device);
-        s.captions[i] = std::move(writer);
+        const CaptionTimes& times = kCaptionTimes[i];
+        s.captions[i] =
+            makeToolkitObject<TextWriter>(demo.scratchQuad, rd.device,
+                                          i < 7 ? CaptionLayout{.times = times,
+                                                                .text = kIntroCaptions[i],
+                                                                .originY = -0.9f,
+                                                                .look = kPoemLine}
+                                                : titleCaption(times, kIntroCaptions[i]));
     }
 
     // Demo time starts here, at every entry of the intro.
@@ -213,7 +209,7 @@ void introFrame(Demo& demo) {
                 caption->draw(ms, demo.glyphTable);
         }
     }
-    if (t > 34) demo.switchScene(8);
+    if (t > cue::introEnd) demo.switchScene(8);
 }
 
 void introLeave(Demo& demo) {
@@ -221,8 +217,8 @@ void introLeave(Demo& demo) {
     demo.device->device->EvictManagedTextures();
     for (std::unique_ptr<TextWriter>& caption : s.captions)
         caption.reset();
-    // Glyphs 0 to 61 stay for the title scene, which releases them.
-    demo.glyphTable[254].reset();
+    // The glyphs stay for the title scene, which releases them.
+    releaseFont(demo, 0, true);
     s.logo.reset();
     s.background.reset();
     s.discTexture.reset();

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "driver/loading_screen.h"
+#include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -16,7 +18,7 @@ void logoGhostEnter(Demo& demo) {
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    applyAxisCamera(rd, 10, 1.5707964f, 0.01f, 10);
+    applyAxisCamera(rd, 10, kHalfPi, 0.01f, 10);
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
@@ -32,18 +34,14 @@ void logoGhostEnter(Demo& demo) {
     s.ghost = demo.towerScene->FindMesh("Fantome");
 
     setTemplateQuad(demo.scratchQuad, 1, 1);
-    s.opening = std::make_unique<AlphaFadeQuad>(demo.scratchQuad);
-    s.opening->setDevice(&d3d);
-    s.opening->setup(156000, 6000, 3.5f, 3, AlphaFadeQuad::kFadeIn);
-    s.logoQuad = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.logoQuad->setDevice(&d3d);
-    s.logoQuad->setup(179000, 1000, 5000, 1000, -0.48f, -0.9f, 0.8f, 0.8f);
-    s.firstMask = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.firstMask->setDevice(&d3d);
-    s.firstMask->setup(184600, 10, 100, 1000, 0, 0, 3.5f, 3.5f);
-    s.secondMask = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.secondMask->setDevice(&d3d);
-    s.secondMask->setup(190100, 10, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.opening = makeToolkitObject<AlphaFadeQuad>(demo.scratchQuad, &d3d, cue::ms(cue::ghostOpening),
+                                                 6000, 3.5f, 3, AlphaFadeQuad::kFadeIn);
+    s.logoQuad = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, cue::ms(cue::ghostLogo), 1000,
+                                             5000, 1000, -0.48f, -0.9f, 0.8f, 0.8f);
+    s.firstMask = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, cue::ms(cue::ghostFlashes[0]),
+                                              10, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.secondMask = makeToolkitObject<FadeQuad>(
+        demo.scratchQuad, &d3d, cue::ms(cue::ghostFlashes[1]), 10, 100, 1000, 0, 0, 3.5f, 3.5f);
 
     s.enterTime = float(demo.updateDemoTime());
 }
@@ -63,7 +61,7 @@ void logoGhostFrame(Demo& demo) {
     if (frame < 3680) demo.towerScene->Render(rd, uint32_t(frame));
 
     rd.saveTransforms();
-    applyAxisCamera(rd, 1, 1.5707964f);
+    applyAxisCamera(rd, 1, kHalfPi);
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
@@ -82,12 +80,12 @@ void logoGhostFrame(Demo& demo) {
     rd.restoreTransforms();
 
     // The fog's end falls from 6 at 207 s through the eye to -2.85 at 210 s.
-    if (t > 207) {
-        const double g = (t - 207) * 2.95;
+    if (t > cue::ghostFogClose) {
+        const double g = (t - cue::ghostFogClose) * 2.95;
         setBlackFog(rd, float(6 - g), 0.4f);
     }
 
-    if (t > 210) demo.switchScene(5);
+    if (t > cue::ghostEnd) demo.switchScene(5);
 }
 
 void logoGhostLeave(Demo& demo) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/math_constants.h"
+#include "driver/timeline.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 
@@ -20,7 +22,7 @@ void matrixEnter(Demo& demo) {
     d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     rd.display.clearColour = 0;
 
-    applyAxisCamera(rd, 4.5f, 1.5707964f, 0.05f, 20);
+    applyAxisCamera(rd, 4.5f, kHalfPi, 0.05f, 20);
 
     // A glyph of 0.4 units; the panels move these vertices every frame and
     // keep the texture corners.
@@ -38,9 +40,8 @@ void matrixEnter(Demo& demo) {
         s.glyphs[n - 1] = LoadTexture(rd, name, 0);
     }
 
-    s.rain = std::make_unique<GlyphRain>(demo.scratchQuad);
-    s.rain->setup(291500, 500, 1500, 500, 0.009f, 250);
-    s.rain->setDevice(d);
+    s.rain = makeToolkitObject<GlyphRain>(demo.scratchQuad, d, cue::ms(cue::matrixRain), 500, 1500,
+                                          500, 0.009f, 250);
 
     s.t = demo.updateDemoTime();
     s.enterTime = s.t;
@@ -54,12 +55,12 @@ void matrixFrame(Demo& demo) {
     const double t = s.t = demo.updateDemoTime();
 
     float& b = s.brightness;
-    if (t > 295) {
-        b = float(1 - (t - 295) * 0.5);
-    } else if (t > 288) {
+    if (t > cue::matrixFade) {
+        b = float(1 - (t - cue::matrixFade) * 0.5);
+    } else if (t > cue::matrixZoom) {
         b = 1;
     } else if (t > s.enterTime) {
-        b = float((t - s.enterTime) / (288 - s.enterTime));
+        b = float((t - s.enterTime) / (cue::matrixZoom - s.enterTime));
     }
     // On the entry frame itself b keeps the value the last frame left.
     b = std::clamp(b, 0.0f, 1.0f);
@@ -70,7 +71,7 @@ void matrixFrame(Demo& demo) {
 
     // Both panels slide 6 / 7 units a second; the second lies 9 units
     // further along -x, just beside the first.
-    const float w = float(t - 288) * (1.0f / 7.0f) * 6 + 1;
+    const float w = float(t - cue::matrixZoom) * (1.0f / 7.0f) * 6 + 1;
     const float xs[4] = {w + 4.5f, w + 4.5f, w - 4.5f, w - 4.5f};
     const float ys[4] = {-6, 6, -6, 6};
     for (int i = 0; i < 4; ++i) {
@@ -88,7 +89,7 @@ void matrixFrame(Demo& demo) {
 
     s.rain->draw(uint32_t(t * 1000), s.glyphs);
 
-    if (t >= 297) demo.switchScene(2);
+    if (t >= cue::matrixEnd) demo.switchScene(2);
 }
 
 void matrixLeave(Demo& demo) {

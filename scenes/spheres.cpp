@@ -5,8 +5,10 @@
 #include <string>
 
 #include "base/fatal.h"
+#include "base/math_constants.h"
 #include "data/texture.h"
 #include "driver/loading_screen.h"
+#include "driver/timeline.h"
 #include "fx/rand15.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -16,8 +18,6 @@ namespace qm {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 void material(RenderDevice& rd, float g) {
     D3DMATERIAL m;
     RenderDevice::fillMaterial(m, g, g, g);
@@ -25,7 +25,7 @@ void material(RenderDevice& rd, float g) {
 }
 
 void cameraReset(RenderDevice& rd) {
-    applyAxisCamera(rd, 7, 1.5707964f);
+    applyAxisCamera(rd, 7, kHalfPi);
 }
 
 // The lit quad with vertex 0 at (xa, yb), 1 at (xa, yt), 2 at (xb, yb) and
@@ -121,7 +121,7 @@ void spheresEnter(Demo& demo) {
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    applyAxisCamera(rd, 6, 1.5707964f, 0.05f, 40);
+    applyAxisCamera(rd, 6, kHalfPi, 0.05f, 40);
     d3d.GetTransform(D3DTRANSFORMSTATE_WORLD, demo.savedWorld);
 
     s.environment = LoadTexture(rd, "envmap2.jpg", 0);
@@ -143,13 +143,15 @@ void spheresEnter(Demo& demo) {
     for (int i = 0; i < 4; ++i)
         demo.scratchQuad[i] = {fx[i], fy[i], 0, 0, 0x00FFFFFF, 0, fu[i], fv[i]};
 
-    const uint32_t flashStarts[4] = {219199, 226000, 233000, 240000};
+    const uint32_t flashStarts[4] = {cue::ms(cue::sphereFlashes[0]), cue::ms(cue::sphereFlashes[1]),
+                                     cue::ms(cue::sphereFlashes[2]),
+                                     cue::ms(cue::sphereFlashes[3])};
     const uint32_t flashFadeIns[4] = {10, 10, 400, 400};
     const uint32_t flashHolds[4] = {100, 100, 200, 200};
     for (int i = 0; i < 4; ++i) {
-        s.flashes[i] = std::make_unique<FadeQuad>(demo.scratchQuad);
-        s.flashes[i]->setup(flashStarts[i], flashFadeIns[i], flashHolds[i], 1000, 0, 0, 30, 25);
-        s.flashes[i]->setDevice(rd.device);
+        s.flashes[i] =
+            makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, flashStarts[i],
+                                        flashFadeIns[i], flashHolds[i], 1000, 0, 0, 30, 25);
     }
 
     // Without the z-buffer flag the line sphere is drawn with depth off.
@@ -211,7 +213,7 @@ void spheresFrame(Demo& demo) {
             cameraReset(rd);
             backdrop(demo, s);
             spherePass(demo, s, t, 0.1f, false);
-        } else if (t < 219.2) {
+        } else if (t < cue::spheresFull) {
             s.lineSphere->flags = MESH_LINES;
             material(rd, 1);
             cameraReset(rd);
@@ -241,7 +243,7 @@ void spheresFrame(Demo& demo) {
             d3d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
             d3d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
             setTexture(rd, *s.streak);
-            const double u = t - 219.2;
+            const double u = t - cue::spheresFull;
             for (const SphereStreak& streak : s.streaks) {
                 material(rd, streak.speed);
                 const float p = float(streak.start + streak.speed * u);
@@ -282,7 +284,7 @@ void spheresFrame(Demo& demo) {
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
     rd.restoreTransforms();
 
-    if (t > 240.39999997615814) demo.switchScene(7);
+    if (t > cue::spheresEnd) demo.switchScene(7);
 }
 
 void spheresLeave(Demo& demo) {

@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "driver/loading_screen.h"
+#include "driver/timeline.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "scenes/intro.h"
+#include "scenes/scene_font.h"
+#include "scenes/title_caption.h"
 
 namespace qm {
 
@@ -26,7 +30,7 @@ void drawMask(Demo& demo, TitleState& s, double t, double u) {
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
     rd.setEye(0, 0, 0.3f);
     rd.setTarget(0, 0, 0);
-    rd.setFieldOfView(1.5707964f);
+    rd.setFieldOfView(kHalfPi);
     rd.setRoll(float(t));
     rd.applyCamera();
 
@@ -58,7 +62,7 @@ void drawCaptionAndFlash(Demo& demo, TitleState& s, double t) {
     d3d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
     d3d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
     rd.saveTransforms();
-    applyAxisCamera(rd, 1, 1.5707964f);
+    applyAxisCamera(rd, 1, kHalfPi);
     const uint32_t ms = uint32_t(t * 1000);
     s.caption->draw(ms, demo.glyphTable);
     s.flash->draw(ms, *s.white);
@@ -75,7 +79,7 @@ void titleEnter(Demo& demo) {
     s.mask = LoadTexture(rd, "mask1.jpg", 0);
     s.white = LoadTexture(rd, "blanc.jpg", 0);
 
-    applyAxisCamera(rd, 10, 1.5707964f, 0.3f, 28);
+    applyAxisCamera(rd, 10, kHalfPi, 0.3f, 28);
 
     rd.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
     rd.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
@@ -85,14 +89,12 @@ void titleEnter(Demo& demo) {
 
     // The same window and place as the intro's last caption, so the title
     // stays on screen across the switch and fades out from 37 s.
-    s.caption = std::make_unique<TextWriter>(demo.scratchQuad);
-    s.caption->setup(34000, 1, 3000, 2000, "QUILLMARA", 0.11f, -0.85f, 0.12f, 0.12f, 0.205f, 1.0f,
-                     0.1f, 0.8f, 0);
-    s.caption->setDevice(rd.device);
+    s.caption = makeToolkitObject<TextWriter>(
+        demo.scratchQuad, rd.device,
+        titleCaption({cue::ms(cue::titleCaption), 1, 3000, 2000}, "QUILLMARA"));
 
-    s.flash = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.flash->setup(57000, 500, 500, 1, 0, 0, 3.5f, 3.5f);
-    s.flash->setDevice(rd.device);
+    s.flash = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, cue::ms(cue::titleFlash),
+                                          500, 500, 1, 0, 0, 3.5f, 3.5f);
 
     rd.display.clearColour = 0;
 
@@ -122,8 +124,7 @@ void titleLeave(Demo& demo) {
     // The cave is used by this scene only: on the last pass it goes now.
     releaseOnLastPass(demo, demo.caveScene);
     // The intro loads the font again on its next entry.
-    for (size_t i = 0; i < 62; ++i)
-        demo.glyphTable[i].reset();
+    releaseFont(demo, kIntroGlyphs, false);
     s.mask.reset();
     s.white.reset();
     s.caption.reset();

@@ -1,5 +1,6 @@
 #include "scenes/unreached.h"
 
+#include "base/math_constants.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 
@@ -9,7 +10,7 @@ void unreachedEnter(Demo& demo) {
     UnreachedState& s = demo.state<UnreachedState>();
     RenderDevice& rd = *demo.device;
 
-    applyAxisCamera(rd, 0.6f, 1.5707964f, 0.01f, 2.0f);
+    applyAxisCamera(rd, 0.6f, kHalfPi, 0.01f, 2.0f);
 
     const D3DVECTOR n = RenderDevice::makeVector(0, 0, 1);
     demo.litQuad[0] = RenderDevice::makeVertex({0.6f, 0.75f, 0}, n, 0, 0);

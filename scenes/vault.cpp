@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "driver/loading_screen.h"
+#include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
@@ -18,7 +20,7 @@ void vaultEnter(Demo& demo) {
 
     setTemplateQuad(demo.scratchQuad, 1, 1.5f);
 
-    applyAxisCamera(rd, 10, 1.5707964f, 0.01f, 8);
+    applyAxisCamera(rd, 10, kHalfPi, 0.01f, 8);
 
     d3d.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
@@ -40,17 +42,16 @@ void vaultEnter(Demo& demo) {
         s.columns[i] = column;
     }
 
-    s.gargoyleQuad = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.gargoyleQuad->setDevice(&d3d);
-    s.gargoyleQuad->setup(57200, 2000, 6000, 1000, -0.8f, -0.6f, 0.6f, 0.6f);
-    s.closingFlash = std::make_unique<AlphaFadeQuad>(demo.scratchQuad);
-    s.closingFlash->setDevice(&d3d);
-    s.closingFlash->setup(105000, 1000, 3.5f, 3, AlphaFadeQuad::kFadeOut);
+    s.gargoyleQuad =
+        makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, cue::ms(cue::vaultGargoyle), 2000, 6000,
+                                    1000, -0.8f, -0.6f, 0.6f, 0.6f);
+    s.closingFlash =
+        makeToolkitObject<AlphaFadeQuad>(demo.scratchQuad, &d3d, cue::ms(cue::vaultClosingFade),
+                                         1000, 3.5f, 3, AlphaFadeQuad::kFadeOut);
     // Already fading out when the scene starts: it carries on the title's
     // white flash.
-    s.entryFlash = std::make_unique<FadeQuad>(demo.scratchQuad);
-    s.entryFlash->setDevice(&d3d);
-    s.entryFlash->setup(57200, 1, 100, 1000, 0, 0, 3.5f, 3.5f);
+    s.entryFlash = makeToolkitObject<FadeQuad>(demo.scratchQuad, &d3d, cue::ms(cue::vaultGargoyle),
+                                               1, 100, 1000, 0, 0, 3.5f, 3.5f);
 
     turnBlackFogOn(rd, 7.0f);
 
@@ -72,7 +73,7 @@ void vaultFrame(Demo& demo) {
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
     rd.saveTransforms();
-    applyAxisCamera(rd, 1, 1.5707964f);
+    applyAxisCamera(rd, 1, kHalfPi);
     d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
 
@@ -88,9 +89,9 @@ void vaultFrame(Demo& demo) {
     rd.restoreTransforms();
 
     // The fog closes on the eye: everything fogged turns black.
-    if (t >= 105.7) setBlackFog(rd, 0.0f, 1.0f);
+    if (t >= cue::vaultBlack) setBlackFog(rd, 0.0f, 1.0f);
 
-    if (t > 107) demo.switchScene(3);
+    if (t > cue::vaultEnd) demo.switchScene(3);
 }
 
 void vaultLeave(Demo& demo) {

@@ -4,12 +4,15 @@
 #include <cstdio>
 
 #include "base/fatal.h"
+#include "base/math_constants.h"
 #include "data/texture.h"
 #include "driver/loading_screen.h"
+#include "driver/timeline.h"
 #include "fx/rand15.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
 #include "scene/scene.h"
+#include "scenes/scene_font.h"
 #include "scenes/spheres.h"
 
 namespace qm {
@@ -29,8 +32,8 @@ const std::array<const char*, 21> kGreetings = {
     "Sylphe",               // 6
     "Rasterhounds",         // 12
     "Z Fog",                // 5
-    "M Tundra",             // 8
-    "Midnight Loom Guild",  // 19
+    "K Theory",             // 8
+    "The Midnight Loom  ",  // 19
     "Gleam",                // 5
     "Sawtooth Pier",        // 13
     "Hollow Bell",          // 11
@@ -42,24 +45,22 @@ const std::array<const char*, 21> kGreetings = {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+// The greetings: small, white, coming towards the viewer in depth.
+constexpr CaptionLook kGreetingLook = {
+    .scale = 0.04f, .advance = 0.06f, .brightness = 1.0f, .rise = 1.0f, .mode = 1};
 
+// Where each greeting is written; each fades in at its cue.
 struct GreetingPlace {
-    uint32_t start;
     float originX, originY;
 };
 
 constexpr std::array<GreetingPlace, 21> kGreetingPlaces{{
-    {247500, 0.1f, 0.3f},   {249000, -0.1f, 0.4f}, {250700, 0, -0.2f},    {251500, 0, 0.3f},
-    {253500, 0, 0.3f},      {256000, 0, 0},        {257000, 0, 0.2f},     {258000, 0, -0.2f},
-    {259500, 0, 0.2f},      {261500, 0, -0.1f},    {263000, 0, -0.1f},    {264500, -0.1f, 0.1f},
-    {266500, 0.1f, 0.2f},   {268500, 0.2f, 0.2f},  {270500, 0.1f, 0.2f},  {273500, 0, 0.3f},
-    {274500, -0.2f, -0.2f}, {276000, 0.2f, -0.2f}, {277000, -0.1f, 0.3f}, {278500, 0.1f, -0.2f},
-    {279000, -0.1f, 0.2f},
+    {0.1f, 0.3f},  {-0.1f, 0.4f}, {0, -0.2f},    {0, 0.3f},  {0, 0.3f},      {0, 0},
+    {0, 0.2f},     {0, -0.2f},    {0, 0.2f},     {0, -0.1f}, {0, -0.1f},     {-0.1f, 0.1f},
+    {0.1f, 0.2f},  {0.2f, 0.2f},  {0.1f, 0.2f},  {0, 0.3f},  {-0.2f, -0.2f}, {0.2f, -0.2f},
+    {-0.1f, 0.3f}, {0.1f, -0.2f}, {-0.1f, 0.2f},
 }};
-
-constexpr std::array<uint32_t, 8> kFlashStarts = {247000, 250000, 254500, 261000,
-                                                  268200, 270000, 272000, 275000};
+static_assert(kGreetingPlaces.size() == cue::greetings.size());
 
 // Both texture pairs of grid vertex (i, j) at rest: the picture once across
 // the grid, upright.
@@ -265,28 +266,26 @@ void waterEnter(Demo& demo) {
     for (int k = 0; k < 4; ++k)
         demo.scratchQuad[size_t(k)] = {qx[k], qy[k], 0, 0, 0x00FFFFFF, 0, qu[k], qv[k]};
 
-    char name[32];
-    for (int n = 1; n <= 64; ++n) {
-        std::snprintf(name, sizeof name, "Fonte2%d.jpg", n);
-        demo.glyphTable[size_t(n - 1)] = LoadTexture(rd, name, 0);
-    }
-    demo.glyphTable[254] = LoadTexture(rd, "Fonte1255.jpg", 0);
+    loadFont(demo, kAllGlyphs);
 
     for (size_t i = 0; i < s.greetings.size(); ++i) {
         const GreetingPlace& g = kGreetingPlaces[i];
-        s.greetings[i] = std::make_unique<TextWriter>(demo.scratchQuad);
-        s.greetings[i]->setup(g.start, 2000, 1, 2000, kGreetings[i], g.originX, g.originY, 0.04f,
-                              0.04f, 0.06f, 1.0f, 1.0f, 0, 1);
-        s.greetings[i]->setDevice(rd.device);
+        s.greetings[i] = makeToolkitObject<TextWriter>(
+            demo.scratchQuad, rd.device,
+            CaptionLayout{.times = {cue::ms(cue::greetings[i]), 2000, 1, 2000},
+                          .text = kGreetings[i],
+                          .originX = g.originX,
+                          .originY = g.originY,
+                          .look = kGreetingLook});
     }
     for (size_t i = 0; i < s.flashes.size(); ++i) {
-        s.flashes[i] = std::make_unique<FadeQuad>(demo.scratchQuad);
-        s.flashes[i]->setup(kFlashStarts[i], 10, 100, 1000, 0, 0, 30, 25);
-        s.flashes[i]->setDevice(rd.device);
+        s.flashes[i] =
+            makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device, cue::ms(cue::waterFlashes[i]),
+                                        10, 100, 1000, 0, 0, 30, 25);
     }
-    s.closing = std::make_unique<AlphaFadeQuad>(demo.scratchQuad);
-    s.closing->setup(280000, 5400, 3.5f, 3.0f, AlphaFadeQuad::kFadeOut);
-    s.closing->setDevice(rd.device);
+    s.closing = makeToolkitObject<AlphaFadeQuad>(
+        demo.scratchQuad, rd.device, cue::ms(cue::waterClosingFade),
+        cue::ms(cue::waterClosingSeconds), 3.5f, 3.0f, AlphaFadeQuad::kFadeOut);
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
     d3d.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
@@ -326,7 +325,7 @@ void waterFrame(Demo& demo) {
     const double t = demo.updateDemoTime();
     const uint32_t ms = uint32_t(t * 1000);
 
-    if (t < 285) {
+    if (t < cue::waterLastPicture) {
         const double q = waterFadeFactor(t, s.enterTime);
         if (q > 0) drawWater(demo, s, t, q);
         // Captions and flashes draw with the blend the passes left: additive.
@@ -337,7 +336,7 @@ void waterFrame(Demo& demo) {
     }
     s.closing->draw(ms, *s.white);
 
-    if (t > 287) demo.switchScene(9);
+    if (t > cue::waterEnd) demo.switchScene(9);
 }
 
 void waterLeave(Demo& demo) {
@@ -353,9 +352,7 @@ void waterLeave(Demo& demo) {
     s.white.reset();
     s.grid.reset();
 
-    for (size_t slot = 0; slot < 64; ++slot)
-        demo.glyphTable[slot].reset();
-    demo.glyphTable[254].reset();
+    releaseFont(demo, kAllGlyphs, true);
 
     for (std::unique_ptr<TextWriter>& greeting : s.greetings)
         greeting.reset();

@@ -13,6 +13,8 @@
 #include "driver/loading_screen.h"
 #include "gl/contexts.h"
 #include "render/render_device.h"
+#include "shell/play_choice.h"
+#include "shell/stop_signal.h"
 
 namespace qm {
 
@@ -24,7 +26,8 @@ constexpr const char* kTitle = "Quillmara - Varko '99";
 
 }  // namespace
 
-BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table) : options(opts), scenes(table) {
+BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table, Start start)
+    : options(opts), loadingPending(start == Start::LoadingScreenFirst), scenes(table) {
     active = true;
     windowed = true;
     quitRequested = false;
@@ -74,21 +77,18 @@ bool BaseApp::createWindow() {
 bool BaseApp::chooseSettings() {
     // The set-up dialog makes the choices, unless the command line did.
     if (options.dialog) return runSetupDialog();
-    Display& display = device->display;
-    if (!display.selectDefaults(uint32_t(options.width), uint32_t(options.height)))
-        fatal("Could not find any suitable D3D driver.");
-    loop = options.loop;
-    width = int(display.mode->width);
-    height = int(display.mode->height);
-    // A size the display does not list still plays in a window: the back
-    // buffer is scaled into it.
-    if (!options.fullscreen) {
-        width = options.width;
-        height = options.height;
-    }
-    windowed = !options.fullscreen;
-    if (windowed) window->setClientSize(width, height);
+    std::string note;
+    applyChoice(choiceFromOptions(device->display, options, note));
+    if (!note.empty()) std::fprintf(stderr, "quillmara: %s\n", note.c_str());
     return true;
+}
+
+void BaseApp::applyChoice(const PlayChoice& choice) {
+    loop = choice.loop;
+    width = choice.width;
+    height = choice.height;
+    windowed = choice.windowed;
+    if (windowed) window->setClientSize(width, height);
 }
 
 void BaseApp::startDevice() {
@@ -136,6 +136,12 @@ void BaseApp::startDemo() {
     drawLoadingScreen(*demo);
     device->lastResult = device->device->EndScene();
     device->display.present();
+    if (loadingPending) return;
+    finishLoading();
+}
+
+void BaseApp::finishLoading() {
+    loadingPending = false;
     preload(*demo);
 
     demo->switchScene(10);
@@ -144,18 +150,26 @@ void BaseApp::startDemo() {
 
 int BaseApp::runMessageLoop() {
     for (;;) {
-        // At most one message a pass, window events and application
-        // messages alike; then one frame, whether or not there was one.
-        WindowEvent event;
-        AppMessage message;
-        if (window && window->pollEvent(event)) {
-            handleEvent(event);
-        } else if (messages.take(message)) {
-            if (message.type == AppMessage::Type::Quit) return 0;
-            if (message.call) message.call();
-        }
-        renderFrame();
+        // Ctrl+C or SIGTERM ends an offline run as the end of the demo would.
+        if (const int signal = stopSignal()) return 128 + signal;
+        if (!runPass()) return 0;
     }
+}
+
+bool BaseApp::runPass() {
+    if (loadingPending && demo) finishLoading();
+    // At most one message a pass, window events and application messages
+    // alike; then one frame, whether or not there was one.
+    WindowEvent event;
+    AppMessage message;
+    if (window && window->pollEvent(event)) {
+        handleEvent(event);
+    } else if (messages.take(message)) {
+        if (message.type == AppMessage::Type::Quit) return false;
+        if (message.call) message.call();
+    }
+    renderFrame();
+    return true;
 }
 
 void BaseApp::handleEvent(const WindowEvent& event) {
@@ -195,7 +209,12 @@ void BaseApp::renderFrame() {
     if (afterPresent) afterPresent();
     if (saveFramePending) saveFrame();
     device->clear();
-    if (virtualClock) virtualClock->advance();
+    if (virtualClock) {
+        // With --to, the run stops after the last frame at or before it.
+        if (options.to >= 0 && double(virtualClock->frame() + 1) / options.fps > options.to)
+            messages.postQuit();
+        virtualClock->advance();
+    }
 }
 
 void BaseApp::countFrame() {

@@ -23,20 +23,33 @@ namespace qm {
 class Clock;
 class Demo;
 class MusicPlayer;
+struct PlayChoice;
 class RenderDevice;
 class VirtualClock;
 
 class BaseApp {
   public:
+    // How start-up ends. Whole: the loading screen is drawn, the data is
+    // loaded and the first scene entered before the constructor returns.
+    // LoadingScreenFirst: the constructor returns once the loading screen is
+    // presented and the first pass of the loop loads the rest, so that a
+    // platform which shows a frame only when control returns to it (a web
+    // page) shows the loading screen while the data loads.
+    enum class Start { Whole, LoadingScreenFirst };
+
     // The whole start-up. Throws "Error during app init." when the window
     // cannot be made, and any other fatal error on the way.
-    BaseApp(const AppOptions& options, const SceneTable& scenes);
+    BaseApp(const AppOptions& options, const SceneTable& scenes, Start start = Start::Whole);
     virtual ~BaseApp();
     BaseApp(const BaseApp&) = delete;
     BaseApp& operator=(const BaseApp&) = delete;
 
-    // Runs until the quit message is taken; returns its code (0).
+    // Runs until the quit message is taken (returns 0) or a stop signal is
+    // noted (returns 128 + the signal).
     int runMessageLoop();
+    // One pass of that loop: at most one message, then one frame. False once
+    // the quit message was taken (nothing drawn then).
+    bool runPass();
     void renderFrame();
     void countFrame();
     void updateWindowRects();
@@ -74,16 +87,23 @@ class BaseApp {
     AppOptions options;
 
   private:
+    // The rest of start-up after the loading screen: the data, the first
+    // scene and the music. Pending until the first pass with
+    // Start::LoadingScreenFirst.
+    void finishLoading();
+    bool loadingPending = false;
+
     bool createWindow();
     // Applies the set-up choices to the display; false when the user quit.
     bool chooseSettings();
+    void applyChoice(const PlayChoice& choice);
     void startHeadless();
     void startDevice();
     void startDemo();
     void handleEvent(const WindowEvent& event);
     void closeWindow();
 
-    // app/base_app_comforts.cpp: the set-up dialog's steps of createWindow,
+    // shell/base_app_comforts.cpp: the set-up dialog's steps of createWindow,
     // the window icon, and the player's keys (Alt+Enter, F12).
     bool runSetupDialog();
     void setWindowIcon();

@@ -10,6 +10,7 @@
 #include "data/png_writer.h"
 #include "render/render_device.h"
 #include "shell/base_app.h"
+#include "shell/play_choice.h"
 #include "shell/program_resources.h"
 #include "shell/setup_dialog.h"
 
@@ -27,16 +28,7 @@ bool BaseApp::runSetupDialog() {
     dialog.renderDevice = device.get();
     if (!dialog.run(kDialogCaption)) return false;
 
-    Display& display = device->display;
-    display.selectDriver(dialog.driver);
-    display.selectDevice(dialog.device);
-    display.selectMode(dialog.mode);
-    // The dialog's loop box is disabled; --loop still asks for it.
-    loop = dialog.loop != 0 || options.loop;
-    width = int(dialog.mode->width);
-    height = int(dialog.mode->height);
-    windowed = dialog.fullScreen == 0;
-    if (windowed) window->setClientSize(width, height);
+    applyChoice(choiceFromDialog(device->display, dialog, options));
     return true;
 }
 
@@ -47,17 +39,8 @@ void BaseApp::setWindowIcon() {
 
 void BaseApp::toggleFullScreen() {
     if (!window) return;
-    if (!window->fullscreen()) {
-        // Full screen at the chosen mode, whatever size the window was
-        // dragged to.
-        window->setClientSize(width, height);
-        window->setFullscreen(true);
-    } else {
-        window->setFullscreen(false);
-        window->show();
-    }
-    windowed = !window->fullscreen();
-    device->display.setWindowed(windowed);
+    device->display.toggleFullscreen();
+    windowed = device->display.windowed;
     updateWindowRects();
 }
 

@@ -1,6 +1,9 @@
 #include "shell/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <regex>
 
 namespace qm {
@@ -27,7 +30,32 @@ ParseOutcome fail(std::FILE* err, const std::string& line) {
     return ParseOutcome::Error;
 }
 
+// What is wrong with a --from or --to time, or an empty string. A looped
+// run goes on past the end.
+std::string badTime(const char* option, const std::string& text, double seconds, bool looped) {
+    if (!std::isfinite(seconds))
+        return std::string(option) + ": '" + text + "' is not a time in seconds";
+    if (seconds < 0) return std::string(option) + ": a time cannot be negative";
+    if (seconds > kDemoSeconds && !looped) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%s: %g s is past the end of the demo (%g s)", option,
+                      seconds, kDemoSeconds);
+        return line;
+    }
+    return {};
+}
+
 }  // namespace
+
+const char* videoContainer(const std::string& file) {
+    std::string ext = std::filesystem::path(file).extension().string();
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".mp4" || ext == ".m4v") return "mp4";
+    if (ext == ".mov") return "mov";
+    if (ext == ".mkv") return "matroska";
+    return nullptr;
+}
 
 ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, std::FILE* out,
                               std::FILE* err) {
@@ -57,9 +85,11 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     auto* capture = app.add_option("--capture", o.captureDir,
                                    "Render headless and write DIR/frame_NNNNNN.png (and "
                                    "DIR/soundtrack.wav when there is a soundtrack)");
+    auto* loop = app.get_option("--loop");
     auto* fps = app.add_option("--fps", o.fps, "Frames per second of demo time (default 60)");
     auto* from = app.add_option("--from", o.from, "Capture: first demo second written (default 0)");
-    auto* to = app.add_option("--to", o.to, "Capture: last demo second written (default: the end)");
+    auto* to = app.add_option("--to", o.to,
+                              "Capture, video or bench: last demo second (default: the end)");
     auto* video = app.add_option("--video", o.videoFile,
                                  "Render headless into FILE through ffmpeg (H.264, soundtrack "
                                  "as AAC)");
@@ -85,15 +115,29 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     }
 
     o.vsync = !noVsync;
+    if (*capture && o.captureDir.empty()) return fail(err, "--capture: the folder name is empty");
+    if (*video && o.videoFile.empty()) return fail(err, "--video: the file name is empty");
     o.dialog = !(o.noDialog || windowed || o.fullscreen || *modeOpt || o.offline());
     if (*modeOpt && !parseMode(mode, o.width, o.height))
         return fail(err, "--mode: '" + mode + "' is not a size like 640x480");
     if (*fps && (o.fps < 1 || o.fps > 1000))
         return fail(err, "--fps: " + std::to_string(o.fps) + " is not between 1 and 1000");
     if (*fps && !o.offline()) return fail(err, "--fps needs --capture, --video or --bench");
-    if ((*from || *to) && o.captureDir.empty()) return fail(err, "--from and --to need --capture");
-    if (*from && o.from < 0) return fail(err, "--from: a time cannot be negative");
-    if (*to && o.to < 0) return fail(err, "--to: a time cannot be negative");
+    if (*from && o.captureDir.empty()) return fail(err, "--from needs --capture");
+    if (*to && !o.offline()) return fail(err, "--to needs --capture, --video or --bench");
+    if (*from) {
+        const std::string fault = badTime("--from", from->as<std::string>(), o.from, o.loop);
+        if (!fault.empty()) return fail(err, fault);
+    }
+    if (*to) {
+        const std::string fault = badTime("--to", to->as<std::string>(), o.to, o.loop);
+        if (!fault.empty()) return fail(err, fault);
+    }
+    if (!o.videoFile.empty() && !videoContainer(o.videoFile))
+        return fail(err, "--video: ffmpeg cannot put H.264 and AAC into '" + o.videoFile +
+                             "'; name it .mp4, .mkv or .mov");
+    if (*loop && o.offline() && !*to)
+        return fail(err, "--loop with --capture, --video or --bench never ends; give --to too");
     if (*to && o.to < o.from) return fail(err, "--to comes before --from");
     if (o.offline() && o.fullscreen) return fail(err, "--fullscreen needs a window to play in");
     return ParseOutcome::Run;

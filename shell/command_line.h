@@ -7,6 +7,13 @@
 
 namespace qm {
 
+// The demo's length: the end credits hand over to the quit row at 440 s.
+constexpr double kDemoSeconds = 440.0;
+
+// The video containers that take H.264 and AAC, by file extension; null for
+// any other name.
+const char* videoContainer(const std::string& file);
+
 struct AppOptions {
     bool noDialog = false;
     // The set-up dialog is shown unless --no-dialog, --windowed, --fullscreen

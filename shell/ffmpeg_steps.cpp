@@ -20,10 +20,6 @@ std::string ffmpegFileArgument(const std::string& file) {
     return "file:" + (ec ? fs::path(file) : absolute).lexically_normal().string();
 }
 
-const char* containerOf(const std::string& extension) {
-    return extension == ".mkv" ? "matroska" : "mp4";
-}
-
 pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input) {
     std::vector<char*> argv;
     for (const std::string& a : args)
@@ -38,8 +34,15 @@ pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input) {
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addclose(&actions, fds[1]);
     }
+    // A process group of its own: Ctrl+C at the terminal stops the demo,
+    // which then ends the video properly, instead of killing the encoder.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int err = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (input) {
         ::close(fds[0]);
@@ -59,7 +62,7 @@ bool waitForSuccess(pid_t pid) {
 }
 
 std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, int height, int fps,
-                                         const std::string& extension, const std::string& output) {
+                                         const std::string& container, const std::string& output) {
     return {ffmpeg,
             "-hide_banner",
             "-loglevel",
@@ -85,12 +88,12 @@ std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, i
             "-pix_fmt",
             "yuv420p",
             "-f",
-            containerOf(extension),
+            container,
             ffmpegFileArgument(output)};
 }
 
 std::vector<std::string> muxArguments(const std::string& ffmpeg, const std::string& video,
-                                      const std::string& wav, const std::string& extension,
+                                      const std::string& wav, const std::string& container,
                                       const std::string& output) {
     return {ffmpeg,
             "-hide_banner",
@@ -111,7 +114,7 @@ std::vector<std::string> muxArguments(const std::string& ffmpeg, const std::stri
             "192k",
             "-shortest",
             "-f",
-            containerOf(extension),
+            container,
             ffmpegFileArgument(output)};
 }
 

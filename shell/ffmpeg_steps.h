@@ -16,24 +16,21 @@ namespace qm {
 // "file:" and the absolute, normalised path.
 std::string ffmpegFileArgument(const std::string& file);
 
-// The container of an output by its extension: matroska for ".mkv", mp4
-// for anything else.
-const char* containerOf(const std::string& extension);
-
 // ffmpeg reading width x height rgb24 frames at fps from standard input and
-// writing them, without sound, into `output` in the container of `extension`.
+// writing them, without sound, into `output` in `container` (an ffmpeg
+// format name: mp4, mov, matroska).
 std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, int height, int fps,
-                                         const std::string& extension, const std::string& output);
+                                         const std::string& container, const std::string& output);
 
 // ffmpeg copying the video of `video`, adding `wav` as AAC and writing both
-// into `output` in the container of `extension`.
+// into `output` in `container`.
 std::vector<std::string> muxArguments(const std::string& ffmpeg, const std::string& video,
-                                      const std::string& wav, const std::string& extension,
+                                      const std::string& wav, const std::string& container,
                                       const std::string& output);
 
-// Starts `args[0]` with those arguments, no shell in between. With `input`
-// set, its standard input is a pipe whose writing end is returned there.
-// Returns the process id, or -1.
+// Starts `args[0]` with those arguments, no shell in between, in a process
+// group of its own. With `input` set, its standard input is a pipe whose
+// writing end is returned there. Returns the process id, or -1.
 pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input);
 
 // Waits for the process; true when it ended with status 0.

@@ -23,7 +23,9 @@ FrameStats frameStats(std::vector<double> ms) {
 }
 
 FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
-    : app(a), processStart(start), progress(stderr, 440.0) {
+    : app(a),
+      processStart(start),
+      progress(stderr, a.options.to >= 0 ? a.options.to : kDemoSeconds) {
     app.beforeFrame = [this] {
         frameKey = app.demo->currentKey;
         frameStart = std::chrono::steady_clock::now();

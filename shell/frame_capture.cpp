@@ -12,17 +12,22 @@
 #include "driver/demo.h"
 #include "render/render_device.h"
 #include "shell/base_app.h"
-#include "shell/offline_music.h"
 
 namespace qm {
 
 FrameCapture::FrameCapture(BaseApp& a, std::string d, double f, double t)
-    : app(a), dir(std::move(d)), from(f), to(t), progress(stderr, t >= 0 ? t : 440.0) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) fatal("Can't make the capture folder [%s]: %s", dir.c_str(), ec.message().c_str());
+    : app(a), dir(std::move(d)), from(f), to(t), progress(stderr, t >= 0 ? t : kDemoSeconds) {
+    makeFolder(dir);
     app.afterPresent = [this] { afterPresent(); };
     app.demo->beforeTrace = [this] { progress.clearLine(); };
+}
+
+void FrameCapture::makeFolder(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && !std::filesystem::is_directory(dir, ec))
+        ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) fatal("Can't make the capture folder [%s]: %s", dir.c_str(), ec.message().c_str());
 }
 
 void FrameCapture::afterPresent() {
@@ -43,18 +48,21 @@ void FrameCapture::afterPresent() {
         ++written;
     }
     progress.update(t, frames);
-    // The next frame would lie past the end: stop after this one.
-    if (to >= 0 && double(index + 1) / app.options.fps > to) app.messages.postQuit();
 }
 
 void FrameCapture::finish() {
     progress.finish(lastTime, frames);
     std::fprintf(stderr, "capture: %ld frames in %s\n", written, dir.c_str());
     MusicPlayer* player = app.player.get();
-    if (const std::string why = whyNoMusic(player); !why.empty()) {
-        std::fprintf(stderr, "capture: %s; no music written\n", why.c_str());
+    std::error_code ec;
+    if (!player) return;
+    if (!std::filesystem::exists(player->path(), ec)) {
+        std::fprintf(stderr, "capture: no soundtrack at %s; no music written\n",
+                     player->path().c_str());
         return;
     }
+    // A soundtrack that gives no sound writes nothing; the music player has
+    // said why.
     const std::string wav = (std::filesystem::path(dir) / "soundtrack.wav").string();
     const double end = double(app.virtualClock->frame()) / app.options.fps;
     if (player->writeWav(wav, end)) std::fprintf(stderr, "capture: music in %s\n", wav.c_str());

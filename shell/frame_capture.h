@@ -17,6 +17,9 @@ class BaseApp;
 class FrameCapture {
   public:
     // Makes DIR when it is missing; throws a message text when it cannot.
+    // The shell calls it before start-up, so a bad folder is told at once.
+    static void makeFolder(const std::string& dir);
+    // Makes DIR as makeFolder does.
     FrameCapture(BaseApp& app, std::string dir, double from, double to);
     // After the loop: ends the progress line and writes the soundtrack.
     void finish();

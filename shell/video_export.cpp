@@ -15,7 +15,6 @@
 #include "render/render_device.h"
 #include "shell/base_app.h"
 #include "shell/ffmpeg_steps.h"
-#include "shell/offline_music.h"
 
 namespace qm {
 
@@ -52,25 +51,41 @@ bool run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-VideoExport::VideoExport(BaseApp& a, std::string f, std::string program)
-    : app(a), file(std::move(f)), ffmpeg(std::move(program)), progress(stderr, 440.0) {
+void VideoExport::checkTarget(const std::string& file) {
     const fs::path p(file);
     std::error_code ec;
     const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+        fatal("Can't write [%s]: %s is not a folder", file.c_str(), folder.string().c_str());
     if (!fs::is_directory(folder, ec))
         fatal("Can't write [%s]: the folder %s does not exist", file.c_str(),
               folder.string().c_str());
+    if (fs::is_directory(p, ec)) fatal("Can't write [%s]: it is a folder", file.c_str());
+}
+
+VideoExport::VideoExport(BaseApp& a, std::string f, std::string program)
+    : app(a),
+      file(std::move(f)),
+      ffmpeg(std::move(program)),
+      progress(stderr, app.options.to >= 0 ? app.options.to : kDemoSeconds) {
+    checkTarget(file);
+    const fs::path p(file);
     const std::string ext = p.has_extension() ? p.extension().string() : ".mp4";
     videoOnly = sibling(file, ".video", ext);
     const GraphicsContext& context = *app.device->display.context;
-    const std::vector<std::string> args =
-        encodeArguments(ffmpeg, context.width(), context.height(), app.options.fps, ext, videoOnly);
+    const std::vector<std::string> args = encodeArguments(ffmpeg, context.width(), context.height(),
+                                                          app.options.fps, container(), videoOnly);
     // A dead encoder must show up as a failed write, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     encoder = spawnProcess(args, &pipe);
     if (encoder < 0 || !pipe) fatal("Can't start ffmpeg [%s]", ffmpeg.c_str());
     app.afterPresent = [this] { afterPresent(); };
     app.demo->beforeTrace = [this] { progress.clearLine(); };
+}
+
+std::string VideoExport::container() const {
+    const char* name = videoContainer(file);
+    return name ? name : "mp4";
 }
 
 VideoExport::~VideoExport() {
@@ -99,15 +114,14 @@ void VideoExport::finish() {
     std::error_code ec;
     MusicPlayer* player = app.player.get();
     bool muxed = false;
-    const std::string why = whyNoMusic(player);
-    if (!why.empty()) std::fprintf(stderr, "video: %s; the video has no music\n", why.c_str());
-    if (why.empty()) {
+    if (player && !fs::exists(player->path(), ec))
+        std::fprintf(stderr, "video: no soundtrack at %s; the video has no music\n",
+                     player->path().c_str());
+    if (player && fs::exists(player->path(), ec)) {
         const std::string wav = sibling(file, ".audio", ".wav");
         const double end = double(app.virtualClock->frame()) / app.options.fps;
         if (player->writeWav(wav, end)) {
-            const fs::path p(file);
-            const std::string ext = p.has_extension() ? p.extension().string() : ".mp4";
-            muxed = run(muxArguments(ffmpeg, videoOnly, wav, ext, file));
+            muxed = run(muxArguments(ffmpeg, videoOnly, wav, container(), file));
             if (!muxed) std::fprintf(stderr, "video: ffmpeg could not add the music\n");
         }
         fs::remove(wav, ec);

@@ -19,6 +19,10 @@ std::string findFfmpeg();
 
 class VideoExport {
   public:
+    // Whether FILE can be written at all (its folder is there and is a
+    // folder); throws a message text when not. The shell calls it before
+    // start-up, so a bad name is told at once.
+    static void checkTarget(const std::string& file);
     // Starts the encoder; throws a message text when it cannot.
     VideoExport(BaseApp& app, std::string file, std::string ffmpeg);
     ~VideoExport();
@@ -27,6 +31,7 @@ class VideoExport {
 
   private:
     void afterPresent();
+    std::string container() const;
 
     BaseApp& app;
     std::string file, ffmpeg, videoOnly;

@@ -2,8 +2,9 @@
 // 1920x1080:
 //   glyphs: 3,750 glyph-sized strips, a texture change among 9 textures
 //           before each, drawn additively (a busy text frame);
-//   quads:  ten full-screen blended textured quads, through the device and
-//           through a plain GL program of its own for comparison.
+//   quads:  ten full-screen blended textured quads, through the device (with
+//           and without its 16-bit dither) and through a plain GL program of
+//           its own for comparison.
 // Prints milliseconds per frame.
 #include <epoxy/gl.h>
 
@@ -236,8 +237,14 @@ int main() {
         b.dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
         b.dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
         const double device = quadFrame(b, textures);
+        // The same without the device's 16-bit dither (DITHERENABLE is TRUE
+        // after creation), which is the plain GL program's work.
+        b.dev->SetRenderState(D3DRENDERSTATE_DITHERENABLE, 0);
+        const double undithered = quadFrame(b, textures);
+        b.dev->SetRenderState(D3DRENDERSTATE_DITHERENABLE, 1);
         const double plain = plainQuadFrame(b);
         std::printf("  quads: 10 full-screen blended, device       %8.2f ms/frame\n", device);
+        std::printf("  quads: the same without dithering           %8.2f ms/frame\n", undithered);
         std::printf("  quads: 10 full-screen blended, plain GL     %8.2f ms/frame  (ratio %.2f)\n",
                     plain, device / plain);
     }

@@ -17,6 +17,7 @@
 #include "shell/command_line.h"
 #include "shell/frame_bench.h"
 #include "shell/frame_capture.h"
+#include "shell/stop_signal.h"
 #include "shell/video_export.h"
 
 namespace {
@@ -50,6 +51,10 @@ int play(const qm::AppOptions& options) {
             return 1;
         }
     }
+    // The output's place is checked before the long start-up.
+    if (!options.captureDir.empty()) qm::FrameCapture::makeFolder(options.captureDir);
+    if (!options.videoFile.empty()) qm::VideoExport::checkTarget(options.videoFile);
+    if (options.offline()) qm::catchStopSignals();
     qm::BaseApp app(options, qm::sceneTable());
     std::unique_ptr<qm::FrameCapture> capture;
     std::unique_ptr<qm::VideoExport> video;
@@ -64,6 +69,9 @@ int play(const qm::AppOptions& options) {
     if (capture) capture->finish();
     if (video) video->finish();
     if (bench) bench->finish(stdout);
+    if (const int signal = qm::stopSignal())
+        std::fprintf(stderr, "quillmara: stopped by %s; what was made so far is kept\n",
+                     qm::stopSignalName(signal));
     return code;
 }
 

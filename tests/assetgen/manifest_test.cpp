@@ -198,11 +198,12 @@ bool powerOfTwo(int n) {
     return n > 0 && (n & (n - 1)) == 0;
 }
 
-TEST(Manifest, PictureSizesArePowersOfTwoUpTo512) {
+// The loader takes up to 2048; nothing needs more than 1024.
+TEST(Manifest, PictureSizesArePowersOfTwoUpTo1024) {
     for (const Entry& e : manifest()) {
         if (e.kind == Kind::Scene) continue;
-        EXPECT_TRUE(powerOfTwo(e.width) && e.width <= 512) << e.name << " " << e.width;
-        EXPECT_TRUE(powerOfTwo(e.height) && e.height <= 512) << e.name << " " << e.height;
+        EXPECT_TRUE(powerOfTwo(e.width) && e.width <= 1024) << e.name << " " << e.width;
+        EXPECT_TRUE(powerOfTwo(e.height) && e.height <= 1024) << e.name << " " << e.height;
         if (e.kind == Kind::Glyph) {
             EXPECT_EQ(e.width, 64) << e.name;
             EXPECT_EQ(e.height, 64) << e.name;

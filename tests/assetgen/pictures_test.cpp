@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "tools/assetgen/font.h"
 #include "tools/assetgen/generator.h"
+#include "tools/assetgen/image_writers.h"
 #include "tools/assetgen/manifest.h"
+#include "tools/assetgen/painters/painters.h"
 
 namespace {
 
@@ -27,7 +30,8 @@ float maxGrey(const Image& img) {
 TEST(Pictures, GlyphsAreWhiteLettersOnBlackAndTheBlankIsBlack) {
     const Image blank = paint("FONTE1255.JPG");
     EXPECT_EQ(maxGrey(blank), 0.0f);
-    for (const char* name : {"FONTE21.JPG", "FONTE244.JPG", "FONTE264.JPG"}) {
+    for (const char* name : {"FONTE21.JPG", "FONTE244.JPG", "FONTE264.JPG", "FONTE233.JPG",
+                             "FONTE259.JPG", "FONTE210.JPG"}) {
         const Image g = paint(name);
         EXPECT_GT(maxGrey(g), 0.9f) << name;
         // Drawn additively: the border of the cell adds nothing.
@@ -35,8 +39,63 @@ TEST(Pictures, GlyphsAreWhiteLettersOnBlackAndTheBlankIsBlack) {
             EXPECT_LT(g.at(i, 0).luma(), 0.02f) << name;
             EXPECT_LT(g.at(0, i).luma(), 0.02f) << name;
             EXPECT_LT(g.at(63, i).luma(), 0.02f) << name;
+            EXPECT_LT(g.at(i, 63).luma(), 0.02f) << name;
         }
     }
+}
+
+// The ink box of a glyph: columns and rows with a pixel at half the peak.
+struct InkBox {
+    int left = 64, right = -1, top = 64, bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+InkBox inkBox(const Image& g) {
+    InkBox b;
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x)
+            if (g.at(x, y).r > 0.5f) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+    return b;
+}
+
+// The caption cells are shown 4:3, so each letter is painted narrower: shown,
+// it keeps the shape the font gives it. Capitals are tall enough, stems thick
+// enough and the widest letters narrow enough for the captions' spacing.
+TEST(Pictures, GlyphsKeepTheirShapeInTheCellShownFourToThree) {
+    struct Case {
+        const char* name;
+        char letter;
+    };
+    const std::vector<Case> cases = {
+        {"FONTE215.JPG", 'O'}, {"FONTE28.JPG", 'H'},  {"FONTE241.JPG", 'o'}, {"FONTE213.JPG", 'M'},
+        {"FONTE223.JPG", 'W'}, {"FONTE234.JPG", 'h'}, {"FONTE254.JPG", '.'},
+    };
+    const float shown = 4.0f / 3.0f;  // on-screen width of a painted texel
+    for (const Case& c : cases) {
+        const InkBox box = inkBox(paint(c.name));
+        const std::string letter(1, c.letter);
+        const assetgen::TextMetrics m =
+            assetgen::measureText(assetgen::glyphFont(), 400.0f, letter);
+        const float fontAspect = (m.inkRight - m.inkLeft) / (m.ascent + m.descent);
+        const float screenAspect = float(box.width()) * shown / float(box.height());
+        EXPECT_NEAR(screenAspect / fontAspect, 1.0f, 0.1f) << c.name;
+        EXPECT_LE(box.width(), 41) << c.name;
+    }
+    EXPECT_NEAR(assetgen::glyphWidthScale(), 0.75f, 1e-6f);
+    // Capitals about 0.7 of the cell.
+    EXPECT_GE(inkBox(paint("FONTE28.JPG")).height(), 42);
+    // The stem of an 'l', across the middle of the cell.
+    const Image l = paint("FONTE238.JPG");
+    int stem = 0;
+    for (int x = 0; x < 64; ++x)
+        stem += l.at(x, 32).r > 0.5f;
+    EXPECT_GE(stem, 4);
 }
 
 TEST(Pictures, WhiteIsPureWhite) {
@@ -92,6 +151,77 @@ TEST(Pictures, LogosAreBlackAroundAndOutsideThePartInView) {
         EXPECT_LT(outside, 0.01f) << c.name;
         EXPECT_LT(border, 0.01f) << c.name;
         EXPECT_GT(maxGrey(img), 0.9f) << c.name;
+    }
+}
+
+// The picture as the demo reads it: painted, written as its JPEG and decoded.
+assetgen::Bytes stored(const char* name) {
+    const assetgen::Entry* e = assetgen::findEntry(name);
+    EXPECT_NE(e, nullptr) << name;
+    const Image img = assetgen::paintEntry(*e);
+    return assetgen::decodeJpeg(
+        assetgen::encodeJpeg(assetgen::toBytes(img, e->grey), e->quality, e->fullChroma));
+}
+
+// Whatever is added to the screen must fade to pure black inside its edges,
+// or the quad's outline shows as a lighter rectangle; the small sprites are
+// also drawn by the hundred, so they must stay dim on average.
+TEST(Pictures, AddedPicturesHaveABlackBorderAndSpritesAreDim) {
+    struct Case {
+        const char* name;
+        bool sprite;
+    };
+    const std::vector<Case> cases = {
+        {"LENS.JPG", true},        {"LENS2.JPG", true},
+        {"LENS3.JPG", true},       {"LENS4.JPG", true},
+        {"LENS5.JPG", true},       {"LENS6.JPG", true},
+        {"MASK1.JPG", false},      {"MASK2.JPG", false},
+        {"LAYER1.JPG", false},     {"LAYER2.JPG", false},
+        {"LAYER3.JPG", false},     {"LAYER4.JPG", false},
+        {"GARGOUILLE.JPG", false}, {"FILLECREDITSALL.JPG", false},
+    };
+    for (const Case& c : cases) {
+        const assetgen::Bytes img = stored(c.name);
+        const int w = img.width, h = img.height;
+        int ring = 0;
+        double sum = 0.0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const int v = img.data[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3 +
+                                           std::size_t(k)];
+                    sum += v;
+                    if (x < 8 || y < 8 || x >= w - 8 || y >= h - 8) ring = std::max(ring, v);
+                }
+        EXPECT_LE(ring, 8) << c.name;
+        if (c.sprite) {
+            EXPECT_LT(sum / (double(w) * h * 3 * 255), 0.15) << c.name;
+        }
+    }
+}
+
+// Pictures painted side by side on several threads (fonts, noise, shared
+// painters) come out exactly as when painted one after another.
+TEST(Pictures, PaintingDoesNotDependOnTheThreads) {
+    const std::vector<const char*> names = {"FONTE215.JPG",   "FONTE241.JPG", "FILLECREDITSTXT.JPG",
+                                            "MATRIXGFX1.JPG", "IMG09.JPG",    "VILL_FACADE02.JPG",
+                                            "TOUR_BRICK.JPG", "LAYER4.JPG",   "MATRIXCHR3.JPG",
+                                            "TOMBE05.JPG"};
+    std::vector<Image> alone, together(names.size());
+    for (const char* name : names)
+        alone.push_back(paint(name));
+    assetgen::parallelFor(names.size(), 4, [&](std::size_t i) {
+        together[i] = assetgen::paintEntry(*assetgen::findEntry(names[i]));
+    });
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        ASSERT_EQ(alone[k].pixels().size(), together[k].pixels().size()) << names[k];
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < alone[k].pixels().size(); ++i) {
+            const auto& p = alone[k].pixels()[i];
+            const auto& q = together[k].pixels()[i];
+            differ += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+        EXPECT_EQ(differ, 0u) << names[k];
     }
 }
 

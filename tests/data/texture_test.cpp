@@ -90,8 +90,8 @@ TEST(LoadTexture, FitsImagesToTheDeviceLimit) {
         ASSERT_EQ(t->height, c.textureHeight);
         const auto created = f.recorder.callsOf(CallKind::CreateSurface);
         ASSERT_EQ(created.size(), 1u);
-        EXPECT_EQ(created[0]->a, c.textureWidth);
-        EXPECT_EQ(created[0]->b, c.textureHeight);
+        EXPECT_EQ(created[0]->surfaceDesc().width, c.textureWidth);
+        EXPECT_EQ(created[0]->surfaceDesc().height, c.textureHeight);
         const std::vector<uint16_t> pixels = readBack(*t);
         for (const Sample& s : c.samples)
             EXPECT_EQ(pixels[size_t(s.dy) * t->width + s.dx], coordinateValue(s.sx, s.sy))
@@ -106,8 +106,8 @@ TEST(LoadTexture, SurfaceIsAManagedTextureInTheDisplayFormat) {
     EXPECT_EQ(t->redMask, 0xF800u);
     const auto created = f.recorder.callsOf(CallKind::CreateSurface);
     ASSERT_EQ(created.size(), 1u);
-    EXPECT_EQ(created[0]->c, uint32_t(DDSCAPS_TEXTURE));
-    EXPECT_EQ(created[0]->d, uint32_t(DDSCAPS2_TEXTUREMANAGE));
+    EXPECT_EQ(created[0]->surfaceDesc().caps, uint32_t(DDSCAPS_TEXTURE));
+    EXPECT_EQ(created[0]->surfaceDesc().caps2, uint32_t(DDSCAPS2_TEXTUREMANAGE));
     EXPECT_EQ(f.recorder.countOf(CallKind::TextureLoad), 1u);
     ASSERT_NE(t->texture, nullptr);
     EXPECT_EQ(readBack(*t)[1], coordinateValue(1, 0));
@@ -132,9 +132,9 @@ TEST(LoadTexture, ColourKeyIsTheMatchedPixelValue) {
         const auto t = LoadTexture(f.rd, "key.tga", c.key);
         const auto keys = f.recorder.callsOf(CallKind::SurfaceSetColorKey);
         ASSERT_EQ(keys.size(), 1u);
-        EXPECT_EQ(keys[0]->a, uint32_t(DDCKEY_SRCBLT));
-        EXPECT_EQ(keys[0]->b, c.expected) << std::hex << c.key;
-        EXPECT_EQ(keys[0]->c, c.expected) << std::hex << c.key;
+        EXPECT_EQ(keys[0]->colorKey().flags, uint32_t(DDCKEY_SRCBLT));
+        EXPECT_EQ(keys[0]->colorKey().low, c.expected) << std::hex << c.key;
+        EXPECT_EQ(keys[0]->colorKey().high, c.expected) << std::hex << c.key;
         // The probe leaves the picture as it was.
         EXPECT_EQ(readBack(*t)[0], 0x0821) << std::hex << c.key;
     }
@@ -147,7 +147,7 @@ TEST(LoadTexture, BlackKeyWithoutADeviceContext) {
     const auto t = LoadTexture(f.rd, "key.tga", 0);
     const auto keys = f.recorder.callsOf(CallKind::SurfaceSetColorKey);
     ASSERT_EQ(keys.size(), 1u);
-    EXPECT_EQ(keys[0]->b, 0u);  // the black pixel read as it is
+    EXPECT_EQ(keys[0]->colorKey().low, 0u);  // the black pixel read as it is
 }
 
 TEST(Texture, EmptyTextureIsBlack) {

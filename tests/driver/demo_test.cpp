@@ -236,9 +236,9 @@ TEST_F(NoteFixture, NextSceneStartsWithTheTransformsOfThePreviousEntry) {
     // Restored PROJECTION, VIEW, WORLD in that order, then saved again.
     const auto sets = rec.callsOf(CallKind::SetTransform);
     ASSERT_EQ(sets.size(), 3u);
-    EXPECT_EQ(sets[0]->a, uint32_t(D3DTRANSFORMSTATE_PROJECTION));
-    EXPECT_EQ(sets[1]->a, uint32_t(D3DTRANSFORMSTATE_VIEW));
-    EXPECT_EQ(sets[2]->a, uint32_t(D3DTRANSFORMSTATE_WORLD));
+    EXPECT_EQ(sets[0]->transform().type, D3DTRANSFORMSTATE_PROJECTION);
+    EXPECT_EQ(sets[1]->transform().type, D3DTRANSFORMSTATE_VIEW);
+    EXPECT_EQ(sets[2]->transform().type, D3DTRANSFORMSTATE_WORLD);
     EXPECT_EQ(rd.stackDepth(), 3u);
     EXPECT_EQ(log.events, (std::vector<std::string>{"enter 2", "leave 2", "enter 3"}));
 }

@@ -5,6 +5,7 @@
 #include "fx/fade_quad.h"
 #include "fx/zoom_fade_quad.h"
 #include "fx_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -256,13 +257,13 @@ TEST(AlphaFadeQuad, LeavesItsBlendFactorsSetInsideTheWindow) {
         EXPECT_EQ(rig.draws().size(), c.draws) << "t " << c.t;
         const uint32_t src = c.statesSet ? D3DBLEND_SRCALPHA : D3DBLEND_ONE;
         const uint32_t dest = c.statesSet ? D3DBLEND_SRCCOLOR : D3DBLEND_ONE;
-        EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_SRCBLEND), src) << "t " << c.t;
-        EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_DESTBLEND), dest) << "t " << c.t;
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_SRCBLEND, src)) << "t " << c.t;
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_DESTBLEND, dest)) << "t " << c.t;
         EXPECT_EQ(rig.rec.state().textures[0], c.statesSet ? rig.picture->texture : nullptr);
         if (c.draws) {
             const auto& state = rig.draws()[0]->state;
-            EXPECT_EQ(state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_SRCALPHA));
-            EXPECT_EQ(state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_SRCCOLOR));
+            EXPECT_TRUE(stateIs(state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_SRCALPHA)));
+            EXPECT_TRUE(stateIs(state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_SRCCOLOR)));
         }
     }
 }

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
+#include "base/math_constants.h"
 #include "fx/rand15.h"
 #include "fx_rig.h"
 
 namespace qm {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2 * kPi;
 
 // start 1000, fade-in, hold and fade-out 100 each: visible for
 // 1000 < t <= 1300, held from 1100 to 1200.
@@ -32,10 +32,11 @@ struct RainRig : FxRig {
     }
 };
 
-// The program never seeds rand(); srand(1) puts the generator back where an
-// unseeded program starts, so a test can replay the sequence.
-std::unique_ptr<GlyphRain> freshRain(RainRig& rig, float speed, uint32_t columns) {
-    std::srand(1);
+// `ahead`, when given, gets the program's generator as it stands before
+// setup, so a test can replay the values the rain draws.
+std::unique_ptr<GlyphRain> freshRain(RainRig& rig, float speed, uint32_t columns,
+                                     Rand15* ahead = nullptr) {
+    if (ahead) *ahead = rand15Ahead();
     auto rain = std::make_unique<GlyphRain>(rig.scratchQuad);
     rain->setup(1000, 100, 100, 100, speed, columns);
     rain->setDevice(rig.rd.device);
@@ -45,13 +46,14 @@ std::unique_ptr<GlyphRain> freshRain(RainRig& rig, float speed, uint32_t columns
 TEST(GlyphRain, ColumnsFromThreeRandomNumbersEach) {
     RainRig rig;
     const uint32_t count = 5;
-    auto rain = freshRain(rig, 0.01f, count);
-    std::srand(1);
+    Rand15 ahead;
+    auto rain = freshRain(rig, 0.01f, count, &ahead);
     ASSERT_EQ(rain->columns.size(), count);
     for (uint32_t i = 0; i < count; ++i) {
         const GlyphRain::Column& c = rain->columns[i];
         EXPECT_NEAR(c.x, -6.5f + 13.0f * i / count, 1e-5) << "column " << i;
-        const double r1 = rand15() / 32767.0, r2 = rand15() / 32767.0, r3 = rand15() / 32767.0;
+        const double r1 = ahead.next() / 32767.0, r2 = ahead.next() / 32767.0,
+                     r3 = ahead.next() / 32767.0;
         EXPECT_NEAR(c.yOffset, std::sin(kTwoPi * r1) * 11, 1e-4) << "column " << i;
         EXPECT_NEAR(c.z, std::sin(kTwoPi * r2) * 2 - 2, 1e-4) << "column " << i;
         EXPECT_EQ(c.length, int32_t((r3 + 1) * 8)) << "column " << i;
@@ -136,17 +138,17 @@ TEST(GlyphRain, GlyphsBrightenDownEachColumn) {
 TEST(GlyphRain, GlyphTexturesFollowTheRandomSequence) {
     RainRig rig;
     const uint32_t count = 7;
-    auto rain = freshRain(rig, 0.001f, count);
+    Rand15 ahead;
+    auto rain = freshRain(rig, 0.001f, count, &ahead);
     rig.mark();
     rain->draw(1150, rig.glyphs);
-    std::srand(1);
     for (uint32_t i = 0; i < 3 * count; ++i)
-        rand15();
+        ahead.next();
     const auto sets = rig.rec.callsOf(CallKind::SetTexture);
     for (const RecordedCall* set : sets) {
-        const size_t index = size_t(8 * rand15() / 32767);
+        const size_t index = size_t(8 * ahead.next() / 32767);
         ASSERT_LE(index, 8u);
-        EXPECT_EQ(set->a, 0u);
+        EXPECT_EQ(set->textureSet().stage, 0u);
         EXPECT_EQ(rig.glyphOf(set->texture), index);
     }
 }

@@ -9,6 +9,14 @@
 namespace qm {
 namespace {
 
+// A caption of `text` shown from 0 for 10 + 100 + 10 ms, its glyphs of half
+// size `scale` one unit apart, white, rising one unit.
+CaptionLayout caption(const char* text, float scale = 1, int32_t mode = 0) {
+    return {.times = {0, 10, 100, 10},
+            .text = text,
+            .look = {.scale = scale, .advance = 1, .rise = 1, .riseLift = 1, .mode = mode}};
+}
+
 // The intro's font: slots 0 to 61 and the blank glyph 254.
 struct WriterRig : FxRig {
     std::array<std::unique_ptr<Texture>, 255> glyphTable;
@@ -44,7 +52,9 @@ TEST(TextWriter, WindowAndGreyLevels) {
         WriterRig rig;
         TextWriter writer(rig.scratchQuad);
         writer.setDevice(rig.rd.device);
-        writer.setup(1000, 200, 300, 400, "AB", 0, 0, 0.5f, 0.5f, 1, 1.0f, 1, 1, 0);
+        CaptionLayout layout = caption("AB", 0.5f);
+        layout.times = {1000, 200, 300, 400};
+        writer.setup(layout);
         rig.mark();
         writer.draw(c.t, rig.glyphTable);
         ASSERT_EQ(rig.draws().size(), c.draws) << "t " << c.t;
@@ -60,7 +70,10 @@ TEST(TextWriter, OneMillisecondFadeInShowsAtOnce) {
     WriterRig rig;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup(5000, 1, 3000, 1000, "Title", 0, 0, 0.1f, 0.1f, 0.2f, 1.0f, 1, 1, 0);
+    CaptionLayout layout = caption("Title", 0.1f);
+    layout.times = {5000, 1, 3000, 1000};
+    layout.look.advance = 0.2f;
+    writer.setup(layout);
     rig.mark();
     writer.draw(5001, rig.glyphTable);
     ASSERT_EQ(rig.draws().size(), 5u);
@@ -79,7 +92,10 @@ TEST(TextWriter, HoldGreyIsBrightnessTruncated) {
         WriterRig rig;
         TextWriter writer(rig.scratchQuad);
         writer.setDevice(rig.rd.device);
-        writer.setup(0, 100, 100, 100, "A", 0, 0, 1, 1, 1, c.brightness, 1, 1, 0);
+        CaptionLayout layout = caption("A");
+        layout.times = {0, 100, 100, 100};
+        layout.look.brightness = c.brightness;
+        writer.setup(layout);
         rig.mark();
         writer.draw(150, rig.glyphTable);
         ASSERT_EQ(rig.draws().size(), 1u);
@@ -93,7 +109,7 @@ TEST(TextWriter, UnmappedCharactersTakeACellWithTheBlankGlyph) {
     WriterRig rig;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup(0, 10, 100, 10, "A 1", 0, 0, 0.5f, 0.5f, 1, 1, 1, 1, 0);
+    writer.setup(caption("A 1", 0.5f));
     rig.mark();
     writer.draw(50, rig.glyphTable);
     const auto draws = rig.draws();
@@ -112,7 +128,7 @@ TEST(TextWriter, EmptyCaptionDrawsNothing) {
     WriterRig rig;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup(0, 10, 100, 10, "", 0, 0, 1, 1, 1, 1, 1, 1, 0);
+    writer.setup(caption(""));
     rig.mark();
     writer.draw(50, rig.glyphTable);
     EXPECT_TRUE(rig.rec.calls().empty());
@@ -141,7 +157,11 @@ TEST(TextWriter, LiftAndDepthFollowTheMode) {
         WriterRig rig;
         TextWriter writer(rig.scratchQuad);
         writer.setDevice(rig.rd.device);
-        writer.setup(1000, 100, 100, 100, "A", 0, 0, 1, 1, 1, 1, 2.0f, 0.5f, c.mode);
+        CaptionLayout layout = caption("A", 1, c.mode);
+        layout.times = {1000, 100, 100, 100};
+        layout.look.rise = 2.0f;
+        layout.look.riseLift = 0.5f;
+        writer.setup(layout);
         rig.mark();
         writer.draw(c.t, rig.glyphTable);
         ASSERT_EQ(rig.draws().size(), 1u);
@@ -159,7 +179,7 @@ TEST(TextWriter, OtherModesDrawNothing) {
         WriterRig rig;
         TextWriter writer(rig.scratchQuad);
         writer.setDevice(rig.rd.device);
-        writer.setup(0, 10, 100, 10, "ABC", 0, 0, 1, 1, 1, 1, 1, 1, mode);
+        writer.setup(caption("ABC", 1, mode));
         rig.mark();
         writer.draw(50, rig.glyphTable);
         EXPECT_TRUE(rig.rec.calls().empty()) << "mode " << mode;
@@ -192,7 +212,7 @@ TEST(TextWriter, OneTextureAndOneStripPerCharacter) {
     rig.scratchQuad[3].tu = 0.75f;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup(0, 10, 100, 10, "Hi!", 0, 0, 1, 1, 1, 1, 1, 1, 0);
+    writer.setup(caption("Hi!"));
     rig.mark();
     writer.draw(50, rig.glyphTable);
     const auto& calls = rig.rec.calls();
@@ -202,12 +222,12 @@ TEST(TextWriter, OneTextureAndOneStripPerCharacter) {
         const RecordedCall& set = calls[2 * i];
         const RecordedCall& draw = calls[2 * i + 1];
         ASSERT_EQ(set.kind, CallKind::SetTexture);
-        EXPECT_EQ(set.a, 0u);
+        EXPECT_EQ(set.textureSet().stage, 0u);
         EXPECT_EQ(set.texture, rig.slot(glyphs[i]));
         ASSERT_EQ(draw.kind, CallKind::DrawPrimitive);
-        EXPECT_EQ(draw.a, uint32_t(D3DPT_TRIANGLESTRIP));
-        EXPECT_EQ(draw.b, D3DFVF_LVERTEX);
-        EXPECT_EQ(draw.c, 0u);
+        EXPECT_EQ(draw.draw().primitive, D3DPT_TRIANGLESTRIP);
+        EXPECT_EQ(draw.draw().fvf, D3DFVF_LVERTEX);
+        EXPECT_EQ(draw.draw().flags, 0u);
         ASSERT_EQ(draw.vertexCount, 4u);
         const D3DLVERTEX* v = draw.vertexAs<D3DLVERTEX>();
         const float tv[4] = {0.002f, 0.998f, 0.002f, 0.998f};
@@ -226,7 +246,7 @@ TEST(TextWriter, LongCaptionIsCutTo255Characters) {
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
     const std::string text(300, 'x');
-    writer.setup(0, 10, 100, 10, text.c_str(), 0, 0, 1, 1, 1, 1, 1, 1, 0);
+    writer.setup(caption(text.c_str()));
     EXPECT_EQ(writer.glyphCount, 255);
     EXPECT_FLOAT_EQ(writer.width, 2.0f * 255);
     rig.mark();
@@ -239,7 +259,7 @@ TEST(TextWriter, EmptyGlyphSlotDrawsNothing) {
     WriterRig rig;
     TextWriter writer(rig.scratchQuad);
     writer.setDevice(rig.rd.device);
-    writer.setup(0, 10, 100, 10, "A#B", 0, 0, 0.5f, 0.5f, 1, 1, 1, 1, 0);
+    writer.setup(caption("A#B", 0.5f));
     rig.mark();
     writer.draw(50, rig.glyphTable);
     const auto draws = rig.draws();

@@ -81,5 +81,42 @@ TEST_F(GlFixture, TextureChangesAloneDoNotSplitBatches) {
     EXPECT_EQ(gl->counters().drawCalls - before, 1u);
 }
 
+// Pre-lit draws do not read the material: changing it between them keeps
+// them in one batch, while lit draws, which do, are split by it.
+TEST_F(GlFixture, MaterialChangesSplitOnlyLitBatches) {
+    auto* gl = dynamic_cast<GlDevice*>(dev);
+    ASSERT_NE(gl, nullptr);
+    clear(0);
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    const auto litQuad = [](float x) {
+        std::vector<D3DVERTEX> v;
+        for (const auto& [px, py] : {std::pair{x, 0.0f}, {x + 8, 0.0f}, {x, 8.0f}, {x + 8, 8.0f}})
+            v.push_back({ndcX(px), ndcY(py), 0.5f, 0, 0, -1, 0, 0});
+        return v;
+    };
+    const struct {
+        bool lit;
+        uint64_t drawCalls;
+    } cases[] = {{false, 1}, {true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lit ? "lit" : "pre-lit");
+        gl->flush();
+        const uint64_t before = gl->counters().drawCalls;
+        for (int i = 0; i < 3; ++i) {
+            D3DMATERIAL m;
+            RenderDevice::fillMaterial(m, 0.2f * float(i + 1), 0.5f, 0.5f);
+            rd->material->SetMaterial(m);
+            if (c.lit) {
+                const auto v = litQuad(float(i * 10));
+                dev->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_VERTEX, v.data(), 4, 0);
+            } else {
+                drawStrip(quad(float(i * 10), 0, float(i * 10 + 8), 8, 0.5f, 0xFFFFFFFF));
+            }
+        }
+        gl->flush();
+        EXPECT_EQ(gl->counters().drawCalls - before, c.drawCalls);
+    }
+}
+
 }  // namespace
 }  // namespace qm::test

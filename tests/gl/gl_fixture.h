@@ -61,6 +61,9 @@ class GlFixture : public ::testing::Test {
         dev->SetTransform(D3DTRANSFORMSTATE_PROJECTION, D3DMATRIX::identity());
         dev->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
         dev->SetRenderState(D3DRENDERSTATE_SPECULARENABLE, 0);
+        // The colour arithmetic below rounds to 5-6-5; dithering has tests
+        // of its own.
+        dev->SetRenderState(D3DRENDERSTATE_DITHERENABLE, 0);
         selectDiffuse();
     }
 

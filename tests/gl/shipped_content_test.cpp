@@ -100,11 +100,12 @@ TEST(UnreachedOnGl, ShowsTheMostAndTheLeastBlurredPicture) {
         std::vector<uint8_t>& rgb = frames[k == 1 ? 0 : 1];
         context->readBackBuffer(rgb);
         // Lit with the white material, the moonlit parts of the picture
-        // come through (a black quad would mean no light or no texture).
+        // come through (a black quad would mean no light or no texture);
+        // its moon is dim, so the credits' text stays readable over it.
         int brightest = 0;
         for (size_t i = 0; i + 2 < rgb.size(); i += 3)
             brightest = std::max(brightest, rgb[i] + rgb[i + 1] + rgb[i + 2]);
-        EXPECT_GT(brightest, 3 * 60) << "frame " << k;
+        EXPECT_GT(brightest, 3 * 15) << "frame " << k;
         if (folder) {
             const std::string path =
                 std::string(folder) + (k == 1 ? "/unreached_19.png" : "/unreached_1.png");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/math_constants.h"
 #include "scene/scene.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/mdl_writer/mdl_writer.h"
@@ -40,7 +41,7 @@ mdl::SceneFile smallScene() {
                             {},
                             {},
                             {},
-                            {{0, {0, 1, 0}, 1.5707964f, 0, 0}, {4, {0, 1, 0}, 1.5707964f, 0, 0}},
+                            {{0, {0, 1, 0}, qm::kHalfPi, 0, 0}, {4, {0, 1, 0}, qm::kHalfPi, 0, 0}},
                             {}});
     return s;
 }

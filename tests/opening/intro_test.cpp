@@ -9,6 +9,8 @@
 
 #include "fx/rand15.h"
 #include "scene_rig.h"
+#include "tests/support/state_expectations.h"
+#include "tests/support/glyph_view.h"
 
 namespace qm {
 namespace {
@@ -76,8 +78,8 @@ TEST(IntroBackground, TwoLayersTurningAtDifferentSpeeds) {
     const double speeds[2] = {0.2, 0.4};
     for (int layer = 0; layer < 2; ++layer) {
         const RecordedCall& d = *quads[size_t(layer)];
-        EXPECT_EQ(d.a, uint32_t(D3DPT_TRIANGLESTRIP));
-        EXPECT_EQ(d.b, uint32_t(D3DFVF_LVERTEX));
+        EXPECT_EQ(d.draw().primitive, D3DPT_TRIANGLESTRIP);
+        EXPECT_EQ(d.draw().fvf, uint32_t(D3DFVF_LVERTEX));
         EXPECT_EQ(d.vertexCount, 4u);
         const D3DMATRIX& w = d.state.world;
         EXPECT_NEAR(w._11, std::cos(speeds[layer] * t), 1e-5);
@@ -90,11 +92,11 @@ TEST(IntroBackground, TwoLayersTurningAtDifferentSpeeds) {
             EXPECT_EQ(v[i].y, ys[i]);
         }
         // Additive over what is below.
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_ZENABLE), 0u);
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_NONE));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_ZENABLE, 0u));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_NONE)));
     }
 }
 
@@ -122,9 +124,7 @@ TEST(IntroDisc, CentreColourFollowsTheFramesRandomNumber) {
     for (const auto& c : cases) {
         IntroRig rig;
         rig.moveTo(c.t);
-        std::srand(1234);
-        const double r = double(std::rand() & 0x7FFF) / 32767.0;
-        std::srand(1234);
+        const double r = double(rand15Ahead().next()) / 32767.0;
         rig.frameAt(c.t);
         const RecordedCall* disc = rig.discDraw();
         ASSERT_NE(disc, nullptr);
@@ -145,9 +145,9 @@ TEST(IntroDisc, FanOfOneHundredAndFiftyTwoTiltedAndPulsing) {
     rig.frameAt(t);
     const RecordedCall* disc = rig.discDraw();
     ASSERT_NE(disc, nullptr);
-    EXPECT_EQ(disc->a, uint32_t(D3DPT_TRIANGLEFAN));
-    EXPECT_EQ(disc->b, uint32_t(D3DFVF_COLORTEX2));
-    EXPECT_EQ(disc->d, 0u);
+    EXPECT_EQ(disc->draw().primitive, D3DPT_TRIANGLEFAN);
+    EXPECT_EQ(disc->draw().fvf, uint32_t(D3DFVF_COLORTEX2));
+    EXPECT_EQ(disc->draw().startVertex, 0u);
     EXPECT_EQ(disc->vertexCount, 152u);
     const D3DMATRIX& w = disc->state.world;
     // Raised by 0.2; the pulse k = 1 - 0.2 |sin 0.7 t| scales x and y only,
@@ -257,6 +257,21 @@ TEST(IntroCaptions, LinesOfTheirLengthsInGlyphsTheFontHas) {
         }
     }
     EXPECT_STREQ(kIntroCaptions[7], "QUILLMARA");
+}
+
+// Each line in the middle of its hold is whole on screen: no letter past the
+// view's side edges (blanks may lie outside).
+TEST(IntroCaptions, EveryLineAtRestLiesInsideTheView) {
+    const double holds[8] = {6.0, 9.2, 13.2, 17.2, 21.2, 24.2, 27.2, 32.2};
+    for (size_t i = 0; i < 8; ++i) {
+        IntroRig rig;
+        rig.frameAt(holds[i]);
+        std::vector<const RecordedCall*> quads = rig.quadDraws();
+        ASSERT_EQ(quads.size(), 3 + std::strlen(kIntroCaptions[i])) << kIntroCaptions[i];
+        quads.erase(quads.begin(), quads.begin() + 3);  // the background and the logo
+        EXPECT_LE(farthestPastTheSides(quads, rig.demo.glyphTable[254]->texture), 0.0f)
+            << "\"" << kIntroCaptions[i] << "\"";
+    }
 }
 
 TEST(IntroSwitch, OnTheFirstFramePastThirtyFourSeconds) {

@@ -10,6 +10,7 @@
 #include "data/texture.h"
 #include "scene/scene.h"
 #include "scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -20,8 +21,8 @@ struct Corner {
 
 void expectQuad(const RecordedCall& draw, const Corner (&corners)[4]) {
     EXPECT_EQ(draw.kind, CallKind::DrawPrimitive);
-    EXPECT_EQ(draw.a, uint32_t(D3DPT_TRIANGLESTRIP));
-    EXPECT_EQ(draw.b, uint32_t(D3DFVF_VERTEX));
+    EXPECT_EQ(draw.draw().primitive, D3DPT_TRIANGLESTRIP);
+    EXPECT_EQ(draw.draw().fvf, uint32_t(D3DFVF_VERTEX));
     ASSERT_EQ(draw.vertexCount, 4u);
     const D3DVERTEX* v = draw.vertexAs<D3DVERTEX>();
     for (int i = 0; i < 4; ++i) {
@@ -55,7 +56,7 @@ TEST(LoadingScreen, FirstImageIsTheBackgroundQuadAlone) {
     ASSERT_EQ(draws.size(), 1u);
     expectQuad(*draws[0], kBackground);
     EXPECT_NE(draws[0]->state.textures[0], nullptr);
-    EXPECT_EQ(draws[0]->state.render(D3DRENDERSTATE_ZENABLE), 0u);
+    EXPECT_TRUE(stateIs(draws[0]->state, D3DRENDERSTATE_ZENABLE, 0u));
     expectLoadingCamera(rig);
     // The caller begins and ends the scene.
     EXPECT_EQ(rig.rec.countOf(CallKind::BeginScene), 0u);
@@ -120,12 +121,12 @@ TEST(LoadingScreen, ProgressFrameFilledSlotsThenGlowOverAllTen) {
         }
         // Every draw adds to what is below, with device creation's factors.
         for (const RecordedCall* d : draws) {
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_ZENABLE), 0u);
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ZENABLE, 0u));
         }
-        EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
         expectLoadingCamera(rig);
     }
 }
@@ -141,7 +142,7 @@ TEST(LoadingScreen, ProgressFrameIsClearedBegunAndEnded) {
     EXPECT_EQ(frame, (std::vector<CallKind>{CallKind::Clear2, CallKind::BeginScene,
                                             CallKind::DrawPrimitive, CallKind::EndScene}));
     const auto clears = rig.rec.callsOf(CallKind::Clear2);
-    EXPECT_EQ(clears[0]->a, uint32_t(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
+    EXPECT_EQ(clears[0]->clear().flags, uint32_t(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
 }
 
 // ---- the preload

@@ -2,6 +2,8 @@
 // recorder, on a virtual clock, with the data store the program has.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -31,6 +33,8 @@ struct SceneRig {
         demo.messages = &messages;
         demo.loop = loop;
     }
+    // Every call the scenes made is one both devices take.
+    ~SceneRig() { EXPECT_EQ(rec.describeRefusals(), ""); }
 
     // Preloads and enters the intro at tick 0, so demo time is ticks / fps.
     void start(bool withPreload = true) {

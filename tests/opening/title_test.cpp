@@ -6,6 +6,7 @@
 
 #include "scene/scene.h"
 #include "scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -22,13 +23,13 @@ struct TitleRig : SceneRig {
     std::vector<const RecordedCall*> drawsOfFormat(uint32_t fvf) const {
         std::vector<const RecordedCall*> out;
         for (const RecordedCall* d : draws())
-            if (d->kind == CallKind::DrawPrimitive && d->b == fvf) out.push_back(d);
+            if (d->kind == CallKind::DrawPrimitive && d->draw().fvf == fvf) out.push_back(d);
         return out;
     }
     // The overlay quad is the one draw in its format that asks for no lighting.
     const RecordedCall* maskDraw() const {
         for (const RecordedCall* d : drawsOfFormat(D3DFVF_COLORTEX2))
-            if (d->c == D3DDP_DONOTLIGHT) return d;
+            if (d->draw().flags == D3DDP_DONOTLIGHT) return d;
         return nullptr;
     }
 };
@@ -38,9 +39,9 @@ TEST(TitleEnter, CameraStatesAndEntryTime) {
     EXPECT_FLOAT_EQ(rig.demo.state<TitleState>().enterTime, 34.5f);
     EXPECT_EQ(rig.rd.display.clearColour, 0u);
     const DeviceState& s = rig.rec.state();
-    EXPECT_EQ(s.render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_CW));
-    EXPECT_EQ(s.render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
-    EXPECT_EQ(s.render(D3DRENDERSTATE_ZENABLE), 1u);
+    EXPECT_TRUE(stateIs(s, D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_CW)));
+    EXPECT_TRUE(stateIs(s, D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
+    EXPECT_TRUE(stateIs(s, D3DRENDERSTATE_ZENABLE, 1u));
     EXPECT_EQ(rig.rd.nearPlane, 0.3f);
     EXPECT_EQ(rig.rd.farPlane, 28.0f);
     EXPECT_EQ(rig.demo.caveScene->currentCamera, rig.demo.caveScene->cameras.at(0));
@@ -87,7 +88,7 @@ TEST(TitleMask, SpinningOverlayOnlyInTheFirstTwoSeconds) {
         const RecordedCall* mask = rig.maskDraw();
         ASSERT_EQ(mask != nullptr, c.drawn) << "t " << c.t;
         if (!mask) continue;
-        EXPECT_EQ(mask->a, uint32_t(D3DPT_TRIANGLESTRIP));
+        EXPECT_EQ(mask->draw().primitive, D3DPT_TRIANGLESTRIP);
         EXPECT_EQ(mask->vertexCount, 4u);
         const double u = (c.t - 34.5) * 0.5;
         const float half = float(0.2 * (u + 2.2));
@@ -104,9 +105,9 @@ TEST(TitleMask, SpinningOverlayOnlyInTheFirstTwoSeconds) {
             EXPECT_EQ(v[i].specular, 0u);
         }
         const DeviceState& s = mask->state;
-        EXPECT_EQ(s.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(s.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_SRCALPHA));
-        EXPECT_EQ(s.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_SRCCOLOR));
+        EXPECT_TRUE(stateIs(s, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(s, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_SRCALPHA)));
+        EXPECT_TRUE(stateIs(s, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_SRCCOLOR)));
         // Its own camera, 0.3 in front, rolled by t: the view's first row
         // turns with the roll.
         EXPECT_NEAR(s.view._43, 0.3, 1e-5);
@@ -121,8 +122,8 @@ TEST(TitleFrame, StackDepthAndStatesAfterEveryFrame) {
     for (double t : times) {
         rig.frameAt(t);
         EXPECT_EQ(rig.rd.stackDepth(), depth) << "t " << t;
-        EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
-        EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ZENABLE), 1u);
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ZENABLE, 1u));
     }
 }
 
@@ -147,10 +148,10 @@ TEST(TitleCaption, CarriesTheTitleOnAndFadesAtThirtySeven) {
             if (d->vertexAs<D3DLVERTEX>()[0].x > 3) continue;  // the flash
             ++glyphs;
             EXPECT_EQ(greyOf(d->vertexAs<D3DLVERTEX>()[0].color), c.grey) << "t " << c.t;
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_ZENABLE), 0u);
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-            EXPECT_EQ(d->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ZENABLE, 0u));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+            EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
             EXPECT_NEAR(d->state.view._43, 1.0, 1e-5);
         }
         EXPECT_EQ(glyphs, c.glyphs) << "t " << c.t;
@@ -170,7 +171,7 @@ TEST(TitleCaption, SameGlyphsInTheSamePlaceAcrossTheSwitch) {
     rig.frameAt(34.002);                               // the title's first frame
     std::vector<std::vector<D3DLVERTEX>> after;
     for (const RecordedCall* d : rig.draws())
-        if (d->kind == CallKind::DrawPrimitive && d->b == D3DFVF_LVERTEX)
+        if (d->kind == CallKind::DrawPrimitive && d->draw().fvf == D3DFVF_LVERTEX)
             after.emplace_back(d->vertexAs<D3DLVERTEX>(), d->vertexAs<D3DLVERTEX>() + 4);
     ASSERT_EQ(before.size(), 9u);
     ASSERT_EQ(after.size(), 9u);
@@ -209,8 +210,8 @@ TEST(TitleFlash, WhiteQuadFromFiftySevenSeconds) {
             EXPECT_EQ(v[i].y, ys[i]);
             EXPECT_EQ(greyOf(v[i].color), c.grey) << "t " << c.t;
         }
-        EXPECT_EQ(flash->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(flash->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
+        EXPECT_TRUE(stateIs(flash->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(flash->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -131,31 +132,137 @@ TEST(MusicPlayer, LoopSeekRestartsTheMusic) {
     EXPECT_LT(afterSeek, 0.5 * rms(pcm, 65000, 1000));
 }
 
+// With loop on, the seek back to the start comes when the input may have
+// run out already (the soundtrack ends a little after the hand-over time,
+// and the device output reads ahead): the music must play again after it
+// whether the input is shorter than, as long as, or longer than the time of
+// the seek.
+struct LoopCase {
+    const char* name;
+    double inputSeconds;
+};
+const LoopCase kLoopCases[] = {{"shorter", 1.0}, {"equal", 1.5}, {"longer", 2.0}};
+constexpr double kSeekAt = 1.5;
+
+TEST(MusicPlayer, OfflineLoopSeekPlaysAgainWhateverTheInputsLength) {
+    TempDir dir;
+    for (const LoopCase& c : kLoopCases) {
+        SCOPED_TRACE(c.name);
+        const std::string mp3 = test::writeRisingToneMp3(dir.path / "tone.mp3", c.inputSeconds);
+        OfflineRun run;
+        run.player.OpenInput(mp3);
+        run.player.Play();
+        run.clock = kSeekAt;
+        run.player.SeekPosition(0, 440);
+        const std::vector<int16_t> pcm = run.player.renderOffline(kSeekAt + 0.5);
+        const size_t seekFrame = size_t(kSeekAt * 44100);
+        const double start = rms(pcm, 3000, 1000);
+        ASSERT_GT(start, 500.0);
+        // Between the end of a shorter input and the seek, silence.
+        if (c.inputSeconds < kSeekAt) {
+            EXPECT_EQ(rms(pcm, seekFrame - 4000, 2000), 0.0);
+        }
+        // After the seek the file's start plays again, and goes on.
+        EXPECT_NEAR(rms(pcm, seekFrame + 3000, 1000), start, 0.25 * start);
+        EXPECT_GT(rms(pcm, seekFrame + 20000, 1000), 500.0);
+    }
+}
+
+TEST(Mp3Kit, DeviceLoopSeekPlaysAgainWhateverTheInputsLength) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir dir;
+    // On the device the decoder reads a quarter of a second ahead of what is
+    // heard, so "the time of the seek" is when it comes against the reading:
+    // well after the end was read, just as it is read, and at the start.
+    struct DeviceCase {
+        const char* name;
+        double afterEnd;  // seconds after the end was read; negative: before
+    };
+    const DeviceCase cases[] = {{"shorter", 0.3}, {"equal", 0.0}, {"longer", -0.3}};
+    const double seconds = 1.0;
+    const std::string mp3 = test::writeRisingToneMp3(dir.path / "tone.mp3", seconds);
+    const uint64_t fileFrames = uint64_t(seconds * 44100);
+    auto waitFor = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+    };
+    for (const DeviceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbePlayer player(Mp3Kit::Output::Device, nullptr);
+        player.OpenInput(mp3);
+        player.Play();
+        uint64_t before = 0;
+        if (c.afterEnd >= 0) {
+            // The whole file read (to within the decoder's last frame).
+            ASSERT_TRUE(waitFor([&] { return player.framesQueued() + 1152 >= fileFrames; }));
+            std::this_thread::sleep_for(std::chrono::duration<double>(c.afterEnd));
+            before = player.framesQueued();
+        }
+        // Otherwise the seek follows Play at once, long before the end.
+        player.SeekPosition(0, 440);
+        // Sound again: most of the file is read a second time.
+        EXPECT_TRUE(waitFor([&] { return player.framesQueued() >= before + fileFrames * 3 / 4; }))
+            << player.framesQueued() << " frames after the seek from " << before;
+    }
+}
+
 TEST(MusicPlayer, ReadyOpensAndPlaysTheSoundtrack) {
     OfflineRun run;
     ASSERT_TRUE(run.queue.dispatchOne());
     EXPECT_EQ(run.player.path(), findSoundtrack(MusicPlayer::kSoundtrack));
 }
 
-// The offline output plays a file it cannot use as silence without a word:
-// the capture or video that asks for the music says once why there is none.
-TEST(MusicPlayer, UnplayableSoundtrackGivesSilenceQuietly) {
+TEST(MusicPlayer, SoundtrackIsFoundBesideTheProgramOrInstalled) {
+    TempDir dir;
+    const std::string relative = "sfx/only-in-this-test.mp3";
+    const fs::path prefix = dir.path / "usr";
+    const std::string exe = (prefix / "bin" / "quillmara").string();
+    const fs::path installed = prefix / "share" / "quillmara" / relative;
+    const fs::path beside = prefix / "bin" / relative;
+    const fs::path configured = dir.path / "opt" / "data" / relative;
+    auto make = [](const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    };
+    // Nowhere: the relative path, as it was asked.
+    EXPECT_EQ(findSoundtrack(relative, exe, (dir.path / "opt" / "data").string()), relative);
+    make(configured);
+    EXPECT_EQ(findSoundtrack(relative, exe, (dir.path / "opt" / "data").string()),
+              configured.string());
+    // The installed data folder of the program's own prefix comes first,
+    make(installed);
+    EXPECT_EQ(findSoundtrack(relative, exe, (dir.path / "opt" / "data").string()),
+              installed.string());
+    // and the file beside the program before it.
+    make(beside);
+    EXPECT_EQ(findSoundtrack(relative, exe, ""), beside.string());
+}
+
+TEST(MusicPlayer, UnplayableSoundtrackGivesSilenceAndOneLine) {
     TempDir dir;
     const fs::path corrupt = dir.path / "corrupt.mp3";
     std::ofstream(corrupt, std::ios::binary) << std::string(5000, '\x5a');
-    const fs::path tone = test::writeRisingToneMp3(dir.path / "tone.mp3", 1.0);
-    for (const fs::path& path : {dir.path / "missing.mp3", corrupt, tone}) {
+    for (const fs::path& path : {dir.path / "missing.mp3", corrupt}) {
         SCOPED_TRACE(path.string());
-        const bool playable = path == tone;
         OfflineRun run;
         run.player.OpenInput(path.string());
         run.player.Play();
         testing::internal::CaptureStderr();
         const std::vector<int16_t> pcm = run.player.renderOffline(0.5);
-        const bool hasMusic = run.player.offlineHasMusic();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(hasMusic, playable);
-        EXPECT_EQ(rms(pcm, 0, 22050) > 0, playable);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(path.filename().string()), std::string::npos) << err;
+        EXPECT_EQ(rms(pcm, 0, 22050), 0.0);
+        // A capture's soundtrack is not written as if there were music: the
+        // one line already said why.
+        const fs::path wav = dir.path / "soundtrack.wav";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(run.player.writeWav(wav.string(), 0.5));
+        const std::string wavErr = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(wavErr.begin(), wavErr.end(), '\n'), 1) << wavErr;
+        EXPECT_FALSE(fs::exists(wav));
     }
 }
 

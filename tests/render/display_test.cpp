@@ -9,48 +9,17 @@
 #include "base/fatal.h"
 #include "d3d/recording_device.h"
 #include "render/render_device.h"
+#include "tests/support/fake_window.h"
 
 namespace qm {
 namespace {
 
-class FakeWindow : public Window {
-  public:
-    void setClientSize(int, int) override {}
-    void show() override {}
-    void setFullscreen(bool f) override { full = f && allowFullscreen; }
-    bool fullscreen() const override { return full; }
-    void setIcon(const uint8_t*, int, int) override {}
-    Rect outerRect() const override { return {0, 0, 640, 480}; }
-    bool pollEvent(WindowEvent&) override { return false; }
-    void* nativeHandle() override { return nullptr; }
-    bool allowFullscreen = true;
-    bool full = false;
-};
-
-class FakeContext : public GraphicsContext {
-  public:
-    FakeContext(int w, int h) : w(w), h(h) {}
-    Direct3DDevice& device() override { return rec; }
-    int width() const override { return w; }
-    int height() const override { return h; }
-    HRESULT present() override { return presentResult; }
-    void readBackBuffer(std::vector<uint8_t>& rgb) override { rgb.assign(size_t(w) * h * 3, 0); }
-    std::string rendererName() const override { return "fake renderer"; }
-    RecordingDevice rec;
-    int w, h;
-    HRESULT presentResult = DD_OK;
-};
+using test::FakeContext;
+using test::fakePlatform;
+using test::FakeWindow;
 
 VideoDisplay display(const std::string& name, std::vector<VideoMode> modes) {
     return {name, std::move(modes)};
-}
-
-DisplayPlatform fakePlatform(std::vector<VideoDisplay> displays) {
-    DisplayPlatform p;
-    p.displays = [displays] { return displays; };
-    p.probeRenderer = [] { return std::string("fake renderer"); };
-    p.openWindow = [](Window&, int w, int h, bool) { return std::make_unique<FakeContext>(w, h); };
-    return p;
 }
 
 std::string thrown(const std::function<void()>& f) {
@@ -168,10 +137,15 @@ TEST(Display, SelectDefaultsPrefersTheAskedSize) {
     Display d(&window, fakePlatform({display("one", {{1024, 768, 16}, {320, 240, 16}})}));
     ASSERT_TRUE(d.selectDefaults(320, 240));
     EXPECT_EQ(d.mode->width, 320u);
+    // None matches: the smallest that holds the size, else the largest.
     ASSERT_TRUE(d.selectDefaults(777, 555));
-    // None matches: the first mode, 640x480, which leads the list when the
-    // display does not offer it.
+    EXPECT_EQ(d.mode->width, 1024u);
+    ASSERT_TRUE(d.selectDefaults(630, 470));
     EXPECT_EQ(d.mode->width, 640u);
+    ASSERT_TRUE(d.selectDefaults(1600, 1200));
+    EXPECT_EQ(d.mode->width, 1024u);
+    EXPECT_FALSE(d.modeIs(1600, 1200));
+    EXPECT_TRUE(d.modeIs(1024, 768));
 }
 
 TEST(Display, PresentKeepsItsResultAndCountsLostFrames) {

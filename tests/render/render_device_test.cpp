@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "base/math_constants.h"
 #include "d3d/recording_device.h"
 #include "render/color_grid_buffer.h"
 #include "render/normal_grid_buffer.h"
@@ -80,67 +81,46 @@ TEST(RenderDevice, SaveAndRestoreTransforms) {
 namespace qm {
 namespace {
 
-// One state call of device creation: a render state, or a stage-0 state.
-struct StateCall {
-    bool stage;
-    uint32_t type;
-    uint32_t value;
-};
-
-TEST(RenderDeviceCreate, InitialStatesInOrder) {
-    RecordingDevice rec;
-    RenderDevice rd{nullptr, &rec, 640, 480};
-    rd.create(0, 0, 0);
-    const std::vector<StateCall> expected = {
-        {true, D3DTSS_COLORARG1, D3DTA_TEXTURE},
-        {true, D3DTSS_COLORARG2, D3DTA_DIFFUSE},
-        {true, D3DTSS_COLOROP, D3DTOP_MODULATE},
-        {true, D3DTSS_MINFILTER, D3DTFN_LINEAR},
-        {true, D3DTSS_MAGFILTER, D3DTFG_LINEAR},
-        {false, D3DRENDERSTATE_DITHERENABLE, 1},
-        {false, D3DRENDERSTATE_SPECULARENABLE, 1},
-        {false, D3DRENDERSTATE_EDGEANTIALIAS, 0},
-        {false, D3DRENDERSTATE_ANTIALIAS, 0},
-        {false, D3DRENDERSTATE_SUBPIXEL, 0},
-        {false, D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD},
-        {false, D3DRENDERSTATE_TEXTUREPERSPECTIVE, 1},
-        {false, D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE},
-        {false, D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE},
-        {false, D3DRENDERSTATE_ZENABLE, 1},
-        {false, D3DRENDERSTATE_ZWRITEENABLE, 1},
-        {false, D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL},
-        {false, D3DRENDERSTATE_CULLMODE, D3DCULL_CW},
-    };
-    std::vector<StateCall> got;
-    for (const RecordedCall& c : rec.calls()) {
-        if (c.kind == CallKind::SetTextureStageState) {
-            EXPECT_EQ(c.a, 0u);
-            got.push_back({true, c.b, c.c});
-        } else if (c.kind == CallKind::SetRenderState) {
-            got.push_back({false, c.a, c.b});
-        }
-    }
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(got[i].stage, expected[i].stage) << i;
-        EXPECT_EQ(got[i].type, expected[i].type) << i;
-        EXPECT_EQ(got[i].value, expected[i].value) << i;
-    }
-    // Alpha blending stays at the device's default (off).
-    EXPECT_EQ(rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
+// What a created device draws with: the fixed-function defaults plus the
+// program's own choices (texture times diffuse, bilinear filtering, additive
+// blending when it is turned on, dithering, specular, clockwise culling, the
+// one material and white ambient light).
+DeviceState createdState(uint32_t materialHandle) {
+    DeviceState s;
+    s.stageStates[0][D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+    s.stageStates[0][D3DTSS_COLORARG2] = D3DTA_DIFFUSE;
+    s.stageStates[0][D3DTSS_COLOROP] = D3DTOP_MODULATE;
+    s.stageStates[0][D3DTSS_MINFILTER] = D3DTFN_LINEAR;
+    s.stageStates[0][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
+    s.stageStates[1][D3DTSS_MINFILTER] = D3DTFN_LINEAR;  // the second stage filters alike
+    s.stageStates[1][D3DTSS_MAGFILTER] = D3DTFG_LINEAR;
+    s.renderStates[D3DRENDERSTATE_DITHERENABLE] = 1;
+    s.renderStates[D3DRENDERSTATE_SPECULARENABLE] = 1;
+    s.renderStates[D3DRENDERSTATE_SRCBLEND] = D3DBLEND_ONE;
+    s.renderStates[D3DRENDERSTATE_DESTBLEND] = D3DBLEND_ONE;
+    s.renderStates[D3DRENDERSTATE_CULLMODE] = D3DCULL_CW;
+    s.lightStates[D3DLIGHTSTATE_MATERIAL] = materialHandle;
+    s.lightStates[D3DLIGHTSTATE_AMBIENT] = 0x00FFFFFF;
+    return s;
 }
 
-TEST(RenderDeviceCreate, MaterialLightStatesAndDefaultCamera) {
+TEST(RenderDeviceCreate, StatesTheProgramDrawsWith) {
     RecordingDevice rec;
     RenderDevice rd{nullptr, &rec, 640, 480};
     rd.create(0, 0, 0);
-    const auto lights = rec.callsOf(CallKind::SetLightState);
-    ASSERT_EQ(lights.size(), 2u);
-    EXPECT_EQ(lights[0]->a, uint32_t(D3DLIGHTSTATE_MATERIAL));
-    EXPECT_EQ(lights[0]->b, rd.materialHandle);
     EXPECT_NE(rd.materialHandle, 0u);
-    EXPECT_EQ(lights[1]->a, uint32_t(D3DLIGHTSTATE_AMBIENT));
-    EXPECT_EQ(lights[1]->b, 0x00FFFFFFu);
+    DeviceState expected = createdState(rd.materialHandle);
+    // The camera is checked below; compare everything else.
+    expected.view = rec.state().view;
+    expected.projection = rec.state().projection;
+    EXPECT_EQ(rec.state(), expected) << stateDifferences(rec.state(), expected);
+    EXPECT_TRUE(rec.refusals().empty());
+}
+
+TEST(RenderDeviceCreate, MaterialAndDefaultCamera) {
+    RecordingDevice rec;
+    RenderDevice rd{nullptr, &rec, 640, 480};
+    rd.create(0, 0, 0);
     const auto materials = rec.callsOf(CallKind::SetMaterial);
     ASSERT_EQ(materials.size(), 1u);
     EXPECT_EQ(materials[0]->material.diffuse.r, 1.0f);
@@ -268,7 +248,7 @@ TEST(RenderDevice, MatrixStackIsLastInFirstOut) {
     EXPECT_EQ(f.rd.stackDepth(), 0u);
 }
 
-TEST(RenderDevice, SaveReadsWorldViewProjectionAndRestoreSetsThemBackwards) {
+TEST(RenderDevice, RestoreSetsProjectionViewWorldBack) {
     Fixture f;
     D3DMATRIX w = D3DMATRIX::identity(), v = D3DMATRIX::identity(), p = D3DMATRIX::identity();
     w._41 = 1;
@@ -277,13 +257,7 @@ TEST(RenderDevice, SaveReadsWorldViewProjectionAndRestoreSetsThemBackwards) {
     f.rec.SetTransform(D3DTRANSFORMSTATE_WORLD, w);
     f.rec.SetTransform(D3DTRANSFORMSTATE_VIEW, v);
     f.rec.SetTransform(D3DTRANSFORMSTATE_PROJECTION, p);
-    f.rec.clearCalls();
     f.rd.saveTransforms();
-    const auto gets = f.rec.callsOf(CallKind::GetTransform);
-    ASSERT_EQ(gets.size(), 3u);
-    EXPECT_EQ(gets[0]->a, uint32_t(D3DTRANSFORMSTATE_WORLD));
-    EXPECT_EQ(gets[1]->a, uint32_t(D3DTRANSFORMSTATE_VIEW));
-    EXPECT_EQ(gets[2]->a, uint32_t(D3DTRANSFORMSTATE_PROJECTION));
     EXPECT_EQ(f.rd.topMatrix(), p);  // PROJECTION on top
 
     f.rec.SetTransform(D3DTRANSFORMSTATE_WORLD, D3DMATRIX::identity());
@@ -293,12 +267,12 @@ TEST(RenderDevice, SaveReadsWorldViewProjectionAndRestoreSetsThemBackwards) {
     f.rd.restoreTransforms();
     const auto sets = f.rec.callsOf(CallKind::SetTransform);
     ASSERT_EQ(sets.size(), 3u);
-    EXPECT_EQ(sets[0]->a, uint32_t(D3DTRANSFORMSTATE_PROJECTION));
-    EXPECT_EQ(sets[0]->matrix, p);
-    EXPECT_EQ(sets[1]->a, uint32_t(D3DTRANSFORMSTATE_VIEW));
-    EXPECT_EQ(sets[1]->matrix, v);
-    EXPECT_EQ(sets[2]->a, uint32_t(D3DTRANSFORMSTATE_WORLD));
-    EXPECT_EQ(sets[2]->matrix, w);
+    EXPECT_EQ(sets[0]->transform().type, D3DTRANSFORMSTATE_PROJECTION);
+    EXPECT_EQ(sets[1]->transform().type, D3DTRANSFORMSTATE_VIEW);
+    EXPECT_EQ(sets[2]->transform().type, D3DTRANSFORMSTATE_WORLD);
+    EXPECT_EQ(f.rec.state().world, w);
+    EXPECT_EQ(f.rec.state().view, v);
+    EXPECT_EQ(f.rec.state().projection, p);
 }
 
 TEST(RenderDevice, CoincidingEyeAndTargetTouchNothing) {
@@ -318,8 +292,8 @@ struct FovCase {
 TEST(RenderDevice, FieldOfViewGuard) {
     // PROJECTION is set only when |sin(fov / 2)| >= 0.01.
     const std::vector<FovCase> cases = {
-        {0.0f, false},      {0.0199f, false},    {-0.0199f, false}, {0.0201f, true},
-        {1.5707964f, true}, {6.2831853f, false}, {6.2f, true},
+        {0.0f, false},   {0.0199f, false},    {-0.0199f, false}, {0.0201f, true},
+        {kHalfPi, true}, {6.2831853f, false}, {6.2f, true},
     };
     for (const FovCase& c : cases) {
         Fixture f;
@@ -329,7 +303,7 @@ TEST(RenderDevice, FieldOfViewGuard) {
         const auto sets = f.rec.callsOf(CallKind::SetTransform);
         bool projection = false;
         for (const RecordedCall* s : sets)
-            if (s->a == uint32_t(D3DTRANSFORMSTATE_PROJECTION)) projection = true;
+            if (s->transform().type == D3DTRANSFORMSTATE_PROJECTION) projection = true;
         EXPECT_EQ(projection, c.projectionSet) << c.fov;
     }
 }
@@ -362,14 +336,15 @@ TEST(RenderDevice, ClearFlagsAndColour) {
     f.rd.clear(true);
     const auto clears = f.rec.callsOf(CallKind::Clear2);
     ASSERT_EQ(clears.size(), 2u);
-    EXPECT_EQ(clears[0]->a, uint32_t(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
-    EXPECT_EQ(clears[1]->a, uint32_t(D3DCLEAR_ZBUFFER));
-    for (const RecordedCall* c : clears) {
-        EXPECT_EQ(c->b, 0x00123456u);
-        EXPECT_EQ(c->z, 1.0f);
-        ASSERT_EQ(c->rects.size(), 1u);
-        EXPECT_EQ(c->rects[0].x2, 640);
-        EXPECT_EQ(c->rects[0].y2, 480);
+    EXPECT_EQ(clears[0]->clear().flags, uint32_t(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
+    EXPECT_EQ(clears[1]->clear().flags, uint32_t(D3DCLEAR_ZBUFFER));
+    for (const RecordedCall* call : clears) {
+        const ClearView c = call->clear();
+        EXPECT_EQ(c.colour, 0x00123456u);
+        EXPECT_EQ(c.z, 1.0f);
+        ASSERT_EQ(c.rects.size(), 1u);
+        EXPECT_EQ(c.rects[0].x2, 640);
+        EXPECT_EQ(c.rects[0].y2, 480);
     }
 }
 
@@ -409,15 +384,15 @@ TEST(ColorGrid, FanAndIndexedDraws) {
     grid.drawIndexed();
     const auto fans = f.rec.callsOf(CallKind::DrawPrimitiveVB);
     ASSERT_EQ(fans.size(), 1u);
-    EXPECT_EQ(fans[0]->a, uint32_t(D3DPT_TRIANGLEFAN));
-    EXPECT_EQ(fans[0]->d, 0u);
+    EXPECT_EQ(fans[0]->draw().primitive, D3DPT_TRIANGLEFAN);
+    EXPECT_EQ(fans[0]->draw().startVertex, 0u);
     EXPECT_EQ(fans[0]->vertexCount, 3u);
-    EXPECT_EQ(fans[0]->c, uint32_t(D3DDP_WAIT));
+    EXPECT_EQ(fans[0]->draw().flags, uint32_t(D3DDP_WAIT));
     const auto lists = f.rec.callsOf(CallKind::DrawIndexedPrimitiveVB);
     ASSERT_EQ(lists.size(), 1u);
-    EXPECT_EQ(lists[0]->a, uint32_t(D3DPT_TRIANGLELIST));
+    EXPECT_EQ(lists[0]->draw().primitive, D3DPT_TRIANGLELIST);
     EXPECT_EQ(lists[0]->indices.size(), 54u);
-    EXPECT_EQ(lists[0]->c, uint32_t(D3DDP_WAIT));
+    EXPECT_EQ(lists[0]->draw().flags, uint32_t(D3DDP_WAIT));
 }
 
 TEST(NormalGrid, IndexedDrawHasNoFlags) {
@@ -427,7 +402,7 @@ TEST(NormalGrid, IndexedDrawHasNoFlags) {
     grid.drawIndexed();
     const auto lists = f.rec.callsOf(CallKind::DrawIndexedPrimitiveVB);
     ASSERT_EQ(lists.size(), 1u);
-    EXPECT_EQ(lists[0]->c, 0u);
+    EXPECT_EQ(lists[0]->draw().flags, 0u);
     EXPECT_EQ(lists[0]->indices, gridIndices(2));
 }
 

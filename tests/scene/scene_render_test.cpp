@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "tests/scene/scene_fixtures.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm::test {
 namespace {
@@ -97,17 +98,17 @@ TEST(SceneRender, FlagsAroundEachMesh) {
         scene.Render(r.rd, 0);
         const auto draws = indexedDraws(r.rec);
         ASSERT_EQ(draws.size(), 2u);
-        EXPECT_EQ(draws[0]->state.render(D3DRENDERSTATE_ZENABLE), c.zDuring) << c.label;
-        EXPECT_EQ(draws[0]->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), c.blendDuring)
+        EXPECT_TRUE(stateIs(draws[0]->state, D3DRENDERSTATE_ZENABLE, c.zDuring)) << c.label;
+        EXPECT_TRUE(stateIs(draws[0]->state, D3DRENDERSTATE_ALPHABLENDENABLE, c.blendDuring))
             << c.label;
         EXPECT_FLOAT_EQ(draws[0]->state.world._41, c.worldX) << c.label;
         // The next mesh sees everything as it was.
-        EXPECT_EQ(draws[1]->state.render(D3DRENDERSTATE_ZENABLE), 1u) << c.label;
-        EXPECT_EQ(draws[1]->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u) << c.label;
+        EXPECT_TRUE(stateIs(draws[1]->state, D3DRENDERSTATE_ZENABLE, 1u)) << c.label;
+        EXPECT_TRUE(stateIs(draws[1]->state, D3DRENDERSTATE_ALPHABLENDENABLE, 0u)) << c.label;
         EXPECT_EQ(draws[1]->state.world, world) << c.label;
         EXPECT_EQ(r.rd.stackDepth(), depth) << c.label;
-        EXPECT_EQ(draws[0]->b, D3DFVF_COLORTEX2);
-        EXPECT_EQ(draws[0]->c, 0u);
+        EXPECT_EQ(draws[0]->draw().fvf, D3DFVF_COLORTEX2);
+        EXPECT_EQ(draws[0]->draw().flags, 0u);
     }
     EXPECT_EQ(b.flags, uint32_t(MESH_ZBUFFER));
 }
@@ -126,7 +127,7 @@ TEST(SceneRender, LinesReadTheIndexListInPairs) {
     scene.Render(r.rd, 0);
     const auto draws = indexedDraws(r.rec);
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0]->a, D3DPT_LINELIST);
+    EXPECT_EQ(draws[0]->draw().primitive, D3DPT_LINELIST);
     // Segments 0-1, 2-3 and 2-1.
     EXPECT_EQ(draws[0]->indices, (std::vector<uint16_t>{0, 1, 2, 3, 2, 1}));
 }
@@ -152,7 +153,8 @@ TEST(SceneRender, BindsTheMaterialTexture) {
     EXPECT_EQ(draws[0]->state.textures[0], nullptr);  // no material: nothing bound
     EXPECT_EQ(draws[1]->state.textures[0], nullptr);  // untextured material: what was bound
     EXPECT_EQ(draws[2]->state.textures[0], stone);
-    EXPECT_EQ(r.rec.callsOf(CallKind::SetLightState).front()->b, scene.ambientColour);
+    EXPECT_EQ(r.rec.callsOf(CallKind::SetLightState).front()->lightState().value,
+              scene.ambientColour);
 }
 
 TEST(SceneRender, MovesAnimatedMeshes) {
@@ -218,6 +220,23 @@ Step tss(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) {
 }
 Step rs(D3DRENDERSTATETYPE state, uint32_t value) {
     return {CallKind::SetRenderState, state, value};
+}
+// A recorded call as a step (a SetTexture step leaves the texture out).
+Step stepOf(const RecordedCall& call) {
+    switch (call.kind) {
+        case CallKind::SetTextureStageState: {
+            const auto s = call.stageState();
+            return tss(s.stage, s.name, s.value);
+        }
+        case CallKind::SetRenderState:
+            return rs(call.renderState().name, call.renderState().value);
+        case CallKind::SetTexture:
+            return {call.kind, call.textureSet().stage};
+        case CallKind::GetTransform:
+            return {call.kind, call.transform().type};
+        default:
+            return {call.kind, call.isDraw() ? uint32_t(call.draw().primitive) : 0};
+    }
 }
 
 TEST(SceneRender, EnvironmentMapping) {
@@ -302,7 +321,7 @@ TEST(SceneRender, EnvironmentMapping) {
         ++at;
         ASSERT_GE(calls.size(), at + expected.size()) << c.label;
         for (size_t i = 0; i < expected.size(); ++i) {
-            const RecordedCall& got = calls[at + i];
+            const Step got = stepOf(calls[at + i]);
             const Step& want = expected[i];
             ASSERT_EQ(got.kind, want.kind) << c.label << " step " << i;
             EXPECT_EQ(got.a, want.a) << c.label << " step " << i;
@@ -310,7 +329,7 @@ TEST(SceneRender, EnvironmentMapping) {
                 Direct3DTexture* tex = want.b == materialTex
                                            ? scene.materials.first->texture->texture
                                            : environment.texture;
-                EXPECT_EQ(got.texture, tex) << c.label << " step " << i;
+                EXPECT_EQ(calls[at + i].textureSet().texture, tex) << c.label << " step " << i;
             } else if (want.kind != CallKind::DrawIndexedPrimitive &&
                        want.kind != CallKind::GetTransform) {
                 EXPECT_EQ(got.b, want.b) << c.label << " step " << i;
@@ -347,20 +366,20 @@ TEST(SceneRender, LensFlaresFaceTheCamera) {
         const auto sprites = r.rec.callsOf(CallKind::DrawPrimitive);
         ASSERT_EQ(sprites.size(), 1u);
         const RecordedCall& draw = *sprites[0];
-        EXPECT_EQ(draw.a, D3DPT_TRIANGLESTRIP);
-        EXPECT_EQ(draw.b, D3DFVF_COLORTEX2);
+        EXPECT_EQ(draw.draw().primitive, D3DPT_TRIANGLESTRIP);
+        EXPECT_EQ(draw.draw().fvf, D3DFVF_COLORTEX2);
         EXPECT_EQ(draw.vertexCount, 4u);
         EXPECT_EQ(draw.state.textures[0], sprite.texture);
-        EXPECT_EQ(draw.state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(draw.state.render(D3DRENDERSTATE_ZENABLE), 0u);
-        EXPECT_EQ(draw.state.render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_NONE));
-        EXPECT_EQ(draw.state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(draw.state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(draw.state.render(D3DRENDERSTATE_FOGENABLE), 0u);
-        EXPECT_EQ(r.rec.state().render(D3DRENDERSTATE_FOGENABLE), fog ? 1u : 0u);
-        EXPECT_EQ(r.rec.state().render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_CCW));
-        EXPECT_EQ(r.rec.state().render(D3DRENDERSTATE_ZENABLE), 1u);
-        EXPECT_EQ(r.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
+        EXPECT_TRUE(stateIs(draw.state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(draw.state, D3DRENDERSTATE_ZENABLE, 0u));
+        EXPECT_TRUE(stateIs(draw.state, D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_NONE)));
+        EXPECT_TRUE(stateIs(draw.state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(draw.state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(draw.state, D3DRENDERSTATE_FOGENABLE, 0u));
+        EXPECT_TRUE(stateIs(r.rec.state(), D3DRENDERSTATE_FOGENABLE, fog ? 1u : 0u));
+        EXPECT_TRUE(stateIs(r.rec.state(), D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_CCW)));
+        EXPECT_TRUE(stateIs(r.rec.state(), D3DRENDERSTATE_ZENABLE, 1u));
+        EXPECT_TRUE(stateIs(r.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
 
         // Corner (0.1, 0.1) grows to (0.6, 0.6), turns by 6 radians, then goes
         // through the view's rows to (0, y, x) about the light.

@@ -8,6 +8,7 @@
 
 #include "scene/half_turn.h"
 #include "tests/scenes/shared_scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -80,18 +81,7 @@ TEST(CityEnter, CameraStatesQuadAndFirstCamera) {
     EXPECT_EQ(renderState(rig, D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
     EXPECT_EQ(renderState(rig, D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_NONE));
     EXPECT_EQ(rig.rd.display.clearColour, 0u);
-    const float xs[4] = {0.2f, 0.2f, -0.2f, -0.2f}, ys[4] = {0.3f, -0.3f, 0.3f, -0.3f};
-    const float us[4] = {0.002f, 0.002f, 0.998f, 0.998f}, vs[4] = {0.002f, 0.998f, 0.002f, 0.998f};
-    for (int i = 0; i < 4; ++i) {
-        const D3DLVERTEX& v = rig.demo.scratchQuad[i];
-        EXPECT_EQ(v.x, xs[i]) << i;
-        EXPECT_EQ(v.y, ys[i]) << i;
-        EXPECT_EQ(v.z, 0) << i;
-        EXPECT_EQ(v.tu, us[i]) << i;
-        EXPECT_EQ(v.tv, vs[i]) << i;
-        EXPECT_EQ(v.color, 0x00FFFFFFu) << i;
-        EXPECT_EQ(v.specular, 0u) << i;
-    }
+    scene_rig::expectTemplateQuad(rig.demo.scratchQuad, 0.2f, 0.3f);
     EXPECT_EQ(rig.cameraIndex(), 0);
     // The entry camera (0, 0, 10) is what WORLD, VIEW and PROJECTION hold.
     EXPECT_FLOAT_EQ(rig.rec.state().view._43, 10);
@@ -285,9 +275,9 @@ TEST(CityFrame, WithoutFogTheCityIsDrawnUnfogged) {
         rig.frameAt(t);
         EXPECT_FALSE(rig.rd.fogOn);
         for (const RecordedCall* c : rig.rec.callsOf(CallKind::SetLightState))
-            EXPECT_NE(c->a, uint32_t(D3DLIGHTSTATE_FOGEND));
+            EXPECT_NE(c->lightState().name, D3DLIGHTSTATE_FOGEND);
         for (const RecordedCall* c : rig.rec.callsOf(CallKind::SetRenderState))
-            EXPECT_NE(c->a, uint32_t(D3DRENDERSTATE_FOGTABLEEND));
+            EXPECT_NE(c->renderState().name, D3DRENDERSTATE_FOGTABLEEND);
     }
 }
 
@@ -351,9 +341,9 @@ TEST(CityFrame, OverlaysAndTextOwnCamerasUnfoggedAndBlendedThenRestored) {
     EXPECT_NEAR(glyphs[0]->state.projection._11, 1.0, 1e-6);
     EXPECT_EQ(drawTexture(*pictures[0]), rig.s().layer4->texture);
     for (const RecordedCall* d : rig.quadDraws()) {
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_FOGENABLE), 0u);
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_ZENABLE), 0u);
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_FOGENABLE, 0u));
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ZENABLE, 0u));
     }
     // Glyphs held at brightness 0.9: grey 229.
     for (const RecordedCall* d : glyphs)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/math_constants.h"
 #include "tests/scenes/timed_scene_rig.h"
 
 namespace qm {
@@ -233,7 +234,7 @@ TEST(CreatureChateau, CameraSwaysDuringTheSlides) {
         RenderDevice ref{nullptr, &refRec, 64, 48};
         ref.create(0, 0, 0);
         ref.setTarget(0, 0, 0);
-        ref.setFieldOfView(1.5707964f);
+        ref.setFieldOfView(kHalfPi);
         ref.setClipPlanes(0.3f, 15);
         const double t = rig.demo.demoTime;
         if (c.sways) {

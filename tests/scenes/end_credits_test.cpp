@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "driver/soundtrack.h"
+#include "fx/rand15.h"
 #include "tests/scenes/timed_scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -35,11 +37,9 @@ struct CreditsRig : Rig {
         clock.setSeconds(seconds);
         demo.switchScene(11);
     }
-    // A frame whose flicker comes from a known seed; returns r.
-    float frameAt(double seconds, unsigned seed = 1) {
-        std::srand(seed);
-        const float r = float(std::rand() & 0x7FFF) / 32767.0f;
-        std::srand(seed);
+    // A frame; returns its flicker r, read ahead from the program's generator.
+    float frameAt(double seconds) {
+        const float r = float(rand15Ahead().next()) / 32767.0f;
         clock.setSeconds(seconds);
         rec.clearCalls();
         demo.frame();
@@ -52,12 +52,12 @@ struct CreditsRig : Rig {
     // The mask: the one 0x2C2 strip of the frame.
     const RecordedCall* maskDraw() const {
         for (const RecordedCall* d : rec.callsOf(CallKind::DrawPrimitive))
-            if (d->b == D3DFVF_COLORTEX2) return d;
+            if (d->draw().fvf == D3DFVF_COLORTEX2) return d;
         return nullptr;
     }
     const RecordedCall* artworkDraw() const {
         for (const RecordedCall* d : rec.callsOf(CallKind::DrawPrimitive))
-            if (d->b == D3DFVF_VERTEX) return d;
+            if (d->draw().fvf == D3DFVF_VERTEX) return d;
         return nullptr;
     }
 };
@@ -71,8 +71,8 @@ TEST(EndCreditsEnter, CameraQuadsGridAndStates) {
     EXPECT_EQ(rig.rd.nearPlane, 0.01f);
     EXPECT_EQ(rig.rd.farPlane, 10.0f);
     EXPECT_FLOAT_EQ(rig.rec.state().view._43, 0.6f);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ZENABLE), 0u);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_FOGENABLE), 0u);
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ZENABLE, 0u));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_FOGENABLE, 0u));
     EXPECT_NEAR(rig.s().tEnter, 395.1, 1e-6);
 
     const float xs[4] = {0.6f, 0.6f, -0.6f, -0.6f}, ys[4] = {0.75f, -0.75f, 0.75f, -0.75f};
@@ -169,12 +169,12 @@ TEST(EndCreditsFrame, TextRipplesScrollsJittersAndFlickers) {
     const float fades[] = {0.5f, 1, 0.5f};
     for (int k = 0; k < 3; ++k) {
         const double t = times[k];
-        const float r = rig.frameAt(t, 7 + k);
+        const float r = rig.frameAt(t);
         SCOPED_TRACE("t " + std::to_string(t));
         const RecordedCall* grid = rig.gridDraw();
         ASSERT_NE(grid, nullptr);
-        EXPECT_EQ(grid->a, uint32_t(D3DPT_TRIANGLELIST));
-        EXPECT_EQ(grid->c, uint32_t(D3DDP_WAIT));
+        EXPECT_EQ(grid->draw().primitive, uint32_t(D3DPT_TRIANGLELIST));
+        EXPECT_EQ(grid->draw().flags, uint32_t(D3DDP_WAIT));
         EXPECT_EQ(grid->indices.size(), 600u);
         EXPECT_EQ(drawTexture(*grid), rig.s().creditsText->texture);
         const D3DCOLORTEX2VERTEX* v = grid->vertexAs<D3DCOLORTEX2VERTEX>();
@@ -217,26 +217,26 @@ TEST(EndCreditsFrame, MaskAndArtworkFadeInHoldAndOut) {
         ASSERT_NE(art, nullptr);
         EXPECT_LT(rig.gridDraw(), mask);
         EXPECT_LT(mask, art);
-        EXPECT_EQ(mask->a, uint32_t(D3DPT_TRIANGLESTRIP));
-        EXPECT_EQ(mask->c, uint32_t(D3DDP_DONOTLIGHT));
+        EXPECT_EQ(mask->draw().primitive, uint32_t(D3DPT_TRIANGLESTRIP));
+        EXPECT_EQ(mask->draw().flags, uint32_t(D3DDP_DONOTLIGHT));
         EXPECT_EQ(mask->vertexCount, 4u);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(mask->vertexAs<D3DCOLORTEX2VERTEX>()[k].diffuse, s.maskGrey * 0x010101u);
         EXPECT_EQ(drawTexture(*mask), rig.s().mask->texture);
-        EXPECT_EQ(mask->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(mask->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_SRCALPHA));
-        EXPECT_EQ(mask->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_SRCCOLOR));
+        EXPECT_TRUE(stateIs(mask->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(mask->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_SRCALPHA)));
+        EXPECT_TRUE(stateIs(mask->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_SRCCOLOR)));
         // The mask multiplies: its alpha is the quad's (0), not the picture's.
-        EXPECT_EQ(mask->state.stage(0, D3DTSS_ALPHAOP), uint32_t(D3DTOP_SELECTARG2));
-        EXPECT_EQ(mask->state.stage(0, D3DTSS_ALPHAARG2), uint32_t(D3DTA_DIFFUSE));
-        EXPECT_EQ(art->state.stage(0, D3DTSS_ALPHAOP), uint32_t(D3DTOP_SELECTARG1));
-        EXPECT_EQ(art->state.stage(0, D3DTSS_ALPHAARG2), uint32_t(D3DTA_CURRENT));
+        EXPECT_TRUE(stageStateIs(mask->state, 0, D3DTSS_ALPHAOP, uint32_t(D3DTOP_SELECTARG2)));
+        EXPECT_TRUE(stageStateIs(mask->state, 0, D3DTSS_ALPHAARG2, uint32_t(D3DTA_DIFFUSE)));
+        EXPECT_TRUE(stageStateIs(art->state, 0, D3DTSS_ALPHAOP, uint32_t(D3DTOP_SELECTARG1)));
+        EXPECT_TRUE(stageStateIs(art->state, 0, D3DTSS_ALPHAARG2, uint32_t(D3DTA_CURRENT)));
 
-        EXPECT_EQ(art->a, uint32_t(D3DPT_TRIANGLESTRIP));
+        EXPECT_EQ(art->draw().primitive, uint32_t(D3DPT_TRIANGLESTRIP));
         EXPECT_EQ(drawTexture(*art), rig.s().artwork->texture);
-        EXPECT_EQ(art->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(art->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(art->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
+        EXPECT_TRUE(stateIs(art->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(art->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(art->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
 
         const auto materials = rig.rec.callsOf(CallKind::SetMaterial);
         ASSERT_EQ(materials.size(), s.materialSet ? 1u : 0u);
@@ -276,11 +276,11 @@ TEST(EndCreditsFrame, AfterTheCreditsOnlyTheClosingPictureAddedToBlack) {
         ASSERT_EQ(rig.rec.draws().size(), s.draws);
         if (!s.draws) continue;
         const RecordedCall& d = *rig.rec.draws()[0];
-        EXPECT_EQ(d.b, uint32_t(D3DFVF_LVERTEX));
+        EXPECT_EQ(d.draw().fvf, uint32_t(D3DFVF_LVERTEX));
         EXPECT_EQ(drawTexture(d), rig.s().closing->texture);
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(d.state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(d.state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
     }
 }
 

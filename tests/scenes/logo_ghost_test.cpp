@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/scenes/shared_scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -37,26 +38,15 @@ constexpr double kEntry = 156.0;
 TEST(LogoGhostEnter, SquareTemplateCameraStatesAndGhost) {
     LogoGhostRig rig;
     rig.enterAt(12, kEntry);
-    const float xs[4] = {1, 1, -1, -1}, ys[4] = {1, -1, 1, -1};
-    const float us[4] = {0.002f, 0.002f, 0.998f, 0.998f}, vs[4] = {0.002f, 0.998f, 0.002f, 0.998f};
-    for (int i = 0; i < 4; ++i) {
-        const D3DLVERTEX& v = rig.demo.scratchQuad[i];
-        EXPECT_EQ(v.x, xs[i]) << i;
-        EXPECT_EQ(v.y, ys[i]) << i;
-        EXPECT_EQ(v.z, 0) << i;
-        EXPECT_EQ(v.tu, us[i]) << i;
-        EXPECT_EQ(v.tv, vs[i]) << i;
-        EXPECT_EQ(v.color, 0x00FFFFFFu) << i;
-        EXPECT_EQ(v.specular, 0u) << i;
-    }
+    scene_rig::expectTemplateQuad(rig.demo.scratchQuad, 1, 1);
     EXPECT_EQ(rig.rd.eye.z, 10);
     EXPECT_EQ(rig.rd.nearPlane, 0.01f);
     EXPECT_EQ(rig.rd.farPlane, 10);
     EXPECT_FLOAT_EQ(rig.rec.state().view._43, 10);
     EXPECT_FLOAT_EQ(rig.rec.state().projection._33, 10 / (10 - 0.01f));
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ZENABLE), 1u);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_CW));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ZENABLE, 1u));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_CW)));
     EXPECT_EQ(rig.rd.display.clearColour, 0u);
     EXPECT_EQ(rig.s().ghost, rig.demo.towerScene->FindMesh("Fantome"));
     ASSERT_NE(rig.s().ghost, nullptr);
@@ -86,41 +76,16 @@ TEST(LogoGhostEnter, QuadsPlacedOnTheSquareTemplate) {
     }
 }
 
-// Black linear fog to 6 by the device's kind of fog, none without one.
-TEST(LogoGhostEnter, FogByCapability) {
-    const struct {
-        Caps caps;
-        uint32_t fogEnable;
-        uint32_t tableMode;
-        uint32_t vertexMode;
-        uint32_t rangeFog;
-    } cases[] = {
-        {{true, true, true}, 1, D3DFOG_LINEAR, D3DFOG_NONE, 1},
-        {{false, true, true}, 1, D3DFOG_NONE, D3DFOG_LINEAR, 1},
-        {{false, true, false}, 1, D3DFOG_NONE, D3DFOG_LINEAR, 0},
-        {{false, false, true}, 0, D3DFOG_NONE, D3DFOG_NONE, 0},
-    };
-    for (const auto& c : cases) {
-        LogoGhostRig rig(c.caps);
+// Black linear fog to 6 on entry (the kinds of fog are black_fog_test's).
+TEST(LogoGhostEnter, BlackFogToSix) {
+    for (const Caps caps : {Caps{true, true, true}, Caps{false, false, false}}) {
+        LogoGhostRig rig(caps);
         rig.enterAt(12, kEntry);
-        const DeviceState& st = rig.rec.state();
-        const std::string at = "table " + std::to_string(c.caps.table) + " vertex " +
-                               std::to_string(c.caps.vertex) + " range " +
-                               std::to_string(c.caps.range);
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGENABLE), c.fogEnable) << at;
-        EXPECT_EQ(rig.rd.fogOn, c.fogEnable == 1) << at;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), c.tableMode) << at;
-        EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), c.vertexMode) << at;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_RANGEFOGENABLE), c.rangeFog) << at;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGCOLOR), 0u) << at;
-        if (c.tableMode == D3DFOG_LINEAR) {
-            EXPECT_EQ(bitsFloat(st.render(D3DRENDERSTATE_FOGTABLESTART)), 0.0f) << at;
-            EXPECT_EQ(bitsFloat(st.render(D3DRENDERSTATE_FOGTABLEEND)), 6.0f) << at;
-        }
-        if (c.vertexMode == D3DFOG_LINEAR) {
-            EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGSTART)), 0.0f) << at;
-            EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGEND)), 6.0f) << at;
-            EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGDENSITY)), 0.4f) << at;
+        const bool fog = caps.table;
+        EXPECT_EQ(rig.rd.fogOn, fog);
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_FOGENABLE, uint32_t(fog)));
+        if (fog) {
+            EXPECT_EQ(bitsFloat(rig.rec.state().render(D3DRENDERSTATE_FOGTABLEEND)), 6.0f);
         }
     }
 }
@@ -184,20 +149,20 @@ TEST(LogoGhostFrame, SceneInFogThenQuadsUnfoggedOverIt) {
     ASSERT_FALSE(meshes.empty());
     const D3DMATRIX sceneView = meshes.front()->state.view;
     for (const RecordedCall* d : meshes)
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_FOGENABLE), 1u);
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_FOGENABLE, 1u));
     const auto quads = rig.quadDraws();
     ASSERT_EQ(quads.size(), 1u);
     const DeviceState& q = quads[0]->state;
-    EXPECT_EQ(q.render(D3DRENDERSTATE_ZENABLE), 0u);
-    EXPECT_EQ(q.render(D3DRENDERSTATE_FOGENABLE), 0u);
-    EXPECT_EQ(q.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-    EXPECT_EQ(q.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_SRCALPHA));
-    EXPECT_EQ(q.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_SRCCOLOR));
+    EXPECT_TRUE(stateIs(q, D3DRENDERSTATE_ZENABLE, 0u));
+    EXPECT_TRUE(stateIs(q, D3DRENDERSTATE_FOGENABLE, 0u));
+    EXPECT_TRUE(stateIs(q, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+    EXPECT_TRUE(stateIs(q, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_SRCALPHA)));
+    EXPECT_TRUE(stateIs(q, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_SRCCOLOR)));
     EXPECT_FLOAT_EQ(q.view._43, 1);  // the overlay camera at (0, 0, 1)
     const DeviceState& after = rig.rec.state();
-    EXPECT_EQ(after.render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
-    EXPECT_EQ(after.render(D3DRENDERSTATE_FOGENABLE), 1u);
-    EXPECT_EQ(after.render(D3DRENDERSTATE_ZENABLE), 1u);
+    EXPECT_TRUE(stateIs(after, D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
+    EXPECT_TRUE(stateIs(after, D3DRENDERSTATE_FOGENABLE, 1u));
+    EXPECT_TRUE(stateIs(after, D3DRENDERSTATE_ZENABLE, 1u));
     EXPECT_EQ(after.view, sceneView);
     EXPECT_EQ(rig.rd.stackDepth(), depthBefore);
 }
@@ -221,8 +186,8 @@ TEST(LogoGhostFrame, GhostTurnsTranslucentAfterHalfFrame2780) {
         const RecordedCall* ghost = rig.ghostDraw();
         ASSERT_NE(ghost, nullptr);
         EXPECT_EQ(ghost->vertexCount, rig.s().ghost->vertexCount);
-        EXPECT_EQ(ghost->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), c.alphaBlend) << c.t;
-        EXPECT_EQ(ghost->state.render(D3DRENDERSTATE_ZENABLE), c.zEnable) << c.t;
+        EXPECT_TRUE(stateIs(ghost->state, D3DRENDERSTATE_ALPHABLENDENABLE, c.alphaBlend)) << c.t;
+        EXPECT_TRUE(stateIs(ghost->state, D3DRENDERSTATE_ZENABLE, c.zEnable)) << c.t;
     }
 }
 
@@ -243,14 +208,14 @@ TEST(LogoGhostFrame, FogClosesAfter207) {
         rig.frameAt(c.t);
         const DeviceState& st = rig.rec.state();
         if (c.caps.table) {
-            EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_LINEAR)) << c.t;
+            EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_LINEAR))) << c.t;
             EXPECT_FLOAT_EQ(bitsFloat(st.render(D3DRENDERSTATE_FOGTABLEEND)), c.end) << c.t;
         } else {
-            EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_LINEAR)) << c.t;
+            EXPECT_TRUE(stateIs(st, D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_LINEAR))) << c.t;
             EXPECT_FLOAT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGEND)), c.end) << c.t;
             EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGDENSITY)), 0.4f) << c.t;
         }
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGCOLOR), 0u) << c.t;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGCOLOR, 0u)) << c.t;
     }
 }
 
@@ -259,8 +224,8 @@ TEST(LogoGhostFrame, WithoutFogNothingCloses) {
     rig.enterAt(12, kEntry);
     rig.frameAt(209.5);
     const DeviceState& st = rig.rec.state();
-    EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_NONE));
-    EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_NONE));
+    EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_NONE)));
+    EXPECT_TRUE(stateIs(st, D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_NONE)));
 }
 
 TEST(LogoGhostFrame, HandsOverToTheSpheresAfter210) {
@@ -301,11 +266,11 @@ TEST(LogoGhostLeave, FogOffTexturesAndQuadsGoneTowerByLoop) {
         rig.frameAt(210.05);
         ASSERT_EQ(rig.demo.currentKey, 5);
         const DeviceState& st = rig.rec.state();
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGENABLE), 0u) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGENABLE, 0u)) << c.loop;
         EXPECT_FALSE(rig.rd.fogOn) << c.loop;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_RANGEFOGENABLE), 0u) << c.loop;
-        EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_NONE)) << c.loop;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_NONE)) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_RANGEFOGENABLE, 0u)) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_NONE))) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_NONE))) << c.loop;
         EXPECT_EQ(rig.rec.countOf(CallKind::EvictManagedTextures), 1u) << c.loop;
         EXPECT_EQ(rig.demo.towerScene != nullptr, c.towerKept) << c.loop;
         LogoGhostState& s = rig.s();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/scenes/timed_scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -21,9 +22,9 @@ struct MatrixRig : Rig {
 
 TEST(Matrix, EnterSetsStatesCameraQuadAndRain) {
     MatrixRig rig;
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ZENABLE), 0u);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_NONE));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ZENABLE, 0u));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_NONE)));
     // Panels and glyphs add with the factors the water scene left.
     EXPECT_FALSE(rig.renderStateSet(D3DRENDERSTATE_SRCBLEND));
     EXPECT_FALSE(rig.renderStateSet(D3DRENDERSTATE_DESTBLEND));
@@ -149,7 +150,7 @@ TEST(Matrix, PanelsSlideSideBySide) {
             EXPECT_EQ(v[3].tu, 0.998f);
             EXPECT_EQ(v[3].tv, 0.002f);
             EXPECT_EQ(drawTexture(*draws[p]), textures[p]);
-            EXPECT_EQ(draws[p]->a, uint32_t(D3DPT_TRIANGLESTRIP));
+            EXPECT_EQ(draws[p]->draw().primitive, uint32_t(D3DPT_TRIANGLESTRIP));
             EXPECT_EQ(draws[p]->vertexCount, 4u);
         }
     }
@@ -202,7 +203,7 @@ TEST(Matrix, LeaveEvictsReleasesAndStopsBlending) {
     MatrixRig rig;
     rig.frameAt(297.0);  // switches to key 2
     EXPECT_EQ(rig.rec.countOf(CallKind::EvictManagedTextures), 1u);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
     const MatrixState& s = rig.s();
     EXPECT_FALSE(s.panel1 || s.panel2 || s.rain);
     for (const auto& glyph : s.glyphs)

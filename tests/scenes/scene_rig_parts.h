@@ -3,7 +3,10 @@
 // test sets, and the box a quad covers.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +52,8 @@ struct RecordedDemo {
         demo.startClock();
         demo.baseTime = 0;
     }
+    // Every call the scenes made is one both devices take.
+    ~RecordedDemo() { EXPECT_EQ(rec.describeRefusals(), ""); }
 
     // One frame at that demo time, with only its own calls on record.
     void frameAt(double seconds) {
@@ -61,7 +66,8 @@ struct RecordedDemo {
     std::vector<const RecordedCall*> quadDraws() const {
         std::vector<const RecordedCall*> out;
         for (const RecordedCall* d : rec.draws())
-            if (d->kind == CallKind::DrawPrimitive && d->b == D3DFVF_LVERTEX) out.push_back(d);
+            if (d->kind == CallKind::DrawPrimitive && d->draw().fvf == D3DFVF_LVERTEX)
+                out.push_back(d);
         return out;
     }
 };
@@ -78,6 +84,26 @@ inline Bounds quadBounds(const D3DLVERTEX* v) {
         b.maxY = std::max(b.maxY, v[i].y);
     }
     return b;
+}
+
+// The template quad a scene leaves for its toolkit objects: corners
+// (+-halfWidth, +-halfHeight) in the order top-right, bottom-right, top-left,
+// bottom-left, white, no specular, texture inset by 0.002 from each edge.
+inline void expectTemplateQuad(const std::array<D3DLVERTEX, 4>& quad, float halfWidth,
+                               float halfHeight) {
+    const float xs[4] = {halfWidth, halfWidth, -halfWidth, -halfWidth};
+    const float ys[4] = {halfHeight, -halfHeight, halfHeight, -halfHeight};
+    const float us[4] = {0.002f, 0.002f, 0.998f, 0.998f}, vs[4] = {0.002f, 0.998f, 0.002f, 0.998f};
+    for (int i = 0; i < 4; ++i) {
+        const D3DLVERTEX& v = quad[size_t(i)];
+        EXPECT_EQ(v.x, xs[i]) << "corner " << i;
+        EXPECT_EQ(v.y, ys[i]) << "corner " << i;
+        EXPECT_EQ(v.z, 0) << "corner " << i;
+        EXPECT_EQ(v.tu, us[i]) << "corner " << i;
+        EXPECT_EQ(v.tv, vs[i]) << "corner " << i;
+        EXPECT_EQ(v.color, 0x00FFFFFFu) << "corner " << i;
+        EXPECT_EQ(v.specular, 0u) << "corner " << i;
+    }
 }
 
 }  // namespace qm::scene_rig

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "base/math_constants.h"
 #include "tests/scenes/spheres_water_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The spheres on key 5; the water's row only notes the hand-over.
 SceneTable spheresTable() {
@@ -27,7 +27,7 @@ struct SpheresFixture : ::testing::Test {
     std::vector<const RecordedCall*> drawsOf(uint32_t fvf, CallKind kind) const {
         std::vector<const RecordedCall*> out;
         for (const RecordedCall* d : rig.draws())
-            if (d->kind == kind && d->b == fvf) out.push_back(d);
+            if (d->kind == kind && d->draw().fvf == fvf) out.push_back(d);
         return out;
     }
     std::vector<const RecordedCall*> litQuads() const {
@@ -178,14 +178,14 @@ TEST_F(SpheresFixture, LogoSlidesInBrighteningPastWhite) {
         const RecordedCall* logo = quads[1];
         EXPECT_EQ(logo->state.textures[0], state().logo->texture);
         EXPECT_TRUE(near(rig.materialBefore(logo).diffuse.b, c.g, 1e-3)) << c.t;
-        EXPECT_EQ(logo->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(logo->state.render(D3DRENDERSTATE_ZENABLE), 0u);
+        EXPECT_TRUE(stateIs(logo->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+        EXPECT_TRUE(stateIs(logo->state, D3DRENDERSTATE_ZENABLE, 0u));
         const D3DVERTEX* v = logo->vertexAs<D3DVERTEX>();
         EXPECT_TRUE(near(v[0].x, (5 - c.m) * 2.5, 1e-3)) << c.t;
         EXPECT_TRUE(near(v[0].y, -27.5));
         EXPECT_TRUE(near(v[3].x, (-5 - c.m) * 2.5, 1e-3)) << c.t;
         EXPECT_TRUE(near(v[3].y, 2.5));
-        EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
     }
 }
 
@@ -219,9 +219,9 @@ TEST_F(SpheresFixture, FullShowDriftsTheBackdropAndRacesTheStreaks) {
         EXPECT_TRUE(near(v[0].y, rows[r].yb, 1e-3)) << "row " << r;
         EXPECT_TRUE(near(v[3].x, rows[r].xb, 1e-3)) << "row " << r;
         EXPECT_TRUE(near(v[3].y, rows[r].yt, 1e-3)) << "row " << r;
-        EXPECT_EQ(q->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(q->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(q->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
+        EXPECT_TRUE(stateIs(q->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(q->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(q->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
         EXPECT_EQ(q->state.textures[0], state().streak->texture);
         EXPECT_TRUE(near(rig.materialBefore(q).diffuse.r, s0.speed));
     }
@@ -231,7 +231,7 @@ TEST_F(SpheresFixture, FullShowDriftsTheBackdropAndRacesTheStreaks) {
     const D3DVERTEX* pv = picture->vertexAs<D3DVERTEX>();
     EXPECT_TRUE(near(pv[0].x, -4.5) && near(pv[0].y, 4.75));
     EXPECT_TRUE(near(pv[3].x, -14.5) && near(pv[3].y, 16.75));
-    EXPECT_EQ(picture->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
+    EXPECT_TRUE(stateIs(picture->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
     const D3DVERTEX* lv = quads[305]->vertexAs<D3DVERTEX>();
     EXPECT_TRUE(near(lv[0].x, N + 12.5) && near(lv[0].y, 1.4 * C - 25));
     EXPECT_TRUE(near(lv[3].x, N - 12.5) && near(lv[3].y, 1.4 * C + 5));
@@ -368,8 +368,8 @@ TEST_F(SpheresFixture, FlashesAreWhiteQuadsOverTheScreen) {
     EXPECT_TRUE(near(v[0].x, 9) && near(v[0].y, 7.5));
     EXPECT_TRUE(near(v[3].x, -9) && near(v[3].y, -7.5));
     EXPECT_EQ(flashes[0]->state.textures[0], state().white->texture);
-    EXPECT_EQ(flashes[0]->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-    EXPECT_EQ(flashes[0]->state.render(D3DRENDERSTATE_ZENABLE), 0u);
+    EXPECT_TRUE(stateIs(flashes[0]->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
+    EXPECT_TRUE(stateIs(flashes[0]->state, D3DRENDERSTATE_ZENABLE, 0u));
 }
 
 struct HandOverCase {

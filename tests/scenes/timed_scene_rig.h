@@ -56,7 +56,7 @@ struct Rig : scene_rig::RecordedDemo<SetClock> {
     // Whether the record holds a SetRenderState of that state.
     bool renderStateSet(D3DRENDERSTATETYPE state) const {
         for (const RecordedCall* c : rec.callsOf(CallKind::SetRenderState))
-            if (c->a == uint32_t(state)) return true;
+            if (c->renderState().name == state) return true;
         return false;
     }
 };

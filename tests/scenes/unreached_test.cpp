@@ -109,8 +109,8 @@ TEST(Unreached, DrawsTheLitQuadAndNeverHandsOver) {
     }
     const auto draws = rig.rec.draws();
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0]->a, uint32_t(D3DPT_TRIANGLESTRIP));
-    EXPECT_EQ(draws[0]->b, uint32_t(D3DFVF_VERTEX));
+    EXPECT_EQ(draws[0]->draw().primitive, uint32_t(D3DPT_TRIANGLESTRIP));
+    EXPECT_EQ(draws[0]->draw().fvf, uint32_t(D3DFVF_VERTEX));
     EXPECT_EQ(draws[0]->vertexCount, 4u);
     const D3DVERTEX* v = draws[0]->vertexAs<D3DVERTEX>();
     EXPECT_EQ(v[0].x, 0.6f);

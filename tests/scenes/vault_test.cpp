@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "tests/scenes/shared_scene_rig.h"
+#include "tests/support/state_expectations.h"
 
 namespace qm {
 namespace {
@@ -27,27 +28,16 @@ struct VaultRig : SharedSceneRig {
 TEST(VaultEnter, PortraitTemplateCameraAndStates) {
     VaultRig rig;
     rig.enterAt(6, 57.5);
-    const float xs[4] = {1, 1, -1, -1}, ys[4] = {1.5f, -1.5f, 1.5f, -1.5f};
-    const float us[4] = {0.002f, 0.002f, 0.998f, 0.998f}, vs[4] = {0.002f, 0.998f, 0.002f, 0.998f};
-    for (int i = 0; i < 4; ++i) {
-        const D3DLVERTEX& v = rig.demo.scratchQuad[i];
-        EXPECT_EQ(v.x, xs[i]) << i;
-        EXPECT_EQ(v.y, ys[i]) << i;
-        EXPECT_EQ(v.z, 0) << i;
-        EXPECT_EQ(v.tu, us[i]) << i;
-        EXPECT_EQ(v.tv, vs[i]) << i;
-        EXPECT_EQ(v.color, 0x00FFFFFFu) << i;
-        EXPECT_EQ(v.specular, 0u) << i;
-    }
+    scene_rig::expectTemplateQuad(rig.demo.scratchQuad, 1, 1.5f);
     EXPECT_EQ(rig.rd.eye.z, 10);
     EXPECT_EQ(rig.rd.nearPlane, 0.01f);
     EXPECT_EQ(rig.rd.farPlane, 8);
     // Looking down -z from (0, 0, 10): the view moves the world by 10.
     EXPECT_FLOAT_EQ(rig.rec.state().view._43, 10);
     EXPECT_FLOAT_EQ(rig.rec.state().projection._33, 8 / (8 - 0.01f));
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_CW));
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_ZENABLE), 1u);
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_CW)));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_ZENABLE, 1u));
     EXPECT_EQ(rig.rd.display.clearColour, 0u);
     EXPECT_EQ(rig.s().enterTime, 57.5f);
 }
@@ -93,45 +83,16 @@ TEST(VaultEnter, QuadsPlacedOnThePortraitTemplate) {
     }
 }
 
-// Black linear fog to 7 by the device's kind of fog, none without one.
-struct EnterFogCase {
-    Caps caps;
-    uint32_t fogEnable;
-    bool fogOn;
-    uint32_t tableMode;
-    uint32_t vertexMode;
-    uint32_t rangeFog;
-};
-
-TEST(VaultEnter, FogByCapability) {
-    const EnterFogCase cases[] = {
-        {{true, true, true}, 1, true, D3DFOG_LINEAR, D3DFOG_NONE, 1},
-        {{true, false, false}, 1, true, D3DFOG_LINEAR, D3DFOG_NONE, 0},
-        {{false, true, true}, 1, true, D3DFOG_NONE, D3DFOG_LINEAR, 1},
-        {{false, true, false}, 1, true, D3DFOG_NONE, D3DFOG_LINEAR, 0},
-        {{false, false, true}, 0, false, D3DFOG_NONE, D3DFOG_NONE, 0},
-    };
-    for (const EnterFogCase& c : cases) {
-        VaultRig rig(c.caps);
+// Black linear fog to 7 on entry (the kinds of fog are black_fog_test's).
+TEST(VaultEnter, BlackFogToSeven) {
+    for (const Caps caps : {Caps{true, true, true}, Caps{false, false, false}}) {
+        VaultRig rig(caps);
         rig.enterAt(6, 57.5);
-        const DeviceState& st = rig.rec.state();
-        const std::string at = "table " + std::to_string(c.caps.table) + " vertex " +
-                               std::to_string(c.caps.vertex) + " range " +
-                               std::to_string(c.caps.range);
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGENABLE), c.fogEnable) << at;
-        EXPECT_EQ(rig.rd.fogOn, c.fogOn) << at;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), c.tableMode) << at;
-        EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), c.vertexMode) << at;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_RANGEFOGENABLE), c.rangeFog) << at;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGCOLOR), 0u) << at;
-        if (c.tableMode == D3DFOG_LINEAR) {
-            EXPECT_EQ(bitsFloat(st.render(D3DRENDERSTATE_FOGTABLESTART)), 0.0f) << at;
-            EXPECT_EQ(bitsFloat(st.render(D3DRENDERSTATE_FOGTABLEEND)), 7.0f) << at;
-        }
-        if (c.vertexMode == D3DFOG_LINEAR) {
-            EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGSTART)), 0.0f) << at;
-            EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGEND)), 7.0f) << at;
-            EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGDENSITY)), 0.4f) << at;
+        const bool fog = caps.table;
+        EXPECT_EQ(rig.rd.fogOn, fog);
+        EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_FOGENABLE, uint32_t(fog)));
+        if (fog) {
+            EXPECT_EQ(bitsFloat(rig.rec.state().render(D3DRENDERSTATE_FOGTABLEEND)), 7.0f);
         }
     }
 }
@@ -186,9 +147,9 @@ TEST(VaultFrame, ClosingFlashMultipliesAndStaysSet) {
     rig.frameAt(105.25);
     const auto quads = rig.quadDraws();
     ASSERT_EQ(quads.size(), 1u);
-    EXPECT_EQ(quads[0]->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_SRCALPHA));
-    EXPECT_EQ(quads[0]->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_SRCCOLOR));
-    EXPECT_EQ(rig.rec.state().render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_SRCCOLOR));
+    EXPECT_TRUE(stateIs(quads[0]->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_SRCALPHA)));
+    EXPECT_TRUE(stateIs(quads[0]->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_SRCCOLOR)));
+    EXPECT_TRUE(stateIs(rig.rec.state(), D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_SRCCOLOR)));
 }
 
 TEST(VaultFrame, SceneInFogThenQuadsUnfoggedOverIt) {
@@ -200,21 +161,21 @@ TEST(VaultFrame, SceneInFogThenQuadsUnfoggedOverIt) {
     ASSERT_FALSE(meshes.empty());
     const D3DMATRIX sceneView = meshes.front()->state.view;
     for (const RecordedCall* d : meshes) {
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_ZENABLE), 1u);
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_FOGENABLE), 1u);
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ZENABLE, 1u));
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_FOGENABLE, 1u));
     }
     const auto quads = rig.quadDraws();
     ASSERT_EQ(quads.size(), 2u);
     for (const RecordedCall* d : quads) {
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_ZENABLE), 0u);
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_FOGENABLE), 0u);
-        EXPECT_EQ(d->state.render(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ZENABLE, 0u));
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_FOGENABLE, 0u));
+        EXPECT_TRUE(stateIs(d->state, D3DRENDERSTATE_ALPHABLENDENABLE, 1u));
         // The overlay camera at (0, 0, 1) looking at the origin.
         EXPECT_FLOAT_EQ(d->state.view._43, 1);
     }
     const DeviceState& after = rig.rec.state();
-    EXPECT_EQ(after.render(D3DRENDERSTATE_ALPHABLENDENABLE), 0u);
-    EXPECT_EQ(after.render(D3DRENDERSTATE_FOGENABLE), 1u);
+    EXPECT_TRUE(stateIs(after, D3DRENDERSTATE_ALPHABLENDENABLE, 0u));
+    EXPECT_TRUE(stateIs(after, D3DRENDERSTATE_FOGENABLE, 1u));
     EXPECT_EQ(after.view, sceneView);
     EXPECT_EQ(rig.rd.stackDepth(), depthBefore);
 }
@@ -262,13 +223,13 @@ TEST(VaultFrame, FogClosesFrom105_7) {
         const DeviceState& st = rig.rec.state();
         if (c.caps.table) {
             EXPECT_EQ(bitsFloat(st.render(D3DRENDERSTATE_FOGTABLEEND)), c.end) << c.t;
-            EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_LINEAR)) << c.t;
+            EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_LINEAR))) << c.t;
         } else {
             EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGEND)), c.end) << c.t;
             EXPECT_EQ(bitsFloat(st.light(D3DLIGHTSTATE_FOGDENSITY)), c.density) << c.t;
-            EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_LINEAR)) << c.t;
+            EXPECT_TRUE(stateIs(st, D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_LINEAR))) << c.t;
         }
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGCOLOR), 0u) << c.t;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGCOLOR, 0u)) << c.t;
     }
 }
 
@@ -277,8 +238,8 @@ TEST(VaultFrame, WithoutFogNothingClosesButFogStaysEnabled) {
     rig.enterAt(6, 57.5);
     rig.frameAt(106.5);
     const DeviceState& st = rig.rec.state();
-    EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_NONE));
-    EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_NONE));
+    EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_NONE)));
+    EXPECT_TRUE(stateIs(st, D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_NONE)));
     EXPECT_EQ(rig.rec.countOf(CallKind::SetLightState), 1u);  // the scene's ambient only
 }
 
@@ -321,11 +282,11 @@ TEST(VaultLeave, FogOffTexturesAndQuadsGoneSceneByLoop) {
         rig.frameAt(107.05);  // switches to key 3
         ASSERT_EQ(rig.demo.currentKey, 3);
         const DeviceState& st = rig.rec.state();
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGENABLE), 0u) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGENABLE, 0u)) << c.loop;
         EXPECT_FALSE(rig.rd.fogOn) << c.loop;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_RANGEFOGENABLE), 0u) << c.loop;
-        EXPECT_EQ(st.light(D3DLIGHTSTATE_FOGMODE), uint32_t(D3DFOG_NONE)) << c.loop;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_FOGTABLEMODE), uint32_t(D3DFOG_NONE)) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_RANGEFOGENABLE, 0u)) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DLIGHTSTATE_FOGMODE, uint32_t(D3DFOG_NONE))) << c.loop;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_FOGTABLEMODE, uint32_t(D3DFOG_NONE))) << c.loop;
         EXPECT_EQ(rig.rec.countOf(CallKind::EvictManagedTextures), 1u) << c.loop;
         EXPECT_EQ(rig.demo.cemeteryScene != nullptr, c.sceneKept) << c.loop;
         VaultState& s = rig.s();

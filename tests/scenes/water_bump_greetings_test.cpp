@@ -8,6 +8,8 @@
 
 #include "scenes/spheres.h"
 #include "tests/scenes/spheres_water_rig.h"
+#include "tests/support/state_expectations.h"
+#include "tests/support/glyph_view.h"
 
 namespace qm {
 namespace {
@@ -48,14 +50,15 @@ struct WaterFixture : ::testing::Test {
                 ++c.sprites;
             else if (tex == state().white->texture)
                 ++c.white;
-            else
-                for (const auto& glyph : rig.demo->glyphTable)
-                    if (glyph && glyph->texture == tex) {
-                        ++c.glyphs;
-                        break;
-                    }
+            else if (isGlyph(tex))
+                ++c.glyphs;
         }
         return c;
+    }
+    bool isGlyph(const Direct3DTexture* tex) const {
+        for (const auto& glyph : rig.demo->glyphTable)
+            if (glyph && glyph->texture == tex) return true;
+        return false;
     }
     std::vector<const RecordedCall*> gridDraws() const {
         std::vector<const RecordedCall*> out;
@@ -118,8 +121,8 @@ TEST_F(WaterFixture, EnterBuildsTheGridFontCaptionsAndQuads) {
     EXPECT_EQ(s.closing->endMs, 285400u);
 
     const DeviceState& st = rig.rec.state();
-    EXPECT_EQ(st.render(D3DRENDERSTATE_ZENABLE), 0u);
-    EXPECT_EQ(st.render(D3DRENDERSTATE_CULLMODE), uint32_t(D3DCULL_NONE));
+    EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_ZENABLE, 0u));
+    EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_CULLMODE, uint32_t(D3DCULL_NONE)));
     EXPECT_FLOAT_EQ(rig.rd.eye.z, 1);
     EXPECT_FLOAT_EQ(rig.rd.fieldOfView, 1.2f);
     EXPECT_FLOAT_EQ(rig.rd.nearPlane, 0.05f);
@@ -184,6 +187,32 @@ struct TimelineCase {
     double t;
     size_t grid, sprites, glyphs, white;
 };
+
+// Each greeting at rest (the one millisecond between its fade-in and its
+// fade-out) is whole on screen: no letter past the view's side edges.
+TEST_F(WaterFixture, EveryGreetingAtRestLiesInsideTheView) {
+    enterAfterFrameAt(240.4);
+    const WaterState& s = state();
+    for (size_t i = 0; i < s.greetings.size(); ++i) {
+        const uint32_t rest = s.greetings[i]->fadeInEndMs;
+        rig.frameAt((double(rest) + 0.5) / 1000.0);
+        // The writers draw in order, each visible one a quad per character.
+        std::vector<const RecordedCall*> glyphs;
+        for (const RecordedCall* d : rig.draws())
+            if (d->kind == CallKind::DrawPrimitive && isGlyph(d->state.textures[0]))
+                glyphs.push_back(d);
+        size_t first = 0;
+        for (size_t k = 0; k < i; ++k)
+            if (s.greetings[k]->startMs < rest && rest <= s.greetings[k]->endMs)
+                first += size_t(s.greetings[k]->glyphCount);
+        const size_t count = size_t(s.greetings[i]->glyphCount);
+        ASSERT_LE(first + count, glyphs.size()) << kGreetings[i];
+        const std::vector<const RecordedCall*> own(glyphs.begin() + long(first),
+                                                   glyphs.begin() + long(first + count));
+        EXPECT_LE(farthestPastTheSides(own, rig.demo->glyphTable[254]->texture), 0.0f)
+            << "\"" << kGreetings[i] << "\"";
+    }
+}
 
 class WaterTimeline : public WaterFixture, public ::testing::WithParamInterface<TimelineCase> {};
 
@@ -264,15 +293,15 @@ TEST_F(WaterFixture, ThreeWaterPassesMakeTheEmboss) {
     };
     for (size_t p = 0; p < 3; ++p) {
         const DeviceState& st = grid[p]->state;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_ALPHABLENDENABLE), passes[p].blend) << p;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_SRCBLEND), passes[p].src) << p;
-        EXPECT_EQ(st.render(D3DRENDERSTATE_DESTBLEND), passes[p].dest) << p;
-        EXPECT_EQ(st.stage(0, D3DTSS_COLOROP), passes[p].colourOp) << p;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_ALPHABLENDENABLE, passes[p].blend)) << p;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_SRCBLEND, passes[p].src)) << p;
+        EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_DESTBLEND, passes[p].dest)) << p;
+        EXPECT_TRUE(stageStateIs(st, 0, D3DTSS_COLOROP, passes[p].colourOp)) << p;
         EXPECT_EQ(st.textures[0], passes[p].texture) << p;
-        EXPECT_EQ(st.stage(0, D3DTSS_ADDRESS), uint32_t(D3DTADDRESS_WRAP));
-        EXPECT_EQ(st.stage(0, D3DTSS_MINFILTER), uint32_t(D3DTFN_LINEAR));
-        EXPECT_EQ(st.stage(0, D3DTSS_MIPFILTER), uint32_t(D3DTFP_POINT));
-        EXPECT_EQ(grid[p]->c, 0u);  // no flags
+        EXPECT_TRUE(stageStateIs(st, 0, D3DTSS_ADDRESS, uint32_t(D3DTADDRESS_WRAP)));
+        EXPECT_TRUE(stageStateIs(st, 0, D3DTSS_MINFILTER, uint32_t(D3DTFN_LINEAR)));
+        EXPECT_TRUE(stageStateIs(st, 0, D3DTSS_MIPFILTER, uint32_t(D3DTFP_POINT)));
+        EXPECT_EQ(grid[p]->draw().flags, 0u);  // no flags
     }
 
     // Vertex (i, j) = (3, 7): its height from the wave, and in the second
@@ -341,9 +370,9 @@ TEST_P(WaterKnot, SpritesFaceTheCircleCameraFromTheSetOfTheScaleSign) {
                                         uint32_t(set[n].blue * 255.0f), 255));
         EXPECT_FLOAT_EQ(v[0].tu, 0.002f);
         EXPECT_FLOAT_EQ(v[1].tv, 0.998f);
-        EXPECT_EQ(sprites[n]->b, uint32_t(D3DFVF_LVERTEX));
-        EXPECT_EQ(sprites[n]->state.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-        EXPECT_EQ(sprites[n]->state.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
+        EXPECT_EQ(sprites[n]->draw().fvf, uint32_t(D3DFVF_LVERTEX));
+        EXPECT_TRUE(stateIs(sprites[n]->state, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+        EXPECT_TRUE(stateIs(sprites[n]->state, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
     }
 }
 
@@ -441,8 +470,8 @@ TEST_P(WaterLeave, ReleasesItsOwnAndTheKnotOnlyOnTheLastPass) {
     for (const auto& c : stages)
         EXPECT_EQ(st.stage(c.stage, c.type), c.value) << c.stage << " " << c.type;
     EXPECT_EQ(st.textures[1], nullptr);
-    EXPECT_EQ(st.render(D3DRENDERSTATE_SRCBLEND), uint32_t(D3DBLEND_ONE));
-    EXPECT_EQ(st.render(D3DRENDERSTATE_DESTBLEND), uint32_t(D3DBLEND_ONE));
+    EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_SRCBLEND, uint32_t(D3DBLEND_ONE)));
+    EXPECT_TRUE(stateIs(st, D3DRENDERSTATE_DESTBLEND, uint32_t(D3DBLEND_ONE)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loop, WaterLeave,

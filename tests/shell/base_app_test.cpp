@@ -22,9 +22,10 @@ AppOptions offline() {
     return o;
 }
 
-std::unique_ptr<BaseApp> makeApp(const AppOptions& o) {
+std::unique_ptr<BaseApp> makeApp(const AppOptions& o,
+                                 BaseApp::Start start = BaseApp::Start::Whole) {
     try {
-        return std::make_unique<BaseApp>(o, sceneTable());
+        return std::make_unique<BaseApp>(o, sceneTable(), start);
     } catch (const std::runtime_error&) {
         return nullptr;  // no headless context on this machine
     }
@@ -59,6 +60,27 @@ TEST(BaseApp, OneMessageAndOneFramePerPass) {
     EXPECT_EQ(handledAt, (std::vector<int64_t>{1, 2, 3, 4}));
     // Quit is taken at the pass after frame 10, which draws nothing.
     EXPECT_EQ(app->virtualClock->frame(), 11);
+}
+
+// Started whole, the intro is entered before the constructor returns; with
+// the loading screen first, the first pass loads and enters it, and that
+// pass still draws frame 0 of the intro.
+TEST(BaseApp, LoadingScreenFirstEntersTheIntroAtTheFirstPass) {
+    for (const auto start : {BaseApp::Start::Whole, BaseApp::Start::LoadingScreenFirst}) {
+        auto app = makeApp(offline(), start);
+        if (!app) GTEST_SKIP() << "no headless context";
+        app->demo->trace = nullptr;
+        const bool whole = start == BaseApp::Start::Whole;
+        EXPECT_EQ(app->demo->currentKey == 10, whole);
+        EXPECT_EQ(app->demo->cityScene != nullptr, whole);
+        long frames = 0;
+        app->afterPresent = [&] { ++frames; };
+        EXPECT_TRUE(app->runPass());
+        EXPECT_EQ(app->demo->currentKey, 10);
+        EXPECT_NE(app->demo->cityScene, nullptr);
+        EXPECT_EQ(frames, 1);
+        EXPECT_EQ(app->virtualClock->frame(), 1);
+    }
 }
 
 }  // namespace

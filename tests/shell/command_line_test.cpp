@@ -51,7 +51,21 @@ TEST(CommandLine, FaultsGiveOneLineNamingThemAndTheUsage) {
         {{"--capture", "out", "--from", "soon"}, "--from"},
         {{"--capture", "out", "--from", "-1"}, "--from"},
         {{"--capture", "out", "--from", "20", "--to", "10"}, "--to"},
-        {{"--bench", "--to", "10"}, "--to"},
+        {{"--to", "10"}, "--to"},
+        {{"--video", "a.mp4", "--from", "10"}, "--from"},
+        {{"--capture", "out", "--from", "nan"}, "--from"},
+        {{"--capture", "out", "--to", "nan"}, "--to"},
+        {{"--capture", "out", "--to", "inf"}, "--to"},
+        {{"--capture", "out", "--from", "441"}, "--from"},
+        {{"--video", "a.mp4", "--to", "500"}, "--to"},
+        {{"--capture", ""}, "--capture"},
+        {{"--video", ""}, "--video"},
+        {{"--video", "demo.xyz"}, "--video"},
+        {{"--video", "demo"}, "--video"},
+        // A looped offline run would never end.
+        {{"--capture", "out", "--loop"}, "--loop"},
+        {{"--video", "a.mp4", "--loop"}, "--loop"},
+        {{"--bench", "--loop"}, "--loop"},
         {{"--capture", "out", "--bench"}, "--bench"},
         {{"--video", "a.mp4", "--capture", "out"}, "--capture"},
         {{"--windowed", "--fullscreen"}, "--fullscreen"},
@@ -104,6 +118,27 @@ TEST(CommandLine, GoodLinesFillTheOptions) {
     ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
     EXPECT_EQ(p.options.videoFile, "demo.mp4");
     EXPECT_EQ(p.options.fps, 25);
+
+    // --to ends a video or a bench too, and lets an offline run loop.
+    p = parse({"--video", "demo.MKV", "--to", "12.5", "--loop"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_EQ(p.options.to, 12.5);
+    EXPECT_TRUE(p.options.loop);
+    p = parse({"--capture", "frames", "--loop", "--from", "445", "--to", "450"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_EQ(p.options.from, 445.0);
+    p = parse({"--bench", "--to", "440"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_EQ(p.options.to, 440.0);
+}
+
+TEST(CommandLine, VideoContainersByName) {
+    EXPECT_STREQ(videoContainer("a.mp4"), "mp4");
+    EXPECT_STREQ(videoContainer("dir.x/a.M4V"), "mp4");
+    EXPECT_STREQ(videoContainer("a.mov"), "mov");
+    EXPECT_STREQ(videoContainer("a.mkv"), "matroska");
+    EXPECT_EQ(videoContainer("a.avi"), nullptr);
+    EXPECT_EQ(videoContainer("dir.mp4/a"), nullptr);
 }
 
 TEST(CommandLine, HelpAndVersionPrintAndStop) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/command_line.h"
 #include "shell/ffmpeg_steps.h"
 #include "shell/video_export.h"
 #include "tests/support/scratch_folder.h"
@@ -62,10 +63,11 @@ TEST(FfmpegSteps, WriteExactlyTheFileTheyAreGiven) {
         fs::create_directories(root / fs::path(name).parent_path());
         fs::current_path(root);
         writeSilentWav("music.wav");
-        const std::string ext = fs::path(name).extension().string();
+        const std::string container = videoContainer(name);
 
         std::FILE* frames = nullptr;
-        const pid_t encoder = spawnProcess(encodeArguments(ffmpeg, 16, 16, 2, ext, name), &frames);
+        const pid_t encoder =
+            spawnProcess(encodeArguments(ffmpeg, 16, 16, 2, container, name), &frames);
         ASSERT_GE(encoder, 0);
         ASSERT_NE(frames, nullptr);
         const std::vector<uint8_t> rgb(16 * 16 * 3 * 2, 0x80);  // two grey frames
@@ -74,7 +76,7 @@ TEST(FfmpegSteps, WriteExactlyTheFileTheyAreGiven) {
         EXPECT_TRUE(waitForSuccess(encoder));
         const std::string muxed = "muxed/" + name;
         EXPECT_TRUE(waitForSuccess(
-            spawnProcess(muxArguments(ffmpeg, name, "music.wav", ext, muxed), nullptr)));
+            spawnProcess(muxArguments(ffmpeg, name, "music.wav", container, muxed), nullptr)));
 
         EXPECT_EQ(filesUnder(root), (std::set<std::string>{name, muxed, "music.wav"}));
         EXPECT_GT(fs::file_size(name), 0u);

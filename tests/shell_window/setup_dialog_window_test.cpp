@@ -4,9 +4,11 @@
 // QM_DIALOG_SCREENSHOT=file.png to keep a picture of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "d3d/window.h"
@@ -42,6 +44,20 @@ class SetupDialogWindow : public ::testing::Test {
         return dialog.run("Quillmara test", hook);
     }
 
+    // Runs the dialog and types `keys` (with Shift where asked) once it has
+    // drawn a few frames.
+    bool runAndType(SetupDialog& dialog, const std::vector<std::pair<Key, bool>>& keys) {
+        DialogFrameHook hook;
+        hook.afterFrame = [&](int frame, DialogRemote& remote) {
+            if (frame == 3)
+                for (auto [key, shift] : keys)
+                    remote.pressKey(key, shift);
+            ASSERT_LT(frame, 100) << "the keys did not end the dialog";
+        };
+        dialog.renderDevice = device.get();
+        return dialog.run("Quillmara test", hook);
+    }
+
     std::unique_ptr<Window> window;
     std::unique_ptr<RenderDevice> device;
     std::vector<uint8_t> rgb;
@@ -67,6 +83,128 @@ TEST_F(SetupDialogWindow, EnterStartsWithTheDefaults) {
     EXPECT_EQ(dialog.fullScreen, 1);
     EXPECT_EQ(dialog.loop, 0);
     EXPECT_EQ(dialog.caption, "Quillmara test");
+}
+
+TEST_F(SetupDialogWindow, TheKeyboardAloneSetsEveryChoice) {
+    // Start has the focus; Tab goes on to Quit, then Full Screen (Space
+    // clears it), then the Resolution list (Up picks the mode above 640x480
+    // when there is one); Enter, on no push button, presses Start.
+    SetupDialog dialog;
+    ASSERT_TRUE(runAndType(dialog, {{Key::Tab, false},
+                                    {Key::Tab, false},
+                                    {Key::Space, false},
+                                    {Key::Tab, false},
+                                    {Key::Up, false},
+                                    {Key::Enter, false}}));
+    EXPECT_EQ(dialog.fullScreen, 0);
+    const DeviceInfo& modes = *device->display.drivers->drivers[0]->devices[0];
+    int at640 = -1;
+    for (int i = 0; i < modes.count; ++i)
+        if (modes.modes[i]->width == 640 && modes.modes[i]->height == 480) at640 = i;
+    ASSERT_GE(at640, 0);
+    EXPECT_EQ(dialog.mode, modes.modes[std::max(0, at640 - 1)].get());
+}
+
+TEST_F(SetupDialogWindow, ADroppedListTakesUpDownAndEnter) {
+    // Keys a few frames apart, so that the list is down when Up comes. The
+    // first time Escape closes the list (Escape with no list down would quit
+    // the dialog) and nothing is picked; the second time Enter picks the lit
+    // item, and the last Enter presses Start.
+    const std::vector<std::pair<int, Key>> script = {
+        {3, Key::Tab},     {3, Key::Tab},    {3, Key::Tab}, {3, Key::Space},  {8, Key::Up},
+        {11, Key::Escape}, {16, Key::Space}, {21, Key::Up}, {24, Key::Enter}, {29, Key::Enter}};
+    DialogFrameHook hook;
+    hook.afterFrame = [&](int frame, DialogRemote& remote) {
+        for (auto [at, key] : script)
+            if (at == frame) remote.pressKey(key);
+        ASSERT_LT(frame, 100) << "the keys did not end the dialog";
+    };
+    SetupDialog dialog;
+    dialog.renderDevice = device.get();
+    ASSERT_TRUE(dialog.run("Quillmara test", hook));
+    const DeviceInfo& modes = *device->display.drivers->drivers[0]->devices[0];
+    int at640 = -1;
+    for (int i = 0; i < modes.count; ++i)
+        if (modes.modes[i]->width == 640 && modes.modes[i]->height == 480) at640 = i;
+    ASSERT_GE(at640, 0);
+    EXPECT_EQ(dialog.mode, modes.modes[std::max(0, at640 - 1)].get());
+    EXPECT_EQ(dialog.fullScreen, 1);
+}
+
+TEST_F(SetupDialogWindow, TabOrderGoesRoundBothWays) {
+    // Backwards from Start: the Driver list, the Resolution list (the Device
+    // list and Loop are disabled, so no tab stops), Full Screen, Quit; Enter
+    // there presses Quit.
+    SetupDialog dialog;
+    EXPECT_FALSE(runAndType(dialog, {{Key::Tab, true},
+                                     {Key::Tab, true},
+                                     {Key::Tab, true},
+                                     {Key::Tab, true},
+                                     {Key::Enter, false}}));
+    // Forwards once round and on to Quit.
+    SetupDialog again;
+    std::vector<std::pair<Key, bool>> keys(5, {Key::Tab, false});
+    keys.push_back({Key::Tab, false});
+    keys.push_back({Key::Enter, false});
+    EXPECT_FALSE(runAndType(again, keys));
+}
+
+TEST_F(SetupDialogWindow, TheFocusWearsADottedMark) {
+    // The Quit button's top row of dots, three pixels inside its edge.
+    std::vector<uint8_t> before, after;
+    DialogFrameHook hook;
+    hook.afterFrame = [&](int frame, DialogRemote& remote) {
+        if (frame == 3) {
+            remote.readFrame(before, width, height);
+            remote.pressKey(Key::Tab);
+        }
+        if (frame == 8) {
+            remote.readFrame(after, width, height);
+            remote.pressKey(Key::Escape);
+        }
+        ASSERT_LT(frame, 100);
+    };
+    SetupDialog dialog;
+    dialog.renderDevice = device.get();
+    dialog.run("Quillmara test", hook);
+    ASSERT_FALSE(after.empty());
+    auto blackInRow = [&](const std::vector<uint8_t>& rgb, int y) {
+        int black = 0;
+        const int x0 = width * 294 / 414 + 5, x1 = width * 400 / 414 - 5;
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+            black += p[0] == 0 && p[1] == 0 && p[2] == 0;
+        }
+        return black;
+    };
+    int gained = 0;
+    const int top = height * 194 / 218;
+    for (int y = top + 1; y <= top + 5; ++y)
+        gained = std::max(gained, blackInRow(after, y) - blackInRow(before, y));
+    EXPECT_GT(gained, 20);
+}
+
+TEST_F(SetupDialogWindow, UntouchedItDrawsNothing) {
+    // Once the window system's first events are answered, the dialog waits
+    // pass after pass without drawing a frame.
+    int frames = 0, framesAtLastIdle = -1, quietPasses = 0;
+    bool quiet = false;
+    DialogFrameHook hook;
+    hook.afterFrame = [&](int, DialogRemote&) { ++frames; };
+    hook.whileIdle = [&](int pass, DialogRemote& remote) {
+        quietPasses = frames == framesAtLastIdle ? quietPasses + 1 : 0;
+        framesAtLastIdle = frames;
+        if (quietPasses == 30 && !quiet) {
+            quiet = true;
+            remote.pressKey(Key::Escape);
+        }
+        ASSERT_LT(pass, 1000) << "the dialog kept drawing, or the key did not end it";
+    };
+    SetupDialog dialog;
+    dialog.renderDevice = device.get();
+    EXPECT_FALSE(dialog.run("Quillmara test", hook));
+    EXPECT_TRUE(quiet);
+    EXPECT_LT(frames, 30);
 }
 
 TEST_F(SetupDialogWindow, IsDrawnInDialogGreyWithItsPicture) {

@@ -4,13 +4,16 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "driver/timeline.h"
 #include "tests/soundtrack/onset_detector.h"
+#include "tools/musicgen/meter.h"
 
 namespace {
 
@@ -60,12 +63,23 @@ Decoded decode(const char* path) {
 
 class Soundtrack : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { track_ = new Decoded(decode(QM_SOUNDTRACK_PATH)); }
+    static void SetUpTestSuite() {
+        track_ = new Decoded(decode(QM_SOUNDTRACK_PATH));
+        left_ = new std::vector<float>;
+        right_ = new std::vector<float>;
+        for (std::size_t i = 0; i + 1 < track_->samples.size(); i += 2) {
+            left_->push_back(track_->samples[i] / 32768.0f);
+            right_->push_back(track_->samples[i + 1] / 32768.0f);
+        }
+    }
     static void TearDownTestSuite() {
         delete track_;
+        delete left_;
+        delete right_;
         track_ = nullptr;
     }
     static const Decoded& track() { return *track_; }
+    static musicgen::StereoView view() { return {left_->data(), right_->data(), left_->size()}; }
 
     // RMS of both channels over [from, to) seconds, in dB relative to full scale.
     static double levelDb(double from, double to) {
@@ -81,6 +95,8 @@ class Soundtrack : public ::testing::Test {
 
   private:
     static inline Decoded* track_ = nullptr;
+    static inline std::vector<float>* left_ = nullptr;
+    static inline std::vector<float>* right_ = nullptr;
 };
 
 TEST_F(Soundtrack, IsFortyFourKilohertzStereoOfFourHundredFortySeconds) {
@@ -89,7 +105,7 @@ TEST_F(Soundtrack, IsFortyFourKilohertzStereoOfFourHundredFortySeconds) {
     EXPECT_EQ(d.rate, 44100);
     EXPECT_EQ(d.channels, 2);
     EXPECT_EQ(d.encoding, MPG123_ENC_SIGNED_16);
-    EXPECT_NEAR(d.seconds(), 440.0, 0.5);
+    EXPECT_NEAR(d.seconds(), cue::creditsEnd, 0.05);
 }
 
 TEST_F(Soundtrack, NeverReachesFullScale) {
@@ -100,50 +116,77 @@ TEST_F(Soundtrack, NeverReachesFullScale) {
     EXPECT_LT(*hi, 32767);
 }
 
-// Every flash of the timeline has a hit, and every poem line of the intro its
-// bell: a sharp rise in energy within 40 ms of the time.
-TEST_F(Soundtrack, HasAnOnsetAtEveryHitOfTheTimeline) {
-    struct Hit {
+// Every cue the picture marks has its onset in the music: a sharp rise in
+// energy within 40 ms of the time. The spheres' hand-over follows their last
+// flash by 0.4 s, whose hit is its onset; the credits' end is the end.
+TEST_F(Soundtrack, HasAnOnsetAtEveryCueOfTheTimeline) {
+    struct Cue {
         double time;
-        const char* what;
+        std::string what;
     };
-    const Hit hits[] = {
-        {4.2, "poem line 1"},  {7.2, "poem line 2"},  {11.2, "poem line 3"}, {15.2, "poem line 4"},
-        {19.2, "poem line 5"}, {23.2, "poem line 6"}, {25.2, "poem line 7"}, {29.2, "poem line 8"},
-        {112.0, "creature"},   {122.9, "creature"},   {125.9, "creature"},   {128.4, "creature"},
-        {131.5, "creature"},   {134.1, "creature"},   {137.0, "creature"},   {139.9, "creature"},
-        {142.6, "creature"},   {145.4, "creature"},   {148.1, "creature"},   {150.7, "creature"},
-        {184.6, "tower"},      {190.1, "tower"},      {219.2, "spheres"},    {226.0, "spheres"},
-        {233.0, "spheres"},    {240.0, "spheres"},    {247.0, "greetings"},  {250.0, "greetings"},
-        {254.5, "greetings"},  {261.0, "greetings"},  {268.2, "greetings"},  {270.0, "greetings"},
-        {272.0, "greetings"},  {275.0, "greetings"},  {322.3, "city"},
+    std::vector<Cue> cues;
+    auto put = [&](const auto& times, const char* what) {
+        for (double t : times)
+            cues.push_back({t, what});
     };
+    put(cue::poemLines, "poem line");
+    put(std::array{cue::introEnd, cue::vaultEnd, cue::creatureEnd, cue::ghostEnd, cue::waterEnd,
+                   cue::matrixEnd, cue::cityEnd},
+        "hand-over");
+    put(std::array{cue::titleFlash, cue::creatureFlash, cue::cityFlash}, "flash");
+    put(cue::slideFlashes, "slide flash");
+    put(cue::ghostFlashes, "ghost flash");
+    put(cue::sphereFlashes, "sphere flash");
+    put(cue::waterFlashes, "water flash");
+    put(cue::greetings, "greeting");
+    put(std::array{cue::creditsClosingPicture}, "closing picture");
     const Decoded& d = track();
     ASSERT_TRUE(d.error.empty()) << d.error;
     const soundtrack::OnsetDetector detector(d.samples, static_cast<int>(d.rate));
-    for (const Hit& h : hits) {
-        const double rise = detector.strongestRise(h.time, 0.040);
+    for (const Cue& c : cues) {
+        const double rise = detector.strongestRise(c.time, 0.040);
         EXPECT_GE(rise, soundtrack::OnsetDetector::kOnsetRatio)
-            << h.what << " at " << h.time << " s";
+            << c.what << " at " << c.time << " s";
     }
 }
 
-// The quiet moments of the timeline: the vault's fade before the slide show,
-// the end of the greetings, the gap before the last chord, and the end.
+// The quiet moments of the timeline: the vault's end after its closing fade,
+// the greetings' end, the gap before the last chord, and the end.
 TEST_F(Soundtrack, IsNearlySilentWhereTheTimelineFadesOut) {
     struct Quiet {
         double from, to;
         double maxDb;
     };
     const Quiet spans[] = {
-        {105.5, 107.0, -40.0},
-        {285.5, 287.0, -40.0},
-        {426.5, 431.4, -40.0},
-        {439.5, 440.0, -60.0},
+        {cue::vaultEnd - 2.0, cue::vaultEnd, -40.0},
+        {cue::waterClosingFade + cue::waterClosingSeconds + 0.1, cue::waterEnd, -40.0},
+        {cue::creditsGone + 0.5, cue::creditsClosingPicture - 0.1, -40.0},
+        {cue::creditsEnd - 0.5, cue::creditsEnd, -60.0},
     };
     ASSERT_TRUE(track().error.empty()) << track().error;
     for (const Quiet& q : spans) {
         EXPECT_LT(levelDb(q.from, q.to), q.maxDb) << q.from << " - " << q.to << " s";
+    }
+}
+
+// The master: -16 LUFS integrated, true peak at most -1 dBFS, no band below
+// 120 Hz with more than a quarter of the energy, and the highs (4 and 8 kHz)
+// within 6 dB of a pink balance.
+TEST_F(Soundtrack, IsMasteredToItsLoudnessPeakAndBalance) {
+    ASSERT_TRUE(track().error.empty()) << track().error;
+    const musicgen::StereoView v = view();
+    EXPECT_NEAR(musicgen::loudness(v, 0, v.frames), -16.0, 1.0);
+    EXPECT_LE(musicgen::truePeakDb(v), -1.0);
+    const auto shares = musicgen::octaveShares(v);
+    const auto pink = musicgen::pinkDistanceDb(shares);
+    for (int b = 0; b < musicgen::kOctaveBands; ++b) {
+        const double hz = musicgen::kFirstBandHz * std::pow(2.0, b);
+        if (hz * std::sqrt(2.0) < 120.0) {
+            EXPECT_LE(shares[b], 0.25) << hz << " Hz";
+        }
+        if (hz == 4000.0 || hz == 8000.0) {
+            EXPECT_NEAR(pink[b], 0.0, 6.0) << hz << " Hz";
+        }
     }
 }
 
@@ -155,10 +198,16 @@ TEST_F(Soundtrack, KeepsTheSameLoudnessFromSectionToSection) {
         double from, to;
     };
     const Body bodies[] = {
-        {"intro", 4.0, 33.0},       {"title", 35.0, 56.9},    {"vault", 60.0, 102.0},
-        {"creature", 112.0, 154.0}, {"tower", 163.0, 206.5},  {"spheres", 219.2, 239.9},
-        {"water", 247.0, 279.0},    {"matrix", 287.5, 295.0}, {"city", 299.0, 389.0},
-        {"credits", 396.0, 414.0},
+        {"intro", cue::poemLines.front(), cue::introEnd - 1.0},
+        {"title", cue::introEnd + 1.0, cue::titleFlash - 0.1},
+        {"vault", cue::titleFlash + 3.0, cue::vaultClosingFade - 3.0},
+        {"creature", cue::creatureFlash, cue::creatureEnd - 2.0},
+        {"tower", cue::creatureEnd + 7.0, cue::ghostFogClose - 0.5},
+        {"spheres", cue::sphereFlashes.front(), cue::spheresEnd - 0.5},
+        {"water", cue::waterFlashes.front(), cue::waterClosingFade - 1.0},
+        {"matrix", cue::waterEnd + 0.5, cue::matrixFade},
+        {"city", cue::matrixEnd + 2.0, cue::cityFogClose - 1.0},
+        {"credits", cue::creditsFull, cue::creditsFade - 1.0},
     };
     ASSERT_TRUE(track().error.empty()) << track().error;
     std::vector<double> levels;

@@ -1,5 +1,7 @@
 #include "tools/assetgen/draw.h"
 
+#include <algorithm>
+
 #include "tools/assetgen/noise.h"
 
 namespace assetgen {
@@ -89,6 +91,20 @@ void vignette(Image& img, float strength, float aspect) {
         const int y = std::min(copy.height() - 1, int(v * float(copy.height())));
         return copy.at(x, y) * k;
     });
+}
+
+void fadeToBlackOutside(Image& img, float x0, float y0, float x1, float y1, float ramp) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            const float inside = std::min(std::min(px - x0, x1 - px), std::min(py - y0, y1 - py));
+            img.at(x, y) *= smoothstep(0.0f, ramp, inside);
+        }
+}
+
+void fadeEdgesToBlack(Image& img, float black, float ramp) {
+    fadeToBlackOutside(img, black, black, float(img.width()) - black, float(img.height()) - black,
+                       ramp);
 }
 
 void grain(Image& img, float amount, unsigned seed) {

@@ -150,6 +150,11 @@ void addLayer(Image& img, const Layer& layer, Rgb colour, float k = 1.0f);
 void bloom(Image& img, float threshold, float radius, float k);
 // Darkens the corners.
 void vignette(Image& img, float strength, float aspect = 1.0f);
+// For pictures drawn additively: black outside the rectangle x0..x1, y0..y1
+// (pixels), rising smoothly to the picture over `ramp` pixels inside it.
+void fadeToBlackOutside(Image& img, float x0, float y0, float x1, float y1, float ramp);
+// The same for a rectangle `black` pixels inside each edge.
+void fadeEdgesToBlack(Image& img, float black, float ramp);
 // Hash-based film grain (deterministic).
 void grain(Image& img, float amount, unsigned seed);
 

@@ -178,8 +178,10 @@ std::vector<Entry> build() {
           "portrait 3:4 green panel: a circuit of gears and scrolling listings", 2);
 
     b.add("LENS.JPG", Kind::Lens, 128, 128, paintLens, "lens-flare ring", 1);
-    b.add("LENS2.JPG", Kind::Lens, 128, 128, paintLens,
-          "a filled warm soft-edged progress slot (also the glowing sprite)", 2);
+    b.add(
+        "LENS2.JPG", Kind::Lens, 128, 128, paintLens,
+        "a round glow, a hot core fading to black well inside the edge (progress slot and sprite)",
+        2);
     b.add("LENS3.JPG", Kind::Lens, 128, 128, paintLens, "a bright disc with soft falloff", 3);
     b.add("LENS4.JPG", Kind::Lens, 128, 128, paintLens, "lens-flare hexagon", 4);
     b.add("LENS5.JPG", Kind::Lens, 128, 128, paintLens, "lens-flare starburst", 5);
@@ -254,9 +256,10 @@ std::vector<Entry> build() {
     for (int i = 0; i < 4; ++i)
         b.texture(kCave[i][0], Kind::CaveTexture, paintCaveTexture, kCave[i][1], i + 1);
 
-    b.texture("TOUR_BRICK.JPG", Kind::TowerTexture, paintTowerTexture, "tower brickwork", 1);
+    b.texture("TOUR_BRICK.JPG", Kind::TowerTexture, paintTowerTexture,
+              "tower masonry: big moonlit stone courses with deep joints", 1);
     b.texture("TOUR_STONE.JPG", Kind::TowerTexture, paintTowerTexture,
-              "tower stone courses with an arrow slit", 2);
+              "tower dressed stone courses", 2);
     b.texture("TOUR_ROOF.JPG", Kind::TowerTexture, paintTowerTexture,
               "tower roof of dark scale slates", 3);
 
@@ -277,7 +280,8 @@ std::vector<Entry> build() {
           "the group name VARKO cut white with amber edges on black, for the intro")
         .fullChroma = true;
 
-    b.add("MASK1.JPG", Kind::Mask, 256, 256, paintIris, "an iris: white centre fading to black")
+    b.add("MASK1.JPG", Kind::Mask, 256, 256, paintIris,
+          "an iris: a dim seven-bladed opening, black around")
         .grey = true;
     b.add("MASK2.JPG", Kind::Mask, 256, 256, paintBurst, "a radial burst flash").grey = true;
     b.add("MASKSCROLL.JPG", Kind::Mask, 256, 256, paintScrollMask,
@@ -285,7 +289,7 @@ std::vector<Entry> build() {
         .grey = true;
 
     b.add("BUMP-SHIFTED.JPG", Kind::BumpMap, 256, 256, paintBump,
-          "grey relief height map: water ripples over stone")
+          "grey relief height map: water swell, wave crests and ripple rings")
         .grey = true;
     b.add("BUMP-INVERTED-SHIFTED.JPG", Kind::BumpMap, 256, 256, paintBumpInverted,
           "the relief's inverse shifted by two pixels")
@@ -302,16 +306,16 @@ std::vector<Entry> build() {
 
     // Singles the scenes load by name.
     b.add("BLANC.JPG", Kind::Single, 64, 64, paintWhite, "pure white").quality = 100;
-    // Shown four times enlarged: finer quantisation and full colour keep the
-    // stones and the windows crisp.
+    // Shown about 3.2 times enlarged: 1024 texels, finer quantisation and full
+    // colour keep the stones and the windows crisp.
     {
-        Entry& e = b.add("CHATEAU.JPG", Kind::Single, 512, 512, paintChateau,
+        Entry& e = b.add("CHATEAU.JPG", Kind::Single, 1024, 1024, paintChateau,
                          "a château on a rock under a moonlit sky, tall for an upward pan", 1);
         e.quality = 95;
         e.fullChroma = true;
     }
     {
-        Entry& e = b.add("CHATEAUNB.JPG", Kind::Single, 512, 512, paintChateau,
+        Entry& e = b.add("CHATEAUNB.JPG", Kind::Single, 1024, 1024, paintChateau,
                          "the château in black and white", 2);
         e.grey = true;
         e.quality = 95;
@@ -326,9 +330,10 @@ std::vector<Entry> build() {
           "the closing card: 'the end' and the logo, 2:3")
         .fullChroma = true;
     b.add("FILLECREDITSALL.JPG", Kind::Single, 512, 512, paintCreditsArt,
-          "a girl's portrait in silhouette and moonlight, 4:5");
+          "a girl's portrait in silhouette against a dim moon, 4:5, black at its edges");
     {
-        Entry& e = b.add("FILLECREDITSTXT.JPG", Kind::Single, 512, 512, paintCreditsText,
+        // 1024 texels across, so the 640 pixels of the screen show about 512 of them.
+        Entry& e = b.add("FILLECREDITSTXT.JPG", Kind::Single, 1024, 1024, paintCreditsText,
                          "the credits page, white lines on black, repeating vertically");
         e.grey = true;
         e.quality = 92;
@@ -338,7 +343,7 @@ std::vector<Entry> build() {
     b.add("FONDDEBUT.JPG", Kind::Single, 512, 512, paintIntroBackdrop,
           "a dark blue and amber nebular swirl");
     b.add("GARGOUILLE.JPG", Kind::Single, 512, 512, paintGargoyle,
-          "a stone gargoyle against a night sky, for a 2:3 quad that shows 8:9");
+          "a stone gargoyle on a ledge, on black, for a 2:3 quad that shows 8:9");
     b.add("LIGHT.JPG", Kind::Single, 256, 64, paintLightStreak,
           "a horizontal light streak, bright core fading to black at both ends");
     b.texture("METAMAPS.JPG", Kind::Single, paintMetaMaps,
@@ -346,10 +351,10 @@ std::vector<Entry> build() {
 
     // Further singles: textures for the scene files' materials...
     static const char* kExtraMaterials[10][2] = {
-        {"FANTOME.JPG", "ghost's shroud: pale translucent folds"},
+        {"FANTOME.JPG", "ghost's shroud: pale folds with dark creases, dark towards the hem"},
         {"CIEL.JPG", "night sky with stars, clouds and moonlight (backdrop)"},
         {"LUNE.JPG", "the full moon's face"},
-        {"VITRAIL.JPG", "stained-glass lancet window, lit from behind"},
+        {"VITRAIL.JPG", "leaded lancet window glowing warm with candlelight from within"},
         {"GRILLE.JPG", "wrought-iron railing against black"},
         {"TERRE.JPG", "graveyard earth with dead leaves"},
         {"BOIS.JPG", "dark oak planks"},

@@ -183,14 +183,22 @@ bool drawWriters(Viewer& v, const std::string& dir) {
         {"QUILLMARA", 1.8f, 0, 1500}, {"TAKE FORM", 0, 0, 1150}, {"MELT OUT", -1.8f, 1, 2500}};
     std::vector<std::unique_ptr<TextWriter>> writers;
     for (const Line& line : lines) {
-        auto w = std::make_unique<TextWriter>(scratchQuad);
-        w->setDevice(v.device);
         const int n = int(std::strlen(line.text));
         const float advance = 0.5f, scale = 0.25f;
         const float width = (advance + scale) * float(n);
-        w->setup(1000, 300, 1000, 400, line.text, 0.3f * width - float(n - 1) * advance / 2, line.y,
-                 scale, scale, advance, 0.9f, 1.5f, 0.8f, line.mode);
-        writers.push_back(std::move(w));
+        const CaptionLook look = {.scale = scale,
+                                  .advance = advance,
+                                  .brightness = 0.9f,
+                                  .rise = 1.5f,
+                                  .riseLift = 0.8f,
+                                  .mode = line.mode};
+        writers.push_back(makeToolkitObject<TextWriter>(
+            scratchQuad, v.device,
+            CaptionLayout{.times = {1000, 300, 1000, 400},
+                          .text = line.text,
+                          .originX = 0.3f * width - float(n - 1) * advance / 2,
+                          .originY = line.y,
+                          .look = look}));
     }
     v.begin();
     for (size_t i = 0; i < writers.size(); ++i)

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 
+#include "driver/timeline.h"
+
 namespace musicgen {
 
 inline constexpr int kSampleRate = 44100;
-inline constexpr double kSongSeconds = 440.0;
+inline constexpr double kSongSeconds = cue::creditsEnd;
 inline constexpr std::size_t kSongFrames = static_cast<std::size_t>(kSongSeconds * kSampleRate);
 inline constexpr double kPi = 3.14159265358979323846;
 

@@ -1,10 +1,16 @@
-// musicgen: composes and renders the demo's soundtrack and writes it as an MP3.
+// musicgen: composes the demo's soundtrack, plays it through a General MIDI
+// SoundFont and writes it as an MP3.
 //
-//   musicgen OUT.mp3 [--times] [--levels] [--wav FILE]
-//            [--waveform FILE.png] [--spectrogram FILE.png] [--from S] [--to S] [--width PX]
+//   musicgen OUT.mp3 [--soundfont FILE] [--threads N] [--times] [--levels] [--report]
+//            [--wav FILE] [--waveform FILE.png] [--spectrogram FILE.png]
+//            [--from S] [--to S] [--width PX]
 //
-// The output is the same, byte for byte, at every run: the score is code, every
-// noise source has its own fixed seed, and the work is split into fixed slices.
+// The output is the same, byte for byte, at every run and on any number of
+// threads: the score is code, each part plays on its own synthesiser from
+// silence, and the parts are summed in a fixed order.
+
+#include <sched.h>
+#include <algorithm>
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +24,7 @@
 
 #include "tools/musicgen/constants.h"
 #include "tools/musicgen/master.h"
+#include "tools/musicgen/meter.h"
 #include "tools/musicgen/mixer.h"
 #include "tools/musicgen/mp3_encoder.h"
 #include "tools/musicgen/pictures.h"
@@ -28,10 +35,19 @@ namespace {
 using musicgen::kSampleRate;
 using musicgen::kSongFrames;
 
+// The cores this process may run on (fewer than the machine's under taskset).
+unsigned usableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 struct Options {
     std::string out, wav, waveform, spectrogram;
+    std::string soundFont = QM_SOUNDFONT;
+    unsigned threads = usableCores();
     musicgen::View view;
-    bool times = false, levels = false;
+    bool times = false, levels = false, report = false;
 };
 
 double since(std::chrono::steady_clock::time_point t0) {
@@ -83,6 +99,12 @@ Options parse(int argc, char** argv) {
             o.times = true;
         else if (a == "--levels")
             o.levels = true;
+        else if (a == "--report")
+            o.report = true;
+        else if (a == "--soundfont")
+            o.soundFont = value();
+        else if (a == "--threads")
+            o.threads = static_cast<unsigned>(std::max(1, std::stoi(value())));
         else if (a == "--wav")
             o.wav = value();
         else if (a == "--waveform")
@@ -107,6 +129,30 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
+// The figures of the finished mix: loudness as a whole and per section, true
+// peak, clipping, and the energy per octave band against a pink balance.
+void printReport(const musicgen::StereoBuffer& mix, const musicgen::Score& score) {
+    using namespace musicgen;
+    const StereoView view{mix.left.data(), mix.right.data(), kSongFrames};
+    std::size_t clipped = 0;
+    for (const auto* channel : {&mix.left, &mix.right})
+        for (float v : *channel)
+            clipped += std::abs(v) >= 1.0f ? 1 : 0;
+    std::printf("integrated loudness %.1f LUFS, true peak %.1f dBFS, %zu clipped samples\n",
+                loudness(view, 0, kSongFrames), truePeakDb(view), clipped);
+    for (const Section& s : score.sections()) {
+        std::printf("  %-9s %6.1f - %6.1f s  %6.1f LUFS\n", std::string(s.name).c_str(), s.start,
+                    s.end, loudness(view, frameAt(s.start), std::min(frameAt(s.end), kSongFrames)));
+    }
+    const auto shares = octaveShares(view);
+    const auto pink = pinkDistanceDb(shares);
+    std::printf("octave band   share   dB from pink\n");
+    for (int b = 0; b < kOctaveBands; ++b) {
+        std::printf("  %7.0f Hz %5.1f %%  %+6.1f\n", kFirstBandHz * std::pow(2.0, b),
+                    100.0 * shares[b], pink[b]);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,12 +160,11 @@ int main(int argc, char** argv) {
         const Options o = parse(argc, argv);
         const auto t0 = std::chrono::steady_clock::now();
         const musicgen::Score score = musicgen::composeSoundtrack();
-        musicgen::MixTimes mixTimes;
-        musicgen::StereoBuffer mix =
-            musicgen::mixScore(score, std::thread::hardware_concurrency(), &mixTimes);
+        musicgen::StereoBuffer mix = musicgen::mixScore(score, o.soundFont, o.threads);
+        const double render = since(t0);
         const auto t1 = std::chrono::steady_clock::now();
         const auto levels = musicgen::masterMix(mix, score);
-        const double synthesis = since(t0), master = since(t1);
+        const double master = since(t1);
 
         double encode = 0.0;
         if (!o.out.empty()) {
@@ -134,11 +179,9 @@ int main(int argc, char** argv) {
 
         if (o.times) {
             std::fprintf(stderr,
-                         "musicgen: %zu notes; notes %.2f s, effects %.2f s, master %.2f s, "
-                         "synthesis %.2f s, "
+                         "musicgen: %zu notes on %u threads; render %.2f s, master %.2f s, "
                          "encode %.2f s\n",
-                         score.notes().size(), mixTimes.notes, mixTimes.effects, master, synthesis,
-                         encode);
+                         score.notes().size(), o.threads, render, master, encode);
         }
         if (o.levels) {
             for (std::size_t k = 0; k < levels.size(); ++k) {
@@ -147,6 +190,7 @@ int main(int argc, char** argv) {
                              levels[k].gainDb);
             }
         }
+        if (o.report) printReport(mix, score);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "musicgen: %s\n", e.what());

@@ -6,14 +6,20 @@
 #include <deque>
 #include <thread>
 
+#include "tools/musicgen/biquad.h"
 #include "tools/musicgen/constants.h"
-#include "tools/musicgen/dsp.h"
+#include "tools/musicgen/meter.h"
 
 namespace musicgen {
 namespace {
 
 constexpr std::size_t kLookahead = 132;  // 3 ms
-constexpr double kGainRamp = 0.25;       // seconds either side of a section boundary
+constexpr double kHighPassHz = 30.0;
+constexpr double kMudHz = 500.0, kMudDb = -4.0;
+constexpr double kPresenceHz = 3000.0, kPresenceDb = 2.0;
+constexpr double kHighShelfHz = 4000.0, kHighShelfDb = 5.0;
+constexpr double kAirHz = 7000.0, kAirDb = 10.0;
+constexpr double kGainRamp = 0.25;  // seconds either side of a section boundary
 
 double rmsDb(const StereoBuffer& mix, std::size_t first, std::size_t last) {
     double sum = 0.0;
@@ -25,11 +31,35 @@ double rmsDb(const StereoBuffer& mix, std::size_t first, std::size_t last) {
     return 10.0 * std::log10(meanSquare + 1e-20);
 }
 
-void removeRumble(std::vector<float>& channel) {
-    Svf hp;
-    hp.set(24.0, 0.0);
-    for (float& x : channel)
-        x = hp.highpass(x);
+// The tone of the whole mix: a steep high-pass under the range of any
+// speaker, a little less of the low middle where the SoundFont's strings,
+// choir and organ pile up, and more presence and air on top, where the
+// sampled instruments are dull.
+void balance(std::vector<float>& channel) {
+    std::array<Biquad, 6> chain = {Biquad::highPass(kHighPassHz, 0.5412),
+                                   Biquad::highPass(kHighPassHz, 1.3066),
+                                   Biquad::bell(kMudHz, kMudDb, 0.9),
+                                   Biquad::bell(kPresenceHz, kPresenceDb, 0.7),
+                                   Biquad::shelf(kHighShelfHz, kHighShelfDb, true),
+                                   Biquad::shelf(kAirHz, kAirDb, true)};
+    for (float& x : channel) {
+        double y = x;
+        for (Biquad& f : chain)
+            y = f.process(y);
+        x = static_cast<float>(y);
+    }
+}
+
+void scale(StereoBuffer& mix, double db) {
+    const float g = static_cast<float>(std::pow(10.0, db / 20.0));
+    for (std::size_t i = 0; i < kSongFrames; ++i) {
+        mix.left[i] *= g;
+        mix.right[i] *= g;
+    }
+}
+
+double integrated(const StereoBuffer& mix) {
+    return loudness({mix.left.data(), mix.right.data(), kSongFrames}, 0, kSongFrames);
 }
 
 // Section gains as one curve over the song, ramping across each boundary.
@@ -64,15 +94,20 @@ std::vector<SectionLevel> level(StereoBuffer& mix, const std::vector<Section>& s
     return levels;
 }
 
-// Look-ahead peak limiter: the gain needed for each sample, its minimum over
+// Look-ahead true-peak limiter: the gain needed for each sample, its minimum over
 // the coming window, a slow recovery, and a moving average no longer than the
 // window, which keeps every peak under the ceiling without a hard edge.
 void limit(StereoBuffer& mix) {
     const std::size_t n = kSongFrames;
-    std::vector<float> need(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float peak = std::max(std::abs(mix.left[i]), std::abs(mix.right[i]));
-        need[i] = peak > kCeiling ? kCeiling / peak : 1.0f;
+    std::vector<float> need, right;
+    {
+        std::thread left([&] { need = truePeaks(mix.left.data(), n); });
+        right = truePeaks(mix.right.data(), n);
+        left.join();
+        for (std::size_t i = 0; i < n; ++i) {
+            const float peak = std::max(need[i], right[i]);
+            need[i] = peak > kCeiling ? kCeiling / peak : 1.0f;
+        }
     }
     // Minimum over [i, i + kLookahead] with a monotonic queue.
     std::vector<float> ahead(n);
@@ -122,8 +157,9 @@ void fadeEnds(StereoBuffer& mix, std::array<double, 2> fadeOut) {
     }
 }
 
-// Each hit gets a moment of room: the music dips (about 9 dB for a hit) in the
-// fifth of a second before it and comes back over the hit's first third of a second.
+// Each hit gets a moment of room: the music, and what still rings of an earlier
+// hit, dips (about 10 dB for a hit) in the fifth of a second before it; the
+// music comes back over the hit's first third of a second.
 void duckForHits(StereoBuffer& mix, const std::vector<Score::Duck>& ducks) {
     constexpr double kDown = 0.2, kHeld = 0.08, kUp = 0.35;
     for (const auto& [h, depth] : ducks) {
@@ -139,6 +175,11 @@ void duckForHits(StereoBuffer& mix, const std::vector<Score::Duck>& ducks) {
             const float g = 1.0f - depth * static_cast<float>(shape);
             mix.left[i] *= g;
             mix.right[i] *= g;
+            // The tail of an earlier hit dips too, up to the onset itself.
+            if (t < 0.0) {
+                mix.hitLeft[i] *= g;
+                mix.hitRight[i] *= g;
+            }
         }
     }
     for (std::size_t i = 0; i < kSongFrames; ++i) {
@@ -155,10 +196,15 @@ void duckForHits(StereoBuffer& mix, const std::vector<Score::Duck>& ducks) {
 
 std::vector<SectionLevel> masterMix(StereoBuffer& mix, const Score& score) {
     duckForHits(mix, score.ducks());
-    std::thread left([&] { removeRumble(mix.left); });
-    removeRumble(mix.right);
+    std::thread left([&] { balance(mix.left); });
+    balance(mix.right);
     left.join();
     auto levels = level(mix, score.sections());
+    // Bring the whole to the loudness wanted, limit, and make up once for what
+    // the limiter took.
+    scale(mix, kLoudnessLufs - integrated(mix));
+    limit(mix);
+    scale(mix, kLoudnessLufs - integrated(mix));
     limit(mix);
     fadeEnds(mix, score.fadeOutSpan());
     return levels;

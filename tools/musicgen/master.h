@@ -7,18 +7,21 @@
 
 namespace musicgen {
 
-// Peak ceiling of the finished mix, below full scale so that the decoded MP3,
-// which overshoots a little, never reaches it.
-inline constexpr float kCeiling = 0.80f;
+// True-peak ceiling of the finished mix (-2 dBFS), far enough below -1 dBFS
+// that the decoded MP3's overshoot stays under it.
+inline constexpr float kCeiling = 0.794f;
+// Integrated loudness of the finished mix.
+inline constexpr double kLoudnessLufs = -16.0;
 
 // Measured level of one section body before and after levelling, in dBFS RMS.
 struct SectionLevel {
     double before, gainDb;
 };
 
-// Finishes the mix in place: removes rumble, brings every section body to its
-// loudness, limits peaks to kCeiling with a short look-ahead, and fades to
-// silence where the score says and at both ends.
+// Finishes the mix in place: lays the hits over the ducked music, balances the
+// tone, brings every section body to its level and the whole to kLoudnessLufs,
+// limits true peaks to kCeiling with a short look-ahead, and fades to silence where
+// the score says and at both ends.
 std::vector<SectionLevel> masterMix(StereoBuffer& mix, const Score& score);
 
 }  // namespace musicgen

@@ -1,26 +1,22 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tools/musicgen/score.h"
 
 namespace musicgen {
 
-// The music (with its echoes and hall) and, apart, the dry hits, which the
-// master lays over the music after clearing a little room for each.
+// The music and, apart, the hits, which the master lays over the music after
+// clearing a little room for each.
 struct StereoBuffer {
     std::vector<float> left, right;
     std::vector<float> hitLeft, hitRight;
 };
 
-// Seconds spent in each stage, for the --times report.
-struct MixTimes {
-    double notes = 0.0;
-    double effects = 0.0;
-};
-
-// Plays every note of the score, in parallel, into the dry and hit buses and two
-// sends (echo, reverb), then runs the echo and the reverb and sums them in.
-StereoBuffer mixScore(const Score& score, unsigned threads, MixTimes* times = nullptr);
+// Plays the score through the SoundFont: every section's music and its hits
+// are parts of their own, rendered side by side on up to `threads` threads and
+// summed in a fixed order, so the result does not depend on the thread count.
+StereoBuffer mixScore(const Score& score, const std::string& soundFont, unsigned threads);
 
 }  // namespace musicgen

@@ -4,43 +4,46 @@
 
 namespace musicgen {
 
-// The instruments of the palette.
+// The instruments of the orchestra, each a General MIDI program on its own
+// channel (see instruments.h), and the percussion of the drum channel.
 enum class Voice : std::uint8_t {
-    Pad,    // detuned saw ensemble under a slow lowpass
-    Choir,  // saws through vowel formants, with vibrato
-    Bell,   // inharmonic FM bell
-    Keys,   // soft FM electric piano
-    Bass,   // saw and sine with a filter envelope
-    Pluck,  // short filtered square, for arpeggios
-    Lead,   // detuned saws with vibrato, the melody voice
-    Drone,  // low root and fifth, slowly breathing filter
-    Kick,
+    Strings,         // string ensemble: the sustained harmony
+    Choir,           // choir aahs: the voices above the strings
+    Organ,           // church organ: the drones
+    Bells,           // tubular bells: the tolls and the high doublings
+    Harpsichord,     // the vault's phrase and the city's breakdown theme
+    Celesta,         // droplets, blips and the last theme of the credits
+    Harp,            // the arpeggios
+    Contrabass,      // the bass lines
+    Violin,          // the melodies of the tower and the city
+    TremoloStrings,  // the swells into a hit
+    Timpani,         // the strokes under the poem and the vault's pulse
+    OrchestraHit,    // the hit on every flash
+    Taiko,           // the deep impact under a hit
+    Kick,            // drum channel from here on
     Snare,
     Clap,
-    Hat,  // closed or open by length
+    Hat,  // closed, or open when held
     Crash,
     Tom,
-    Stab,   // orchestral hit: a brassy minor chord with a fast attack
-    Boom,   // sub impact
-    Riser,  // noise sweep ending on its length
-    Blip,   // short high sine, for the sparse interlude
 };
 
 // One event on the score. Times are seconds of music time.
 struct Note {
     double start = 0.0;
-    double length = 0.5;  // held time; the voice's release follows
-    Voice voice = Voice::Pad;
-    float pitch = 60.0f;  // MIDI note number
-    float velocity = 0.8f;
-    float pan = 0.0f;     // -1 left .. 1 right
-    float reverb = 0.2f;  // send levels
-    float echo = 0.0f;
-    float bright = 0.5f;   // timbre, 0 dark .. 1 bright
-    float attack = 0.0f;   // 0: the voice's own attack
-    float release = 0.0f;  // 0: the voice's own release
-    std::uint32_t seed = 0;
-    bool hit = false;  // part of a hit: stays out of the duck that clears the way for it
+    double length = 0.5;  // held time; the instrument's own release follows
+    Voice voice = Voice::Strings;
+    int pitch = 60;         // MIDI note number (ignored for the drum kit but the toms)
+    float velocity = 0.8f;  // 0 .. 1
+    bool hit = false;       // part of a hit: rendered apart, laid over the ducked music
+};
+
+// A change of a channel's expression (0 .. 1) at a time, for swells and fades
+// that a note's own envelope does not make.
+struct Expression {
+    double time = 0.0;
+    Voice voice = Voice::Strings;
+    float level = 1.0f;
 };
 
 }  // namespace musicgen

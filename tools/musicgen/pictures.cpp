@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/musicgen/constants.h"
+#include "tools/musicgen/fft.h"
 
 namespace musicgen {
 namespace {
@@ -60,31 +61,6 @@ void drawTicks(Image& image, const View& view, int top, int bottom) {
         if (!ten && !one) continue;
         for (int y = top; y < bottom; y += ten ? 1 : 3)
             image.put(x, y, 90, 90, ten ? 140 : 90);
-    }
-}
-
-void fft(std::vector<std::complex<float>>& a) {
-    const std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        const double angle = -2.0 * kPi / static_cast<double>(len);
-        const std::complex<float> step(static_cast<float>(std::cos(angle)),
-                                       static_cast<float>(std::sin(angle)));
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<float> w(1.0f, 0.0f);
-            for (std::size_t k = 0; k < len / 2; ++k) {
-                const auto u = a[i + k], v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                w *= step;
-            }
-        }
     }
 }
 
@@ -140,11 +116,7 @@ void writeSpectrogram(const StereoBuffer& mix, const View& view, const std::stri
     Image image(view.width, kHeight);
     const double perColumn = (view.to - view.from) / view.width;
     std::vector<std::complex<float>> bins(kSize);
-    std::vector<float> window(kSize);
-    for (std::size_t i = 0; i < kSize; ++i) {
-        window[i] =
-            static_cast<float>(0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / kSize));
-    }
+    const std::vector<float> window = hannWindow(kSize);
     for (int x = 0; x < view.width; ++x) {
         const std::size_t centre = frameAt(view.from + (x + 0.5) * perColumn);
         for (std::size_t i = 0; i < kSize; ++i) {

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "driver/timeline.h"
 #include "tools/musicgen/mixer.h"
 
 namespace musicgen {
 
 // Which stretch of the song a picture shows and how wide it is.
 struct View {
-    double from = 0.0, to = 440.0;
+    double from = 0.0, to = cue::creditsEnd;
     int width = 1760;
 };
 

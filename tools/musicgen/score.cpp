@@ -5,154 +5,103 @@
 
 namespace musicgen {
 
-Note& Score::add(Note note) {
-    note.seed = static_cast<std::uint32_t>(notes_.size() + hitNotes_.size()) * 2654435761u + 12345u;
-    notes_.push_back(note);
-    return notes_.back();
-}
-
-Note& Score::add(Voice voice, double start, double length, float pitch, float velocity) {
+Note& Score::add(Voice voice, double start, double length, int pitch, float velocity) {
     Note n;
     n.voice = voice;
     n.start = start;
     n.length = length;
     n.pitch = pitch;
     n.velocity = velocity;
-    return add(n);
+    notes_.push_back(n);
+    return notes_.back();
 }
 
-void Score::chordOf(Voice voice, double start, double length, std::initializer_list<float> pitches,
-                    float velocity, float reverb, float bright) {
-    const int count = static_cast<int>(pitches.size());
-    int i = 0;
-    for (float p : pitches) {
-        Note n;
-        n.voice = voice;
-        n.start = start;
-        n.length = length;
-        n.pitch = p;
-        n.velocity = velocity / std::sqrt(static_cast<float>(count));
-        n.pan = count > 1 ? 0.7f * (2.0f * i / (count - 1) - 1.0f) : 0.0f;
-        n.reverb = reverb;
-        n.bright = bright;
-        add(n);
-        ++i;
-    }
-}
-
-void Score::padChord(Voice voice, double start, double length, const Chord& c, float transpose,
-                     float velocity, float bright, float attack, float release, float reverb) {
-    for (int i = 0; i < 4; ++i) {
-        Note n;
-        n.voice = voice;
-        n.start = start;
-        n.length = length;
-        n.pitch = c.tones[i] + transpose;
-        n.velocity = velocity * 0.5f;
-        n.pan = -0.6f + 0.4f * static_cast<float>(i);
-        n.reverb = reverb;
-        n.bright = bright;
-        n.attack = attack;
-        n.release = release;
-        add(n);
-    }
+void Score::chord(Voice voice, double start, double length, const Chord& c, int transpose,
+                  float velocity) {
+    for (int tone : c.tones)
+        add(voice, start, length, tone + transpose, velocity);
 }
 
 void Score::melody(Voice voice, const Grid& grid, double fromBeat, const std::vector<Tone>& tones,
-                   float velocity, float transpose, float echo, float reverb, float bright) {
+                   float velocity, int transpose) {
     for (const Tone& t : tones) {
-        Note n;
-        n.voice = voice;
-        n.start = grid.at(fromBeat + t.beat);
-        n.length = t.beats * grid.beat * 0.92;
-        n.pitch = t.pitch + transpose;
         // Downbeats a little stronger, as a player would.
-        n.velocity = velocity * (std::fmod(t.beat, 4.0) == 0.0 ? 1.0f : 0.85f);
-        n.echo = echo;
-        n.reverb = reverb;
-        n.bright = bright;
-        add(n);
+        add(voice, grid.at(fromBeat + t.beat), t.beats * grid.beat * 0.92, t.pitch + transpose,
+            velocity * (std::fmod(t.beat, 4.0) == 0.0 ? 1.0f : 0.85f));
     }
 }
 
 void Score::arpeggio(Voice voice, const Grid& grid, double fromBeat, int steps, double stepBeats,
-                     const Chord& c, float transpose, float velocity, float bright, float echo) {
+                     const Chord& c, int transpose, float velocity) {
     static constexpr int kOrder[8] = {0, 1, 2, 3, 4, 3, 2, 1};
     for (int k = 0; k < steps; ++k) {
         const int i = kOrder[k % 8];
-        Note n;
-        n.voice = voice;
-        n.start = grid.at(fromBeat + k * stepBeats);
-        n.length = stepBeats * grid.beat * 0.8;
-        n.pitch = (i == 4 ? c.tones[0] + 12.0f : c.tones[i]) + transpose;
-        n.velocity = velocity * (k % 4 == 0 ? 1.0f : 0.75f);
-        n.pan = (k % 2 == 0 ? -0.35f : 0.35f);
-        n.reverb = 0.25f;
-        n.echo = echo;
-        n.bright = bright;
-        add(n);
+        add(voice, grid.at(fromBeat + k * stepBeats), stepBeats * grid.beat * 0.8,
+            (i == 4 ? c.tones[0] + 12 : c.tones[i]) + transpose,
+            velocity * (k % 4 == 0 ? 1.0f : 0.75f));
     }
 }
 
 void Score::bassBar(const Grid& grid, double bar, const Chord& c, std::string_view steps,
-                    float velocity, float bright) {
+                    float velocity) {
     const double step = grid.beat * 4.0 / static_cast<double>(steps.size());
     for (std::size_t k = 0; k < steps.size(); ++k) {
         if (steps[k] != 'x' && steps[k] != 'o') continue;
-        Note n;
-        n.voice = Voice::Bass;
-        n.start = grid.bars(bar) + step * static_cast<double>(k);
-        n.length = step * 0.8;
-        n.pitch = c.bass;
-        n.velocity = steps[k] == 'x' ? velocity : velocity * 0.7f;
-        n.reverb = 0.03f;
-        n.bright = bright;
-        add(n);
+        add(Voice::Contrabass, grid.bars(bar) + step * static_cast<double>(k), step * 0.8, c.bass,
+            steps[k] == 'x' ? velocity : velocity * 0.7f);
     }
 }
 
 void Score::pattern(Voice voice, const Grid& grid, double fromBar, int bars, std::string_view steps,
-                    float velocity, float pitch) {
+                    float velocity, int pitch) {
     const double step = grid.beat * 4.0 / static_cast<double>(steps.size());
     for (int bar = 0; bar < bars; ++bar) {
         const double barStart = grid.bars(fromBar + bar);
         for (std::size_t k = 0; k < steps.size(); ++k) {
             const char c = steps[k];
             if (c != 'x' && c != 'o' && c != 'O') continue;
-            Note n;
-            n.voice = voice;
-            n.start = barStart + step * static_cast<double>(k);
-            n.length = (voice == Voice::Hat && c == 'O') ? 0.3 : 0.05;
-            n.pitch = pitch;
-            n.velocity = c == 'x' ? velocity : velocity * 0.55f;
-            n.reverb = voice == Voice::Kick ? 0.05f : 0.15f;
-            n.pan = voice == Voice::Hat ? 0.25f : 0.0f;
-            n.bright = 0.5f;
-            add(n);
+            add(voice, barStart + step * static_cast<double>(k), c == 'O' ? 0.3 : 0.05, pitch,
+                c == 'x' ? velocity : velocity * 0.55f);
         }
     }
 }
 
-void Score::hit(double time, float root, float weight) {
+void Score::strike(double time, Voice voice, int pitch, float velocity, double length) {
+    Note n;
+    n.voice = voice;
+    n.start = time;
+    n.length = length;
+    n.pitch = pitch;
+    n.velocity = std::min(1.0f, velocity);
+    n.hit = true;
+    hitNotes_.push_back(n);
+}
+
+void Score::hit(double time, int root, float weight) {
     hits_.push_back(time);
-    ducks_.push_back({time, 0.65f});
-    auto put = [&](Voice v, float pitch, float velocity, float reverb) {
-        Note n;
-        n.voice = v;
-        n.start = time;
-        n.length = 0.1;
-        n.pitch = pitch;
-        n.velocity = velocity * weight;
-        n.reverb = reverb;
-        n.bright = 0.8f;
-        n.seed = static_cast<std::uint32_t>(hitNotes_.size()) * 40503u + 777u;
-        n.hit = true;
-        hitNotes_.push_back(n);
-    };
-    put(Voice::Stab, root, 0.9f, 0.45f);
-    put(Voice::Kick, 60.0f, 1.0f, 0.1f);
-    put(Voice::Crash, 60.0f, 0.55f, 0.3f);
-    put(Voice::Boom, 30.0f, 0.6f, 0.2f);
+    ducks_.push_back({time, 0.7f});
+    strike(time, Voice::OrchestraHit, root, weight, 0.4);
+    strike(time, Voice::OrchestraHit, root + 12, 0.9f * weight, 0.4);
+    strike(time, Voice::Timpani, root - 12, weight, 0.5);
+    strike(time, Voice::Taiko, root - 14, 0.8f * weight, 0.5);
+    strike(time, Voice::Crash, 60, 0.5f * weight, 0.1);
+}
+
+void Score::toll(double time, int pitch, float weight) {
+    accent(time);
+    strike(time, Voice::Bells, pitch, weight, 3.0);
+    strike(time, Voice::Bells, pitch - 12, 0.8f * weight, 3.0);
+    strike(time, Voice::Timpani, 38, 0.8f * weight, 1.0);
+}
+
+void Score::swell(Voice voice, double from, double to, float fromLevel, float toLevel) {
+    constexpr double kStep = 0.02;
+    const int steps = std::max(1, static_cast<int>((to - from) / kStep));
+    for (int k = 0; k <= steps; ++k) {
+        const double u = static_cast<double>(k) / steps;
+        expressions_.push_back({from + u * (to - from), voice,
+                                fromLevel + (toLevel - fromLevel) * static_cast<float>(u)});
+    }
 }
 
 void Score::finish(double guard) {
@@ -169,9 +118,9 @@ void Score::finish(double guard) {
     hitNotes_.clear();
     std::stable_sort(notes_.begin(), notes_.end(),
                      [](const Note& a, const Note& b) { return a.start < b.start; });
+    std::stable_sort(expressions_.begin(), expressions_.end(),
+                     [](const Expression& a, const Expression& b) { return a.time < b.time; });
     std::sort(hits_.begin(), hits_.end());
-    std::stable_sort(echoTimes_.begin(), echoTimes_.end(),
-                     [](const EchoTime& a, const EchoTime& b) { return a.from < b.from; });
 }
 
 const std::vector<Tone>& cityTheme() {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
+#include "driver/timeline.h"
 #include "tools/musicgen/note.h"
 
 namespace musicgen {
@@ -18,12 +18,6 @@ struct Section {
     float loudnessDb;           // wanted RMS of the body, dBFS
 };
 
-// The delay time of the echo bus from a given moment on (tempo-synced per section).
-struct EchoTime {
-    double from;
-    double seconds;
-};
-
 // A steady tempo anchored at a time: beat b sounds at origin + b * beat.
 struct Grid {
     double origin;
@@ -35,8 +29,8 @@ struct Grid {
 // A chord of the key (D minor) as MIDI numbers: a bass note in the second
 // octave and four tones around the third.
 struct Chord {
-    float bass;
-    std::array<float, 4> tones;
+    int bass;
+    std::array<int, 4> tones;
 };
 
 namespace chords {
@@ -52,7 +46,7 @@ inline constexpr Chord Dmajor{38, {50, 54, 57, 62}};
 
 // One tone of a melody: pitch, onset and length in beats.
 struct Tone {
-    float pitch;
+    int pitch;
     double beat;
     double beats;
 };
@@ -64,47 +58,45 @@ const std::vector<Tone>& towerTheme();
 
 class Score {
   public:
-    // Adds a note and gives it its own noise seed.
-    Note& add(Note note);
-    Note& add(Voice voice, double start, double length, float pitch, float velocity);
-    // Notes of a chord on one voice, spread a little across the stereo field.
-    void chordOf(Voice voice, double start, double length, std::initializer_list<float> pitches,
-                 float velocity, float reverb = 0.4f, float bright = 0.4f);
-    // The chord's four tones, transposed, as one held pad.
-    void padChord(Voice voice, double start, double length, const Chord& c, float transpose,
-                  float velocity, float bright, float attack = 0.0f, float release = 0.0f,
-                  float reverb = 0.45f);
+    Note& add(Voice voice, double start, double length, int pitch, float velocity);
+    // The chord's four tones, transposed, held together.
+    void chord(Voice voice, double start, double length, const Chord& c, int transpose,
+               float velocity);
     // A melody on the grid from a beat on.
     void melody(Voice voice, const Grid& grid, double fromBeat, const std::vector<Tone>& tones,
-                float velocity, float transpose = 0.0f, float echo = 0.3f, float reverb = 0.3f,
-                float bright = 0.5f);
+                float velocity, int transpose = 0);
     // Steps through the chord tones up and down, a step every stepBeats.
     void arpeggio(Voice voice, const Grid& grid, double fromBeat, int steps, double stepBeats,
-                  const Chord& c, float transpose, float velocity, float bright, float echo = 0.3f);
+                  const Chord& c, int transpose, float velocity);
     // The chord's bass note on every step marked in a 16-step bar ('x' loud, 'o' soft).
     void bassBar(const Grid& grid, double bar, const Chord& c, std::string_view steps,
-                 float velocity, float bright);
-    // A drum pattern over a bar of 16 steps: 'x' loud, 'o' soft, '.' rest.
+                 float velocity);
+    // A drum pattern over a bar of 16 steps: 'x' loud, 'o' soft, 'O' soft and held, '.' rest.
     void pattern(Voice voice, const Grid& grid, double fromBar, int bars, std::string_view steps,
-                 float velocity, float pitch = 60.0f);
-    // A hit: a sharp onset at exactly this time (stab, kick, crash and sub).
-    void hit(double time, float root, float weight = 1.0f);
+                 float velocity, int pitch = 60);
+    // A hit: a sharp onset at exactly this time (orchestra hit, timpani, taiko and crash).
+    void hit(double time, int root, float weight = 1.0f);
+    // A toll: a lighter onset (bells and a timpani stroke) with a little room cleared for it.
+    void toll(double time, int pitch, float weight = 1.0f);
+    // One note on the hit bus: rendered apart and laid over the music, so that
+    // its onset is as sharp as the instrument's.
+    void strike(double time, Voice voice, int pitch, float velocity, double length);
     // Clears a little room in the music just before a time (a lighter dip than
     // a hit's) so that what starts there stands out.
-    void accent(double time) { ducks_.push_back({time, 0.55f}); }
+    void accent(double time) { ducks_.push_back({time, 0.6f}); }
+    // The channel's expression moves from one level to another over [from, to].
+    void swell(Voice voice, double from, double to, float fromLevel, float toLevel);
     // Ends the score: drops the drum notes within guard seconds of a hit, which
     // would blur its onset, adds the hits and sorts everything by onset.
     void finish(double guard);
 
     void section(Section s) { sections_.push_back(s); }
-    void echoTime(double from, double seconds) { echoTimes_.push_back({from, seconds}); }
     // The mix fades to silence over [from, to] and stays silent after it.
     void fadeOut(double from, double to) { fadeOut_ = {from, to}; }
 
     const std::vector<Note>& notes() const { return notes_; }
+    const std::vector<Expression>& expressions() const { return expressions_; }
     const std::vector<Section>& sections() const { return sections_; }
-    const std::vector<EchoTime>& echoTimes() const { return echoTimes_; }
-    const std::vector<double>& hits() const { return hits_; }
     // Where the music dips to make room, and how deep (0 none .. 1 silent).
     struct Duck {
         double time;
@@ -115,25 +107,25 @@ class Score {
 
   private:
     std::vector<Note> notes_;
+    std::vector<Expression> expressions_;
     std::vector<Section> sections_;
-    std::vector<EchoTime> echoTimes_;
     std::vector<double> hits_;
     std::vector<Note> hitNotes_;
     std::vector<Duck> ducks_;
-    std::array<double, 2> fadeOut_ = {440.0, 440.0};
+    std::array<double, 2> fadeOut_ = {cue::creditsEnd, cue::creditsEnd};
 };
 
-// The soundtrack, section by section, each in its own file.
-void writeIntro(Score& s);     // 0 - 34: pads, a bell under each poem line
-void writeTitle(Score& s);     // 34 - 57.5: the build-up into the white flash
-void writeVault(Score& s);     // 57.5 - 107: drones and a slow heavy pulse
-void writeCreature(Score& s);  // 107 - 156: the beat under the slide show flashes
-void writeTower(Score& s);     // 156 - 210: lead melody over the tower and ghost
-void writeSpheres(Score& s);   // 210 - 240.4: the full groove
-void writeWater(Score& s);     // 240.4 - 287: lighter, shimmering
-void writeMatrix(Score& s);    // 287 - 297: the sparse, tense interlude
-void writeCity(Score& s);      // 297 - 395: the main theme
-void writeCredits(Score& s);   // 395 - 440: calm outro and the last chord
+// The soundtrack, section by section (one per scene), each in its own file.
+void writeIntro(Score& s);     // organ, strings and choir, a bell on each poem line
+void writeTitle(Score& s);     // the build-up into the white flash
+void writeVault(Score& s);     // organ drones, choir and a slow timpani pulse
+void writeCreature(Score& s);  // the beat under the slide show's flashes
+void writeTower(Score& s);     // the violin's lament over the tower and the ghost
+void writeSpheres(Score& s);   // the full groove
+void writeWater(Score& s);     // lighter, shimmering, a chime on each greeting
+void writeMatrix(Score& s);    // the sparse, tense interlude
+void writeCity(Score& s);      // the main theme
+void writeCredits(Score& s);   // calm outro and the last chord
 
 Score composeSoundtrack();
 

@@ -5,52 +5,48 @@
 
 namespace musicgen {
 
-// The city theme once more, slow, on the keys over pads; a long fade from 415
-// to 426, near silence, then the last chord (D major) under the closing
-// picture from 431.5, gone by 438.5.
+// A bell tolls; the city theme once more, slow, on the celesta over strings,
+// the choir and a soft contrabass; everything fades with the picture, then
+// near silence, then the last chord (D major) on tubular bells, strings, choir
+// and organ under the closing picture, gone before the end.
 void writeCredits(Score& s) {
-    const Grid g{395.0, 60.0 / 72.0};  // 72 bpm, bars of 3.33 s
-    s.section({"credits", 395.0, 440.0, 396.0, 414.0, -18.0f});
-    s.echoTime(395.0, 0.75 * g.beat);
+    const Grid g{cue::cityEnd, 60.0 / 72.0};  // 72 bpm, bars of 3.33 s
+    s.section({"credits", cue::cityEnd, cue::creditsEnd, cue::creditsFull, cue::creditsFade - 1.0,
+               -18.0f});
 
     const std::array<Chord, 8> prog = {chords::Dm, chords::Bb, chords::F, chords::C,
                                        chords::Dm, chords::Bb, chords::C, chords::A};
+    const double lastChordEnd = cue::creditsGone - 1.5;
     for (int bar = 0; bar < 9; ++bar) {
         const double at = g.bars(bar);
-        // The fade: from 415 every chord is softer, the last ends by 426.
-        const float level =
-            at < 415.0 ? 1.0f : std::max(0.0f, 1.0f - static_cast<float>((at - 415.0) / 11.0));
-        const double length = std::min(4 * g.beat, 424.5 - at);
+        const double length = std::min(4 * g.beat, lastChordEnd - at);
         if (length <= 0.0) break;
         const Chord& c = prog[bar % 8];
-        s.padChord(Voice::Pad, at, length, c, 0, 0.45f * level, 0.25f, 0.8f, 1.2f);
-        s.padChord(Voice::Choir, at, length, c, 12, 0.3f * level, 0.2f, 1.0f, 1.2f);
-        s.bassBar(g, bar, c, "x...............", 0.45f * level, 0.1f);
+        s.chord(Voice::Strings, at, length, c, 0, 0.45f);
+        s.chord(Voice::Choir, at, length, c, 12, 0.4f);
+        s.bassBar(g, bar, c, "x...............", 0.45f);
     }
     std::vector<Tone> theme;
     for (const Tone& t : cityTheme()) {
-        const double at = g.at(t.beat);
-        if (at > 421.0) break;
+        if (g.at(t.beat) > lastChordEnd - 3.5) break;
         theme.push_back(t);
     }
-    s.melody(Voice::Keys, g, 0.0, theme, 0.55f, 0, 0.4f, 0.5f, 0.35f);
+    s.melody(Voice::Celesta, g, 0.0, theme, 0.6f);
+    // The fade: every voice follows the picture down to nothing.
+    for (Voice v : {Voice::Strings, Voice::Choir, Voice::Contrabass, Voice::Celesta})
+        s.swell(v, cue::creditsFade, cue::creditsGone - 1.0, 1.0f, 0.0f);
 
-    // The last chord: a soft bell on the onset, the pad and choir under it.
-    s.padChord(Voice::Pad, 431.5, 5.0, chords::Dmajor, 0, 0.55f, 0.3f, 0.08f, 0.5f);
-    s.padChord(Voice::Choir, 431.5, 5.0, chords::Dmajor, 12, 0.4f, 0.3f, 0.15f, 0.5f);
-    for (float p : {62.0f, 66.0f, 69.0f, 74.0f}) {
-        Note bell;
-        bell.voice = Voice::Bell;
-        bell.start = 431.5;
-        bell.length = 5.0;
-        bell.pitch = p;
-        bell.velocity = 0.4f;
-        bell.release = 1.5f;
-        bell.bright = 0.4f;
-        bell.reverb = 0.5f;
-        s.add(bell);
-    }
-    s.fadeOut(437.5, 439.5);
+    // The last chord under the closing picture: it tolls, and holds.
+    const double last = cue::creditsClosingPicture;
+    s.toll(last, 74);
+    for (Voice v : {Voice::Strings, Voice::Choir, Voice::Organ})
+        s.swell(v, last - 0.1, last, 1.0f, 1.0f);
+    s.chord(Voice::Strings, last, 5.0, chords::Dmajor, 0, 0.5f);
+    s.chord(Voice::Choir, last, 5.0, chords::Dmajor, 12, 0.45f);
+    s.chord(Voice::Organ, last, 5.0, chords::Dmajor, -12, 0.4f);
+    for (int p : {62, 66, 69})
+        s.strike(last, Voice::Bells, p, 0.5f, 4.0);
+    s.fadeOut(cue::creditsEnd - 2.5, cue::creditsEnd - 0.5);
 }
 
 }  // namespace musicgen

@@ -4,43 +4,46 @@
 
 namespace musicgen {
 
-// Rising from a quiet choir, then the lament on the lead over a soft beat,
-// twice, the second time doubled an octave up by a bell; hits at 184.6 and
-// 190.1 on bar lines; fading out from 207.
+// A bell tolls, the choir and strings rise, then the lament on a solo violin
+// over contrabass and a soft beat, twice, the second time with harp
+// arpeggios, the choir and tubular bells an octave up; hits on the two mask
+// flashes, which fall on bar lines; the last chord fades with the fog.
 void writeTower(Score& s) {
-    const Grid g{157.1, 0.6875};  // 87.3 bpm: bars at 184.6 and 190.1
-    s.section({"tower", 156.0, 210.0, 163.0, 206.5, -17.0f});
-    s.echoTime(156.0, 0.75 * g.beat);
+    const Grid g{cue::creatureEnd + 1.1, 0.6875};  // 87.3 bpm: bars on both flashes
+    s.section({"tower", cue::creatureEnd, cue::ghostEnd, cue::creatureEnd + 7.0,
+               cue::ghostFogClose - 0.5, -17.0f});
 
-    s.padChord(Voice::Choir, 156.0, 6.3, chords::Dm, 12, 0.5f, 0.2f, 5.0f, 1.0f);
-    s.padChord(Voice::Pad, 156.0, 6.3, chords::Dm, 0, 0.45f, 0.15f, 5.5f, 1.0f);
-    s.add(Voice::Riser, 159.6, 3.0, 50, 0.3f).bright = 0.2f;
+    s.toll(cue::creatureEnd, 62);
+    s.chord(Voice::Choir, cue::creatureEnd, 6.3, chords::Dm, 12, 0.5f);
+    s.chord(Voice::Strings, cue::creatureEnd, 6.3, chords::Dm, 0, 0.5f);
+    s.swell(Voice::Choir, cue::creatureEnd, cue::creatureEnd + 5.0, 0.2f, 1.0f);
+    s.swell(Voice::Strings, cue::creatureEnd, cue::creatureEnd + 5.0, 0.2f, 1.0f);
 
     const std::array<Chord, 8> prog = {chords::Dm, chords::Bb, chords::Gm, chords::A,
                                        chords::Dm, chords::F,  chords::Eb, chords::A};
-    constexpr int kFirst = 2, kLast = 18;  // bars of the beat; bar 18 is 206.6
+    constexpr int kFirst = 2, kLast = 18;  // bars of the beat; bar 18 is the fog's close
     for (int bar = kFirst; bar < kLast; ++bar) {
         const Chord& c = prog[(bar - kFirst) % 8];
         const bool second = bar >= 10;
-        s.padChord(Voice::Pad, g.bars(bar), 4 * g.beat, c, 0, 0.45f, second ? 0.4f : 0.25f, 0.4f,
-                   0.9f);
-        if (second)
-            s.padChord(Voice::Choir, g.bars(bar), 4 * g.beat, c, 12, 0.3f, 0.35f, 0.5f, 0.9f);
-        s.bassBar(g, bar, c, second ? "x.....x.x.....x." : "x.......x.......", 0.7f, 0.3f);
-        if (second) s.arpeggio(Voice::Pluck, g, bar * 4.0, 16, 0.25, c, 12, 0.25f, 0.4f, 0.35f);
+        s.chord(Voice::Strings, g.bars(bar), 4 * g.beat, c, 0, 0.45f);
+        if (second) s.chord(Voice::Choir, g.bars(bar), 4 * g.beat, c, 12, 0.4f);
+        s.bassBar(g, bar, c, second ? "x.....x.x.....x." : "x.......x.......", 0.65f);
+        if (second) s.arpeggio(Voice::Harp, g, bar * 4.0, 16, 0.25, c, 12, 0.35f);
     }
     s.pattern(Voice::Kick, g, kFirst, kLast - kFirst, "x.......x.x.....", 0.8f);
-    s.pattern(Voice::Clap, g, kFirst + 2, kLast - kFirst - 2, "....x.......x...", 0.55f);
+    s.pattern(Voice::Clap, g, kFirst + 2, kLast - kFirst - 2, "....x.......x...", 0.5f);
     s.pattern(Voice::Hat, g, kFirst, kLast - kFirst, "x.x.x.x.x.x.x.x.", 0.25f);
-    s.melody(Voice::Lead, g, kFirst * 4.0, towerTheme(), 0.7f, 0, 0.35f, 0.35f, 0.4f);
-    s.melody(Voice::Lead, g, 10 * 4.0, towerTheme(), 0.75f, 0, 0.35f, 0.35f, 0.6f);
-    s.melody(Voice::Bell, g, 10 * 4.0, towerTheme(), 0.35f, 12, 0.3f, 0.5f, 0.4f);
+    s.melody(Voice::Violin, g, kFirst * 4.0, towerTheme(), 0.7f);
+    s.melody(Voice::Violin, g, 10 * 4.0, towerTheme(), 0.8f);
+    s.melody(Voice::Bells, g, 10 * 4.0, towerTheme(), 0.35f, 12);
 
-    s.hit(184.6, 50);
-    s.hit(190.1, 55);
+    s.hit(cue::ghostFlashes[0], 50);
+    s.hit(cue::ghostFlashes[1], 55);
     // The last chord holds and fades with the ghost.
-    s.padChord(Voice::Pad, g.bars(kLast), 1.0, chords::Dm, 0, 0.45f, 0.25f, 0.05f, 1.0f);
-    s.padChord(Voice::Choir, g.bars(kLast), 1.0, chords::Dm, 12, 0.3f, 0.25f, 0.05f, 1.0f);
+    s.chord(Voice::Strings, g.bars(kLast), 2.5, chords::Dm, 0, 0.45f);
+    s.chord(Voice::Choir, g.bars(kLast), 2.5, chords::Dm, 12, 0.4f);
+    s.swell(Voice::Strings, g.bars(kLast), cue::ghostEnd - 0.2, 1.0f, 0.0f);
+    s.swell(Voice::Choir, g.bars(kLast), cue::ghostEnd - 0.2, 1.0f, 0.0f);
 }
 
 }  // namespace musicgen

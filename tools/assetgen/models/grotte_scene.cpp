@@ -84,8 +84,12 @@ void buildTunnel(Tunnel& w) {
             const float rise = std::sin(mid);
             MeshBuilder& m = rise < -0.45f ? w.wet : (rise > 0.2f && mossy(t)) ? w.moss : w.rock;
             const Vec3 inward = -(wallPoint(t, mid) - course(t));
-            m.quad(w.at(m, i, j), w.at(m, i, j + 1), w.at(m, i + 1, j + 1), w.at(m, i + 1, j),
-                   inward);
+            // One new vertex a statement, so their numbering stays fixed.
+            const uint32_t d = w.at(m, i + 1, j);
+            const uint32_t c = w.at(m, i + 1, j + 1);
+            const uint32_t b = w.at(m, i, j + 1);
+            const uint32_t a = w.at(m, i, j);
+            m.quad(a, b, c, d, inward);
         }
     }
     // Close both ends with rock.
@@ -133,23 +137,31 @@ void buildCrystals(MeshBuilder& crystals, MeshBuilder& rock) {
         const Vec3 inward = normalize(course(t) - root);
         const int count = 3 + rnd.below(4);
         for (int k = 0; k < count; ++k) {
-            const Vec3 jitter{rnd.range(-0.5f, 0.5f), rnd.range(-0.5f, 0.5f),
-                              rnd.range(-0.5f, 0.5f)};
-            const Vec3 dir = normalize(inward + jitter * 0.9f);
-            const Vec3 base =
-                root +
-                Vec3{rnd.range(-0.3f, 0.3f), rnd.range(-0.3f, 0.3f), rnd.range(-0.3f, 0.3f)} -
-                inward * 0.15f;
-            crystal(crystals, base, dir, rnd.range(0.5f, 1.5f), rnd.range(0.09f, 0.22f),
-                    rnd.range(0, 1));
+            // One draw a statement: the order of the draws inside one call or
+            // expression would be the compiler's choice.
+            const float jx = rnd.range(-0.5f, 0.5f);
+            const float jy = rnd.range(-0.5f, 0.5f);
+            const float jz = rnd.range(-0.5f, 0.5f);
+            const Vec3 dir = normalize(inward + Vec3{jx, jy, jz} * 0.9f);
+            const float bx = rnd.range(-0.3f, 0.3f);
+            const float by = rnd.range(-0.3f, 0.3f);
+            const float bz = rnd.range(-0.3f, 0.3f);
+            const Vec3 base = root + Vec3{bx, by, bz} - inward * 0.15f;
+            const float spin = rnd.range(0, 1);
+            const float radius = rnd.range(0.09f, 0.22f);
+            const float len = rnd.range(0.5f, 1.5f);
+            crystal(crystals, base, dir, len, radius, spin);
         }
     }
     for (float t = 2; t < kEnd - 4; t += rnd.range(3.0f, 6.0f)) {
         const Ring r = ringAt(t);
         const float a = kPi / 2 + rnd.range(-0.6f, 0.6f);
         const Vec3 root = wallPoint(t, a) + r.up * 0.1f;
-        spike(rock, root, root - r.up * rnd.range(0.4f, 1.0f) + r.side * rnd.range(-0.1f, 0.1f),
-              rnd.range(0.12f, 0.25f), 7, rnd.range(0, 1));
+        const float yaw = rnd.range(0, 1);
+        const float radius = rnd.range(0.12f, 0.25f);
+        const float lean = rnd.range(-0.1f, 0.1f);
+        const float drop = rnd.range(0.4f, 1.0f);
+        spike(rock, root, root - r.up * drop + r.side * lean, radius, 7, yaw);
     }
 }
 

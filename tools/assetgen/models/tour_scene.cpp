@@ -1,9 +1,9 @@
-// TOUR.MDL: a round stone tower on a bare hill at night: brick walls with
-// a door and windows, a slate cone roof, a spiral stair inside round a
-// newel post. The one camera circles the tower, goes in by the door and
-// climbs the stair; the ghost "Fantome" drifts round the tower, waits in
-// the stairwell and from half-frame 2,600 floats up the stair just ahead
-// of the camera, turning as it goes.
+// TOUR.MDL: a round stone tower on a bare hill at night: masonry walls with
+// a door, windows with lit leaded panes and arrow slits, a slate cone roof, a
+// spiral stair inside round a newel post. The one camera circles the tower,
+// goes in by the door and climbs the stair; the ghost "Fantome" drifts round
+// the tower, waits in the stairwell and from half-frame 2,600 floats up the
+// stair just ahead of the camera, at its eye, turning as it goes.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -41,21 +41,85 @@ bool opening(int s, int row) {
     return windows.count({s, row}) > 0;
 }
 
+// Arrow slits: narrow openings through the wall, a few a floor, where there is
+// no window.
+bool arrowSlit(int s, int row) {
+    static const std::set<std::pair<int, int>> slits = {{7, 2},   {13, 1},  {19, 2}, {2, 6},
+                                                        {10, 6},  {16, 8},  {22, 8}, {7, 10},
+                                                        {13, 11}, {19, 12}, {1, 12}};
+    return slits.count({s, row}) > 0;
+}
+
+// A piece of segment s's wall between the fractions f0 < f1 of its width and
+// the heights y0 < y1, outside and inside, mapped as the whole cells are.
+void wallPiece(MeshBuilder& brick, int s, float f0, float f1, float y0, float y1) {
+    const float a0 = segmentAngle(s), a1 = segmentAngle(s + 1);
+    const float b0 = f0 <= 0 ? a0 : a0 + (a1 - a0) * f0, b1 = f1 >= 1 ? a1 : a0 + (a1 - a0) * f1;
+    const float mid = (a0 + a1) / 2;
+    const Vec3 out{std::cos(mid), 0, std::sin(mid)};
+    // Outside, u falls as the angle grows; inside it rises.
+    const float uo0 = (s + 1 - f1) * 0.5f, uo1 = (s + 1 - f0) * 0.5f;
+    const float ui0 = (s + f0) * 0.5f, ui1 = (s + f1) * 0.5f;
+    brick.quad(onCircle(b1, kOuter, y1), onCircle(b0, kOuter, y1), onCircle(b0, kOuter, y0),
+               onCircle(b1, kOuter, y0), out, uo0, 1 - y1 / 2, uo1, 1 - y0 / 2);
+    brick.quad(onCircle(b0, kInner, y1), onCircle(b1, kInner, y1), onCircle(b1, kInner, y0),
+               onCircle(b0, kInner, y0), -out, ui0, 1 - y1 / 2, ui1, 1 - y0 / 2);
+}
+
+// An arrow slit in the middle of a wall cell: the wall round it, and stone
+// reveals through the wall on its four sides.
+void buildSlit(MeshBuilder& brick, MeshBuilder& stone, int s, float y0, float y1) {
+    constexpr float kHalfWidth = 0.08f, kInset = 0.12f;  // of the cell's width; metres
+    const float fl = 0.5f - kHalfWidth, fr = 0.5f + kHalfWidth;
+    const float ys0 = y0 + kInset, ys1 = y1 - kInset;
+    wallPiece(brick, s, 0, fl, y0, y1);
+    wallPiece(brick, s, fr, 1, y0, y1);
+    wallPiece(brick, s, fl, fr, y0, ys0);
+    wallPiece(brick, s, fl, fr, ys1, y1);
+    const float a0 = segmentAngle(s), a1 = segmentAngle(s + 1);
+    const float bl = a0 + (a1 - a0) * fl, br = a0 + (a1 - a0) * fr;
+    auto reveal = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 toward) {
+        stone.quad(a, b, c, d, toward, 0, 0, 0.5f, 0.25f);
+    };
+    reveal(onCircle(bl, kOuter, ys1), onCircle(bl, kInner, ys1), onCircle(bl, kInner, ys0),
+           onCircle(bl, kOuter, ys0), {-std::sin(bl), 0, std::cos(bl)});
+    reveal(onCircle(br, kInner, ys1), onCircle(br, kOuter, ys1), onCircle(br, kOuter, ys0),
+           onCircle(br, kInner, ys0), {std::sin(br), 0, -std::cos(br)});
+    reveal(onCircle(bl, kOuter, ys1), onCircle(br, kOuter, ys1), onCircle(br, kInner, ys1),
+           onCircle(bl, kInner, ys1), {0, -1, 0});
+    reveal(onCircle(bl, kInner, ys0), onCircle(br, kInner, ys0), onCircle(br, kOuter, ys0),
+           onCircle(bl, kOuter, ys0), {0, 1, 0});
+}
+
+// Each window holds a leaded pane, lit from within, set midway in the wall and
+// seen from both sides.
+void buildPanes(MeshBuilder& glass) {
+    const float r = (kOuter + kInner) / 2;
+    for (int s = 0; s < kSegments; ++s)
+        for (int row = 2; row < kRows; ++row) {
+            if (!opening(s, row)) continue;
+            const float a0 = segmentAngle(s), a1 = segmentAngle(s + 1);
+            const float y0 = float(row), y1 = float(row + 1);
+            const float mid = (a0 + a1) / 2;
+            const Vec3 out{std::cos(mid), 0, std::sin(mid)};
+            glass.quad(onCircle(a1, r, y1), onCircle(a0, r, y1), onCircle(a0, r, y0),
+                       onCircle(a1, r, y0), out);
+            glass.quad(onCircle(a0, r, y1), onCircle(a1, r, y1), onCircle(a1, r, y0),
+                       onCircle(a0, r, y0), -out);
+        }
+}
+
 void buildTower(MeshBuilder& brick, MeshBuilder& stone, MeshBuilder& roof) {
     for (int s = 0; s < kSegments; ++s)
         for (int row = 0; row < kRows; ++row) {
             const float a0 = segmentAngle(s), a1 = segmentAngle(s + 1);
             const float y0 = float(row), y1 = float(row + 1);
-            const float mid = (a0 + a1) / 2;
-            const Vec3 out{std::cos(mid), 0, std::sin(mid)};
-            const float u0 = s * 0.5f, u1 = (s + 1) * 0.5f;
+            if (arrowSlit(s, row)) {
+                buildSlit(brick, stone, s, y0, y1);
+                continue;
+            }
             if (!opening(s, row)) {
-                brick.quad(onCircle(a1, kOuter, y1), onCircle(a0, kOuter, y1),
-                           onCircle(a0, kOuter, y0), onCircle(a1, kOuter, y0), out, u0, 1 - y1 / 2,
-                           u1, 1 - y0 / 2);
-                brick.quad(onCircle(a0, kInner, y1), onCircle(a1, kInner, y1),
-                           onCircle(a1, kInner, y0), onCircle(a0, kInner, y0), -out, u0, 1 - y1 / 2,
-                           u1, 1 - y0 / 2);
+                wallPiece(brick, s, 0, 1, y0, y1);
                 continue;
             }
             // Stone reveals round the opening where the wall goes on.
@@ -128,15 +192,15 @@ float profileAt(const std::vector<std::array<float, 2>>& table, float t) {
     return table.back()[1];
 }
 
-// The ghost, about its own origin with its front along +x: a shroud draped
-// from the shoulders to a ragged, trailing hem, a pointed hood with a deep
-// dark opening for the face, and two sleeves reaching forwards with bony
-// fingers. The hollows (inside the hem and the cuffs) are mapped on the
-// darkest band of the shroud's texture.
+// The ghost, about its own origin with its front along +x: a single-skin
+// shroud draped from the shoulders to a ragged, trailing hem, a pointed hood
+// with an open face, and two sleeves reaching forwards to ragged open cuffs.
+// Once it is drawn added up without the z-buffer every layer shows through,
+// so it has no lining, no inner cuffs and no fingers to pile up in the body.
 MeshBuilder ghost() {
     MeshBuilder m("Fantome", "Fantome");
     constexpr int kRound = 24;
-    const UvSpan shroud{0, 2, 0, 1.5f}, hollow{0.09f, 0.11f, 0.2f, 0.8f};
+    const UvSpan shroud{0, 2, 0, 1};
     auto angleOf = [](int s) { return 2 * kPi * s / kRound; };
 
     // The shroud: t runs from the hem (0) to the neck (1).
@@ -162,21 +226,11 @@ MeshBuilder ghost() {
         }
         return ring;
     };
-    std::vector<std::vector<Vec3>> body, lining;
+    std::vector<std::vector<Vec3>> body;
     const std::vector<float> rows = {0, 0.08f, 0.2f, 0.33f, 0.45f, 0.58f, 0.7f, 0.8f, 0.9f, 1};
     for (std::size_t i = 0; i < rows.size(); ++i)
         body.push_back(shroudRing(rows[i], int(i)));
     loft(m, body, Seen::Outside, shroud);
-    // Looking up under the hem: the inside of the shroud, closing high up.
-    for (std::size_t i = 0; i < 4; ++i) {
-        std::vector<Vec3> ring = body[i];
-        for (Vec3& p : ring)
-            p = Vec3{p.x * 0.95f, p.y + 0.01f, p.z * 0.95f};
-        lining.push_back(ring);
-    }
-    lining.push_back({Vec3{-0.02f, -0.05f, 0}});
-    loft(m, lining, Seen::Inside, hollow);
-
     // The hood: from a cowl over the shoulders to a point falling back.
     struct HoodRow {
         float y, r, x, brim;
@@ -212,6 +266,21 @@ MeshBuilder ghost() {
         return row >= 2 && row <= 4 && mid > std::cos(row == 4 ? 0.5f : 0.8f);
     };
     loft(m, outer, Seen::Outside, shroud, face);
+    // The face: a dark hollow set back in the opening, mapped on the dark
+    // hem edge of the texture (so, added up, it is a hole of shadow).
+    {
+        const Vec3 centre{0.2f, 0.67f, 0};
+        const uint32_t mid = m.vertex(centre, 0.1f, 0.99f);
+        std::vector<uint32_t> rim;
+        for (int s = 0; s <= 12; ++s) {
+            const float a = 2 * kPi * s / 12;
+            rim.push_back(m.vertex(centre + Vec3{-0.03f * std::fabs(std::sin(a)),
+                                                 0.17f * std::sin(a), 0.18f * std::cos(a)},
+                                   0.1f, 0.99f));
+        }
+        for (int s = 0; s < 12; ++s)
+            m.triangle(mid, rim[s], rim[s + 1], {1, 0, 0});
+    }
     // Sleeves reaching forwards and down, widening to ragged cuffs that hang
     // open.
     for (float side : {-1.0f, 1.0f}) {
@@ -235,22 +304,6 @@ MeshBuilder ghost() {
             sleeve.push_back(ring);
         }
         loft(m, sleeve, Seen::Outside, shroud);
-        std::vector<std::vector<Vec3>> cuff = {sleeve.back(), {path[2]}};
-        loft(m, cuff, Seen::Inside, hollow);
-        // Four long fingers out of the cuff, reaching and curling, and a thumb.
-        const Vec3 wrist = path.back(), ahead = normalize(wrist - path[3]);
-        const Vec3 across{0, 0, side}, down = normalize(cross(ahead, across)) * side;
-        for (int f = 0; f < 5; ++f) {
-            const bool thumb = f == 4;
-            const float spread = thumb ? -0.07f : (f - 1.5f) * 0.035f;
-            const float reach = thumb ? 0.08f : 0.12f - 0.015f * std::fabs(f - 1.5f);
-            const Vec3 knuckle =
-                wrist + ahead * 0.03f + across * spread + down * (thumb ? 0.04f : spread * 0.3f);
-            const Vec3 mid = knuckle + ahead * reach + across * (spread * 0.6f);
-            const Vec3 tip = mid + ahead * (0.6f * reach) + down * 0.05f + across * (spread * 0.3f);
-            tube(m, {knuckle - ahead * 0.06f, knuckle, mid, tip}, {0.016f, 0.015f, 0.011f, 0}, 4,
-                 Seen::Outside, {0, 0.2f, 0, 1});
-        }
     }
     return m;
 }
@@ -273,7 +326,7 @@ Vec3 cameraAt(float h) {
     const Vec3 atDoor = onCircle(kDoor, 4.6f, 1.5f);
     const Vec3 inside = onCircle(kDoor, 1.4f, 1.55f);
     const float ca = climbAngle(h);
-    const Vec3 climb = onCircle(ca, 1.55f, std::max(1.55f, stairHeight(ca) + 1.5f));
+    const Vec3 climb = onCircle(ca, 1.55f, std::max(1.55f, stairHeight(ca) + 2.0f));
     Vec3 p = lerp(outside, atDoor, smooth(1150, 1350, h));
     p = lerp(p, inside, smooth(1350, 1750, h));
     return lerp(p, climb, smooth(1750, 1950, h));
@@ -284,7 +337,8 @@ Vec3 ghostAt(float h) {
     const Vec3 waiting = Vec3{0.8f * std::sin(h * 0.004f), 6.5f + 0.4f * std::sin(h * 0.006f),
                               0.8f * std::cos(h * 0.005f)};
     const float ca = climbAngle(h) + 1.0f;
-    const Vec3 leading = onCircle(ca, 1.35f, stairHeight(ca) + 1.35f + 0.15f * std::sin(h * 0.01f));
+    // Floating just clear of its step, its hood at the climbing camera's eye.
+    const Vec3 leading = onCircle(ca, 1.35f, stairHeight(ca) + 1.0f + 0.1f * std::sin(h * 0.01f));
     Vec3 p = lerp(around, waiting, smooth(1300, 1700, h));
     return lerp(p, leading, smooth(2450, 2700, h));
 }
@@ -293,10 +347,10 @@ Vec3 targetAt(float h) {
     const Vec3 tower{0, cameraAt(h).y + 1.2f, 0};
     const Vec3 door = onCircle(kDoor, 0.0f, 1.5f);
     const float ca = climbAngle(h) + 0.9f;
-    const Vec3 upStair = onCircle(ca, 1.5f, stairHeight(ca) + 1.4f);
+    const Vec3 upStair = onCircle(ca, 1.5f, stairHeight(ca) + 1.9f);
     Vec3 t = lerp(tower, door, smooth(1150, 1350, h));
     t = lerp(t, upStair, smooth(1600, 1950, h));
-    return lerp(t, ghostAt(h) + Vec3{0, 0.2f, 0}, smooth(2600, 2750, h));
+    return lerp(t, ghostAt(h) + Vec3{0, 0.5f, 0}, smooth(2600, 2750, h));
 }
 
 }  // namespace
@@ -306,18 +360,20 @@ mdl::SceneFile buildTour() {
     s.frameCount = kFrames;
 
     MeshBuilder brick("Tour01", "Briques"), stone("Pierre01", "Pierre"), roof("Toit01", "Toit");
-    MeshBuilder ground("Colline01", "Terre");
+    MeshBuilder ground("Colline01", "Terre"), glass("Vitres01", "Vitrail");
     buildTower(brick, stone, roof);
+    buildPanes(glass);
     buildStair(stone);
     buildGround(ground);
-    for (const MeshBuilder* m : {&ground, &brick, &stone, &roof})
+    for (const MeshBuilder* m : {&ground, &brick, &stone, &roof, &glass})
         s.meshes.push_back(m->record());
     s.meshes.push_back(ghost().record({0, 0, 0}));
     s.materials = {mappedMaterial("Briques", kMaps, "TOUR_BRICK.JPG"),
                    mappedMaterial("Pierre", kMaps, "TOUR_STONE.JPG"),
                    mappedMaterial("Toit", kMaps, "TOUR_ROOF.JPG"),
                    mappedMaterial("Terre", "C:\\3DSMAX2.5\\MAPS\\", "TERRE.JPG"),
-                   mappedMaterial("Fantome", "C:\\3DSMAX2.5\\MAPS\\", "FANTOME.JPG")};
+                   mappedMaterial("Fantome", "C:\\3DSMAX2.5\\MAPS\\", "FANTOME.JPG"),
+                   mappedMaterial("Vitrail", "C:\\3DSMAX2.5\\MAPS\\", "VITRAIL.JPG")};
 
     const auto eyeKeys = sampleKeys([](float f) { return cameraAt(f * 2); }, 0, kFrames, 15);
     const auto lookKeys = sampleKeys([](float f) { return targetAt(f * 2); }, 0, kFrames, 15);

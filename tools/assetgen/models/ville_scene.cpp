@@ -161,8 +161,10 @@ void block(City& city, Random& rnd, int bx, int bz) {
         return;
     }
     // Three lots a side, the middle one a low courtyard building.
-    const float cx1 = x0 + rnd.range(1.1f, 1.6f), cx2 = x1 - rnd.range(1.1f, 1.6f);
-    const float cz1 = z0 + rnd.range(1.1f, 1.6f), cz2 = z1 - rnd.range(1.1f, 1.6f);
+    const float cx1 = x0 + rnd.range(1.1f, 1.6f);
+    const float cx2 = x1 - rnd.range(1.1f, 1.6f);
+    const float cz1 = z0 + rnd.range(1.1f, 1.6f);
+    const float cz2 = z1 - rnd.range(1.1f, 1.6f);
     const float xs[] = {x0, cx1, cx2, x1}, zs[] = {z0, cz1, cz2, z1};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {

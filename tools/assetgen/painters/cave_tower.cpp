@@ -1,5 +1,7 @@
 // CAV_ and TOUR textures.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tools/assetgen/painters/common.h"
 #include "tools/assetgen/painters/painters.h"
@@ -73,22 +75,37 @@ Image paintCaveTexture(const Entry& e) {
 Image paintTowerTexture(const Entry& e) {
     const int n = e.width;
     Image img(n, n);
-    if (e.index == 1) {  // brick
-        img.shade([](float u, float v) {
-            float shade = 0.0f;
-            const float b = stoneBlocks(u, v, 901, 8, 24, 0.12f, &shade);
-            return mix(hex(0x4A2218), hex(0x6A3422), shade) * (0.35f + 0.65f * b);
+    if (e.index == 1) {  // the tower's masonry
+        // Big rough-hewn courses (four blocks by six a tile, about 0.4 by
+        // 0.33 m on the wall) with deep joints, lit from the upper left so
+        // each block stands out, weathered lighter and darker block by block.
+        std::vector<float> height(std::size_t(n) * std::size_t(n));
+        std::vector<float> tone(height.size());
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float u = (float(x) + 0.5f) / float(n), v = (float(y) + 0.5f) / float(n);
+                float shade = 0.0f;
+                const std::size_t i = std::size_t(y) * std::size_t(n) + std::size_t(x);
+                height[i] = stoneBlocks(u, v, 901, 4, 6, 0.035f, &shade);
+                tone[i] = shade;
+            }
+        const Image relief = reliefFromHeight(height, n, n, 3.5f);
+        img.shade([&](float u, float v) {
+            const int x = std::min(n - 1, int(u * float(n))),
+                      y = std::min(n - 1, int(v * float(n)));
+            const std::size_t i = std::size_t(y) * std::size_t(n) + std::size_t(x);
+            const float grime = fbm(u * 6.0f, v * 6.0f, 905, 5, 6);
+            const float pit = fbm(u * 40.0f, v * 40.0f, 906, 3, 40);
+            const Rgb stone = mix(hex(0x6E5C4A), hex(0xC4B092), tone[i]) * (0.65f + 0.55f * grime) *
+                              (0.85f + 0.3f * pit);
+            const float joint = smoothstep(0.15f, 0.55f, height[i]);
+            return mix(hex(0x1E1814), stone * relief.at(x, y).r, joint);
         });
-    } else if (e.index == 2) {  // stone courses with an arrow slit
+    } else if (e.index == 2) {  // dressed stone courses (stair, newel, floor, reveals)
         img.shade([](float u, float v) {
             float shade = 0.0f;
             const float b = stoneBlocks(u, v, 902, 4, 8, 0.05f, &shade);
-            Rgb c = mix(hex(0x5A5650), hex(0x7A746A), shade) * (0.45f + 0.5f * b);
-            const float slit = std::max(std::fabs(u - 0.5f) - 0.02f, std::fabs(v - 0.5f) - 0.2f);
-            const float cross =
-                std::max(std::fabs(u - 0.5f) - 0.06f, std::fabs(v - 0.45f) - 0.015f);
-            if (std::min(slit, cross) < 0.0f) c = hex(0x050506);
-            return c;
+            return mix(hex(0x5A5650), hex(0x7A746A), shade) * (0.45f + 0.5f * b);
         });
     } else {  // roof of scale slates
         img.shade([](float u, float v) {

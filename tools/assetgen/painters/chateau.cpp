@@ -10,10 +10,25 @@ namespace assetgen {
 
 namespace {
 
-// The château is shown four times enlarged, a column a third of the picture
-// wide at a time, panned from the gate up to the spire: every stone is drawn
-// at texel scale, with crisp joints and a lit upper edge.
-constexpr int kCanvas = 512;
+// The château is shown enlarged about 3.2 times, a column a third of the
+// picture wide at a time, panned from the gate up to the spire. It is
+// designed on a square of 512 units and painted at two texels a unit, so
+// every stone keeps crisp joints and a lit upper edge when enlarged.
+constexpr int kDesign = 512;
+constexpr float kScale = 2.0f;
+constexpr int kCanvas = int(float(kDesign) * kScale);  // texels
+constexpr float kAa = 1.0f / kScale;                   // one texel, in units
+
+// The texel holding a design coordinate, and the coordinate of a texel's centre.
+int texel(float units) {
+    return int(std::floor(units * kScale));
+}
+float units(int texel) {
+    return (float(texel) + 0.5f) / kScale;
+}
+V2 atTexels(V2 units) {
+    return units * kScale;
+}
 
 // The moon lights from the upper right; the stone's own colours.
 struct StoneLook {
@@ -80,20 +95,21 @@ struct Round {
 // Paints a round tower: coursed stone on a cylinder, a corbelled parapet
 // ring, and a slate cone; writes the coverage it claims.
 void paintRoundTower(Image& c, Layer& cov, const Round& t, std::uint32_t seed) {
-    const int x0 = std::max(0, int(t.x - t.r * 1.3f) - 2),
-              x1 = std::min(kCanvas - 1, int(t.x + t.r * 1.3f) + 2);
-    const int y0 = std::max(0, int(t.roofTip) - 14), y1 = std::min(kCanvas - 1, int(t.bottom));
+    const int x0 = std::max(0, texel(t.x - t.r * 1.3f - 2.0f)),
+              x1 = std::min(kCanvas - 1, texel(t.x + t.r * 1.3f + 2.0f));
+    const int y0 = std::max(0, texel(t.roofTip - 14.0f)),
+              y1 = std::min(kCanvas - 1, texel(t.bottom));
     const float over = t.r * 1.14f, ring = 9.0f;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            const float px = units(x), py = units(y);
             float a = 0.0f;
             Rgb col;
             if (py >= t.top) {
                 // The wall, with its parapet ring standing out under the roof.
                 const float rr = py < t.top + ring ? t.r * 1.07f : t.r;
                 const float dx = (px - t.x) / rr;
-                a = cover((std::fabs(dx) - 1.0f) * rr, 1.0f) * cover(py - t.bottom, 1.0f);
+                a = cover((std::fabs(dx) - 1.0f) * rr, kAa) * cover(py - t.bottom, kAa);
                 if (a <= 0.0f) continue;
                 const float sx = std::clamp(dx, -0.999f, 0.999f);
                 const float th = std::asin(sx), nz = std::cos(th);
@@ -118,7 +134,7 @@ void paintRoundTower(Image& c, Layer& cov, const Round& t, std::uint32_t seed) {
                 if (f <= 0.0f) continue;
                 const float rr = over * f;
                 const float dx = (px - t.x) / std::max(rr, 0.5f);
-                a = cover((std::fabs(dx) - 1.0f) * rr, 1.0f);
+                a = cover((std::fabs(dx) - 1.0f) * rr, kAa);
                 if (a <= 0.0f) continue;
                 const float sx = std::clamp(dx, -0.999f, 0.999f);
                 const float th = std::asin(sx);
@@ -157,8 +173,9 @@ void paintRoundTower(Image& c, Layer& cov, const Round& t, std::uint32_t seed) {
         }
     // The finial: an iron spike with a ball.
     Layer fin(kCanvas, kCanvas);
-    fin.taper({t.x, t.roofTip + 2.0f}, {t.x, t.roofTip - 12.0f}, 1.3f, 0.5f);
-    fin.disc({t.x, t.roofTip - 4.0f}, 2.0f);
+    fin.taper(atTexels({t.x, t.roofTip + 2.0f}), atTexels({t.x, t.roofTip - 12.0f}), 1.3f * kScale,
+              0.5f * kScale);
+    fin.disc(atTexels({t.x, t.roofTip - 4.0f}), 2.0f * kScale);
     paintLayer(c, fin, hex(0x2A3040));
 }
 
@@ -166,13 +183,13 @@ void paintRoundTower(Image& c, Layer& cov, const Round& t, std::uint32_t seed) {
 // battlements along its top.
 void paintWall(Image& c, Layer& cov, float x0, float x1, float top, float bottom, float shadeK,
                std::uint32_t seed) {
-    for (int y = std::max(0, int(top) - 10); y < std::min(kCanvas, int(bottom) + 1); ++y)
-        for (int x = std::max(0, int(x0)); x < std::min(kCanvas, int(x1) + 1); ++x) {
-            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+    for (int y = std::max(0, texel(top - 10.0f)); y < std::min(kCanvas, texel(bottom + 1.0f)); ++y)
+        for (int x = std::max(0, texel(x0)); x < std::min(kCanvas, texel(x1 + 1.0f)); ++x) {
+            const float px = units(x), py = units(y);
             const float m = std::fmod(px - x0, 17.0f);
             const float crest = m < 10.0f ? top - 9.0f : top;
-            float a = cover(std::max(std::max(x0 - px, px - x1), std::max(crest - py, py - bottom)),
-                            1.0f);
+            float a =
+                cover(std::max(std::max(x0 - px, px - x1), std::max(crest - py, py - bottom)), kAa);
             if (a <= 0.0f) continue;
             float shade = 0.0f;
             const float k = ashlar(px, py - top + 9.0f, 15.0f, 7.0f, seed, 1.0f, &shade);
@@ -194,28 +211,34 @@ void paintWindow(Image& c, Image& glow, float x, float y, float w, float h, floa
     const float hw = w * 0.5f * squeeze;
     Layer win(kCanvas, kCanvas), frame(kCanvas, kCanvas);
     const float spring = y - h + hw / std::max(squeeze, 0.2f) * 0.9f;
-    win.stamp(x - hw - 2, y - h - 2, x + hw + 2, y + 2, [&](V2 p) {
-        V2 q{x + (p.x - x) / std::max(squeeze, 0.2f), p.y};
-        return sdGothicArch(q, x, spring, y, w * 0.5f) * squeeze;
-    });
-    frame.stamp(x - hw - 4, y - h - 4, x + hw + 4, y + 4, [&](V2 p) {
-        V2 q{x + (p.x - x) / std::max(squeeze, 0.2f), p.y};
-        return (sdGothicArch(q, x, spring, y, w * 0.5f) - 1.8f) * squeeze;
-    });
+    win.stamp((x - hw - 2) * kScale, (y - h - 2) * kScale, (x + hw + 2) * kScale, (y + 2) * kScale,
+              [&](V2 t) {
+                  const V2 p = t * (1.0f / kScale);
+                  V2 q{x + (p.x - x) / std::max(squeeze, 0.2f), p.y};
+                  return sdGothicArch(q, x, spring, y, w * 0.5f) * squeeze * kScale;
+              });
+    frame.stamp((x - hw - 4) * kScale, (y - h - 4) * kScale, (x + hw + 4) * kScale,
+                (y + 4) * kScale, [&](V2 t) {
+                    const V2 p = t * (1.0f / kScale);
+                    V2 q{x + (p.x - x) / std::max(squeeze, 0.2f), p.y};
+                    return (sdGothicArch(q, x, spring, y, w * 0.5f) - 1.8f) * squeeze * kScale;
+                });
     // The stone surround, then the glass.
-    for (int yy = std::max(0, int(y - h) - 4); yy < std::min(kCanvas, int(y) + 4); ++yy)
-        for (int xx = std::max(0, int(x - hw) - 4); xx < std::min(kCanvas, int(x + hw) + 5); ++xx) {
+    for (int yy = std::max(0, texel(y - h - 4.0f)); yy < std::min(kCanvas, texel(y + 4.0f)); ++yy)
+        for (int xx = std::max(0, texel(x - hw - 4.0f));
+             xx < std::min(kCanvas, texel(x + hw + 5.0f)); ++xx) {
+            const float ux = units(xx), uy = units(yy);
             const float f = frame.at(xx, yy) - win.at(xx, yy);
             if (f > 0.0f) c.at(xx, yy) = mix(c.at(xx, yy), hex(0x6A7288), f * 0.8f);
             const float a = win.at(xx, yy);
             if (a <= 0.0f) continue;
-            const float py = (float(yy) - (y - h)) / h;
+            const float py = (uy - (y - h)) / h;
             // Leaded panes: a mullion, a transom and small quarries.
-            const float mx = std::fabs(float(xx) + 0.5f - x);
+            const float mx = std::fabs(ux - x);
             const float lead = (mx < 0.8f || std::fabs(py - 0.45f) < 0.04f) ? 1.0f : 0.0f;
             const float diag =
-                std::fabs(std::fmod(float(xx + yy) * 0.5f, 3.0f) - 1.5f) < 0.25f ||
-                        std::fabs(std::fmod(float(xx - yy + 512) * 0.5f, 3.0f) - 1.5f) < 0.25f
+                std::fabs(std::fmod((ux + uy) * 0.5f, 3.0f) - 1.5f) < 0.25f ||
+                        std::fabs(std::fmod((ux - uy + 512.0f) * 0.5f, 3.0f) - 1.5f) < 0.25f
                     ? 0.35f
                     : 0.0f;
             const Rgb light = warmth > 0.0f
@@ -224,7 +247,7 @@ void paintWindow(Image& c, Image& glow, float x, float y, float w, float h, floa
             const Rgb col = light * (1.0f - std::max(lead, diag)) + hex(0x100C0A) * lead;
             c.at(xx, yy) = mix(c.at(xx, yy), col, a);
         }
-    if (warmth > 0.0f) addLayer(glow, win.blurred(5.0f), pal::kCandle, 0.9f * warmth);
+    if (warmth > 0.0f) addLayer(glow, win.blurred(5.0f * kScale), pal::kCandle, 0.9f * warmth);
 }
 
 }  // namespace
@@ -233,9 +256,10 @@ Image paintChateau(const Entry& e) {
     // A square canvas, as the quad is shown; the pan runs up the middle
     // third from the gate to the spire and the moon.
     Image c(kCanvas, kCanvas);
-    const float cx = float(kCanvas) * 0.5f;
-    paintNightSky(c, 131, 0.8f, 0.5f, 0.7f);
-    paintMoon(c, {cx + 48.0f, 58.0f}, 24.0f, 1.1f);
+    const float cx = float(kDesign) * 0.5f;
+    // Stars are candidates per small cell of texels: as many as at 512.
+    paintNightSky(c, 131, 0.8f, 0.5f / (kScale * kScale), 0.7f);
+    paintMoon(c, atTexels({cx + 48.0f, 58.0f}), 24.0f * kScale, 1.1f);
     Layer cov(kCanvas, kCanvas);
     Image glow(kCanvas, kCanvas);
 
@@ -263,7 +287,8 @@ Image paintChateau(const Entry& e) {
                 const float th =
                     (float(k) - float(perRow - 1) * 0.5f) * 0.75f + rng.range(-0.15f, 0.15f);
                 if (std::fabs(th) > 1.15f) continue;
-                const float lit = rng.uniform() < 0.8f ? rng.range(0.75f, 1.2f) : 0.0f;
+                const bool on = rng.uniform() < 0.8f;
+                const float lit = on ? rng.range(0.75f, 1.2f) : 0.0f;
                 paintWindow(c, glow, t.x + std::sin(th) * t.r, y, t.r * 0.24f, t.r * 0.42f,
                             std::cos(th), lit);
             }
@@ -281,32 +306,36 @@ Image paintChateau(const Entry& e) {
     // The gate: a pointed arch glowing through a portcullis.
     {
         Layer gate(kCanvas, kCanvas);
-        gate.stamp(cx - 22, 390, cx + 22, 442,
-                   [&](V2 p) { return sdGothicArch(p, cx, 410.0f, 442.0f, 18.0f); });
-        for (int y = 380; y < 444; ++y)
-            for (int x = int(cx) - 24; x < int(cx) + 24; ++x) {
+        gate.stamp((cx - 22) * kScale, 390 * kScale, (cx + 22) * kScale, 442 * kScale, [&](V2 t) {
+            return sdGothicArch(t * (1.0f / kScale), cx, 410.0f, 442.0f, 18.0f) * kScale;
+        });
+        for (int y = texel(380.0f); y < texel(444.0f); ++y)
+            for (int x = texel(cx - 24.0f); x < texel(cx + 24.0f); ++x) {
                 const float a = gate.at(x, y);
                 if (a <= 0.0f) continue;
-                const bool bar = (x % 6) == 0 || (y % 7) == 0;
-                const float depth = clamp01((float(y) - 392.0f) / 50.0f);
+                const int ux = int(units(x)), uy = int(units(y));
+                const bool bar = (ux % 6) == 0 || (uy % 7) == 0;
+                const float depth = clamp01((units(y) - 392.0f) / 50.0f);
                 const Rgb inside = mix(hex(0xE09040), hex(0x501C06), depth);
                 c.at(x, y) = mix(c.at(x, y), bar ? hex(0x0C0806) : inside, a);
             }
-        addLayer(glow, gate.blurred(9.0f), pal::kCandle, 0.45f);
+        addLayer(glow, gate.blurred(9.0f * kScale), pal::kCandle, 0.45f);
     }
 
     // The rock the château stands on, with a path up to the gate.
     Layer hill(kCanvas, kCanvas);
-    hill.stamp(0, 380, float(kCanvas), float(kCanvas), [&](V2 p) {
+    hill.stamp(0, 380 * kScale, float(kCanvas), float(kCanvas), [&](V2 t) {
+        const V2 p = t * (1.0f / kScale);
         const float ridge = 436.0f + 60.0f * std::pow(std::fabs(p.x - cx) / 256.0f, 1.8f) +
                             8.0f * (fbm(p.x * 0.04f, 0.0f, 161, 4) - 0.5f);
-        return ridge - p.y;
+        return (ridge - p.y) * kScale;
     });
     const Image rock = shadeInflated(
-        hill, 6.0f, 0.7f, -0.5f, 0.5f,
+        hill, 6.0f * kScale, 0.7f, -0.5f, 0.5f,
         [&](int x, int y) {
-            const float cr = ridged(float(x) * 0.05f, float(y) * 0.08f, 162, 4);
-            return hex(0x20242E) * (0.5f + 0.7f * fbm(float(x) * 0.08f, float(y) * 0.08f, 163, 4)) *
+            const float ux = units(x), uy = units(y);
+            const float cr = ridged(ux * 0.05f, uy * 0.08f, 162, 4);
+            return hex(0x20242E) * (0.5f + 0.7f * fbm(ux * 0.08f, uy * 0.08f, 163, 4)) *
                    (0.6f + 0.5f * cr);
         },
         hex(0x6A80B0) * 0.6f, Rgb(0.012f));
@@ -316,7 +345,8 @@ Image paintChateau(const Entry& e) {
             return V2{cx + 60.0f * std::sin(t * 5.0f) * t, 440.0f + t * 80.0f};
         };
         const float t0 = float(i) / 30.0f, t1 = float(i + 1) / 30.0f;
-        path.taper(at(t0), at(t1), 6.0f + 10.0f * t0, 6.0f + 10.0f * t1);
+        path.taper(atTexels(at(t0)), atTexels(at(t1)), (6.0f + 10.0f * t0) * kScale,
+                   (6.0f + 10.0f * t1) * kScale);
     }
     for (int y = 0; y < kCanvas; ++y)
         for (int x = 0; x < kCanvas; ++x) {
@@ -324,7 +354,7 @@ Image paintChateau(const Entry& e) {
             if (a <= 0.0f) continue;
             Rgb col = mix(rock.at(x, y), hex(0x3A3A40) * 0.8f, path.at(x, y) * 0.7f);
             // Lantern light from the gate on the path.
-            const float d = length(V2{float(x) - cx, float(y) - 445.0f});
+            const float d = length(V2{units(x) - cx, units(y) - 445.0f});
             col += pal::kCandle * (0.25f * std::exp(-d * d / 1200.0f));
             c.at(x, y) = mix(c.at(x, y), col, a);
         }
@@ -447,12 +477,17 @@ void paintGargoyleFigure(Image& c) {
     }
     r.curve({284.0f, 378.0f}, {344.0f, 398.0f}, {318.0f, 470.0f}, 12.0f, 2.5f, 50.0f, 70.0f, kStone,
             30, 3.0f);
-    // Weathered stone: pits and fine grain.
+    // Carved and weathered stone: chisel grooves in short slanting runs,
+    // pits and fine grain.
     r.detail([](int x, int y, int m) {
         if (m != kStone) return 0.0f;
-        const float pits =
-            smoothstep(0.62f, 0.75f, fbm(float(x) * 0.12f, float(y) * 0.12f, 145, 3));
-        return 1.2f * fbm(float(x) * 0.25f, float(y) * 0.25f, 146, 2) - 1.2f * pits;
+        const float fx = float(x), fy = float(y);
+        const float pits = smoothstep(0.62f, 0.75f, fbm(fx * 0.12f, fy * 0.12f, 145, 3));
+        const float turn = 2.5f * fbm(fx * 0.02f, fy * 0.02f, 147, 2);
+        const float along = fx * std::cos(turn) + fy * std::sin(turn);
+        const float groove = std::pow(0.5f + 0.5f * std::sin(along * 0.9f), 6.0f) *
+                             smoothstep(0.4f, 0.6f, fbm(fx * 0.06f, fy * 0.06f, 148, 2));
+        return 1.2f * fbm(fx * 0.25f, fy * 0.25f, 146, 2) - 1.2f * pits - 0.6f * groove;
     });
     const std::vector<float> ao = r.occlusion(12.0f, 24.0f);
     auto unit = [](float x, float y, float z) {
@@ -479,7 +514,13 @@ void paintGargoyleFigure(Image& c) {
             const float n = fbm(float(x) * 0.05f, float(y) * 0.05f, 142, 6);
             const float lichen =
                 smoothstep(0.6f, 0.8f, fbm(float(x) * 0.02f, float(y) * 0.02f, 143, 4));
-            Rgb albedo = mix(hex(0x6C6A6A), hex(0x5A6A48), lichen * 0.5f) * (0.7f + 0.5f * n);
+            // Pale limestone, darkened by rain streaks running down from
+            // every ledge of the carving, with patches of lichen.
+            const float streak =
+                smoothstep(0.45f, 0.75f, fbm(float(x) * 0.09f, float(y) * 0.012f, 149, 3));
+            const float grain = rand01(x, y, 150);
+            Rgb albedo = mix(hex(0x8C8880), hex(0x5E6A4A), lichen * 0.5f) * (0.7f + 0.45f * n) *
+                         (1.0f - 0.35f * streak) * (0.92f + 0.16f * grain);
             float shine = 0.12f;
             if (m == kHorn) {
                 albedo = hex(0x4A4644) * (0.75f + 0.25f * std::sin(t * 60.0f));
@@ -489,7 +530,7 @@ void paintGargoyleFigure(Image& c) {
                 shine = 0.4f;
             }
             const float spec = std::pow(lit(half), 24.0f) * shine;
-            const Rgb col = albedo * (Rgb(0.03f) + hex(0xA8BCE8) * (lit(key) * 0.95f * occ) +
+            const Rgb col = albedo * (Rgb(0.03f) + hex(0xA8BCE8) * (lit(key) * 1.15f * occ) +
                                       hex(0x705030) * (lit(under) * 0.2f * occ)) +
                             hex(0x9FB8F0) * (std::pow(lit(rim), 2.0f) * 0.4f) +
                             hex(0xD0DCFF) * (spec * occ);
@@ -515,19 +556,7 @@ Image paintGargoyle(const Entry& e) {
     const int w = c.width(), h = c.height();
     // Where the figure's own frame starts, and how wide it is.
     const int ox = 44, fw = 380;
-    paintNightSky(c, 141, 0.85f, 0.45f, 0.7f);
-    paintMoon(c, {float(ox) + 246.0f, 110.0f}, 46.0f, 1.2f);
-    // Far spires.
-    Layer far(w, h);
-    for (int i = 0; i < 8; ++i) {
-        const float x = 24.0f + float(i) * 58.0f, top = 300.0f + float((i * 37) % 70);
-        far.polygon({{x - 12.0f, 520.0f},
-                     {x - 12.0f, top + 30.0f},
-                     {x, top},
-                     {x + 12.0f, top + 30.0f},
-                     {x + 12.0f, 520.0f}});
-    }
-    paintLayer(c, far, hex(0x0E1424));
+    // The picture is added over the crypt: the figure stands on pure black.
     Image fig(fw, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < fw; ++x)
@@ -557,6 +586,10 @@ Image paintGargoyle(const Entry& e) {
             if (a > 0.0f) c.at(x, y) = mix(c.at(x, y), ledgeShade.at(x, y), a);
         }
     vignette(c, 0.5f, 8.0f / 9.0f);
+    // A soft falloff toward the two edges in view (left and top), and black
+    // at the two that lie past the screen's edges.
+    fadeToBlackOutside(c, 6.0f, 6.0f, 1e9f, 1e9f, 70.0f);
+    fadeToBlackOutside(c, -1e9f, -1e9f, float(w) - 12.0f, float(h) - 12.0f, 16.0f);
     return toStored(c, e);
 }
 

@@ -68,7 +68,8 @@ Image facade(const FacadeSpec& s, int size) {
     std::vector<float> lit(std::size_t(s.floors * s.columns));
     std::vector<float> curtain(lit.size());
     for (std::size_t i = 0; i < lit.size(); ++i) {
-        lit[i] = rng.uniform() < s.lit ? rng.range(0.6f, 1.2f) : 0.0f;
+        const bool on = rng.uniform() < s.lit;
+        lit[i] = on ? rng.range(0.6f, 1.2f) : 0.0f;
         curtain[i] = rng.uniform();
     }
     img.shade([&](float u, float v) {
@@ -342,8 +343,8 @@ Image paintCityTexture(const Entry& e) {
             img.shade([](float u, float v) { return wallColour(Wall::Plaster, u, v, 524) * 0.8f; });
             const Rgb paper[4] = {hex(0xB8A070), hex(0x8A2A22), hex(0x2A4A7A), hex(0xD0C8B0)};
             for (int p = 0; p < 5; ++p) {
-                const float x0 = rng.range(0.05f, 0.6f) * float(n),
-                            y0 = rng.range(0.2f, 0.6f) * float(n);
+                const float x0 = rng.range(0.05f, 0.6f) * float(n);
+                const float y0 = rng.range(0.2f, 0.6f) * float(n);
                 const float pw = rng.range(0.25f, 0.4f) * float(n), ph = pw * 1.4f;
                 const Rgb col = paper[p % 4];
                 const std::uint32_t seed = 530 + unsigned(p);

@@ -264,7 +264,8 @@ void branch(Layer& l, V2 from, float angle, float len, float r, Rng& rng, int de
     const int kids = 2 + (rng.uniform() < 0.3f ? 1 : 0);
     for (int k = 0; k < kids; ++k) {
         const float spread = rng.range(0.3f, 0.75f) * (k % 2 == 0 ? -1.0f : 1.0f);
-        branch(l, p, a + spread, len * rng.range(0.62f, 0.8f), r * 0.68f, rng, depth - 1);
+        const float shorter = rng.range(0.62f, 0.8f);  // drawn before the branch draws its own
+        branch(l, p, a + spread, len * shorter, r * 0.68f, rng, depth - 1);
     }
 }
 
@@ -272,7 +273,8 @@ void branch(Layer& l, V2 from, float angle, float len, float r, Rng& rng, int de
 
 void bareTree(Layer& l, V2 base, float height, float width, std::uint32_t seed, int depth) {
     Rng rng(seed);
-    branch(l, base, rng.range(-0.1f, 0.1f), height * 0.38f, width, rng, depth);
+    const float lean = rng.range(-0.1f, 0.1f);
+    branch(l, base, lean, height * 0.38f, width, rng, depth);
 }
 
 }  // namespace assetgen

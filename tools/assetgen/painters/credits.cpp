@@ -15,8 +15,10 @@ Image paintCreditsArt(const Entry& e) {
     const int w = c.width(), h = c.height();
     paintNightSky(c, 301, 1.0f, 0.3f, 0.5f);
     c.multiply(0.6f);
+    // The text is added over the artwork and crosses the moon: a dim moon
+    // (about 40 %) keeps the letters readable where they pass over it.
     const V2 moon{120.0f, 215.0f};
-    paintMoon(c, moon, 98.0f, 1.6f);
+    paintMoon(c, moon, 98.0f, 0.7f, pal::kMoon * 0.4f);
     Layer girl(w, h);
     // Profile facing right: brow, nose, lips, chin, a long neck; hair gathered
     // at the nape and falling down her back.
@@ -45,7 +47,10 @@ Image paintCreditsArt(const Entry& e) {
         for (int x = 0; x < w; ++x)
             c.at(x, y) *= 1.0f - 0.8f * smoothstep(0.42f, 0.62f, float(x) / float(w));
     addMist(c, 302, 0.75f, 0.35f, hex(0x2A3A60));
-    return toStored(c, e);
+    // Added to the screen, with its left and right edges in view.
+    Image img = toStored(c, e);
+    fadeEdgesToBlack(img, 10.0f, 30.0f);
+    return img;
 }
 
 Image paintCreditsText(const Entry& e) {
@@ -74,15 +79,18 @@ Image paintCreditsText(const Entry& e) {
         {"thanks for watching", FontId::SerifItalic, 15.0f},
         {"VARKO", FontId::SerifBold, 22.0f},
     };
+    // Sizes are given for a page 512 texels tall; the texels are square on
+    // screen, so the page is as tall as it is wide.
+    const float k = float(e.height) / 512.0f;
     const float pitch = float(e.height) / float(lines.size());
     const float cx = float(e.width) * 0.56f;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].text[0] == 0) continue;
-        const float baseline = pitch * (float(i) + 0.5f) + lines[i].size * 0.35f;
-        drawTextFit(l, lines[i].font, lines[i].size, lines[i].text, cx, baseline,
+        const float baseline = pitch * (float(i) + 0.5f) + lines[i].size * k * 0.35f;
+        drawTextFit(l, lines[i].font, lines[i].size * k, lines[i].text, cx, baseline,
                     float(e.width) * 0.42f, 0.5f);
     }
-    addLayer(c, l.blurred(2.5f), Rgb(0.45f));
+    addLayer(c, l.blurred(2.5f * k), Rgb(0.45f));
     addLayer(c, l, Rgb(1.0f));
     return c;
 }

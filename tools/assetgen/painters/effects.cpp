@@ -12,11 +12,31 @@ Image paintWhite(const Entry& e) {
 }
 
 Image paintIris(const Entry& e) {
+    // The title's opening iris. It is added as s + s * d, so where it is black
+    // the cave stays black and where it is lit the cave shows a little
+    // brighter: kept dim (about 0.18 open) so the cave is revealed at about its
+    // own brightness. Seven straight blades leave a heptagonal opening with a
+    // faint sheen along each blade's edge, so the roll of the quad reads.
     Image img(e.width, e.height);
     img.shade([](float u, float v) {
-        const float r = std::hypot(u - 0.5f, v - 0.5f);
-        return Rgb(1.0f - smoothstep(0.16f, 0.5f, r));
+        const float dx = u - 0.5f, dy = v - 0.5f;
+        const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+        constexpr int kBlades = 7;
+        const float sector = 2.0f * kPi / float(kBlades);
+        // Distance to the heptagon's edge along this direction, each edge
+        // turned a little so the blades overlap like a camera's.
+        const float local = std::fmod(a + 4.0f * kPi, sector) - sector * 0.5f;
+        const float apothem = 0.33f;
+        const float edge = r * std::cos(local - 0.12f) - apothem;
+        const float open = 1.0f - smoothstep(-0.06f, 0.015f, edge);
+        // Within the opening a soft centre, and a thin lit line along each blade edge.
+        const float centre = 0.78f + 0.22f * std::exp(-r * r * 14.0f);
+        const float sheen = std::exp(-std::pow((edge - 0.02f) * 45.0f, 2.0f)) *
+                            (0.5f + 0.5f * std::cos(local * 3.0f));
+        const float k = 0.18f * open * centre + 0.07f * sheen;
+        return Rgb(k);
     });
+    fadeEdgesToBlack(img, 12.0f, 24.0f);
     return img;
 }
 
@@ -33,6 +53,7 @@ Image paintBurst(const Entry& e) {
         const float ring = std::exp(-std::pow((r - 0.33f) * 22.0f, 2.0f)) * 0.25f;
         return Rgb(clamp01(core + ray * 0.9f + ring + 0.25f * std::exp(-r * 5.0f)));
     });
+    fadeEdgesToBlack(img, 12.0f, 24.0f);
     return img;
 }
 
@@ -59,11 +80,12 @@ Image paintLightStreak(const Entry& e) {
 
 namespace {
 
-// Ripples over stone, tiled: the stone blocks give the relief its large
-// shapes, rings from a few drops ride over them.
+// Water, tiled: a slow swell and crossing wave crests give the relief its
+// large shapes, rings from a few drops ride over them.
 float reliefHeight(int x, int y, int w, int h) {
     const float u = float(x) / float(w), v = float(y) / float(h);
-    const float stone = stoneBlocks(u, v, 31, 3, 6, 0.08f);
+    const float swell = fbm(u * 3.0f, v * 3.0f, 31, 4, 3);
+    const float crests = ridged(u * 5.0f + 0.4f * swell, v * 5.0f, 32, 3, 5);
     float ripple = 0.0f;
     const V2 drops[4] = {{0.3f, 0.3f}, {0.72f, 0.6f}, {0.15f, 0.8f}, {0.6f, 0.12f}};
     for (const V2& d : drops) {
@@ -75,7 +97,7 @@ float reliefHeight(int x, int y, int w, int h) {
         ripple += std::sin(r * 90.0f) * std::exp(-r * 6.0f);
     }
     const float n = fbm(u * 8.0f, v * 8.0f, 33, 4, 8);
-    return clamp01(0.15f + 0.45f * stone + 0.16f * ripple + 0.25f * n);
+    return clamp01(0.1f + 0.35f * swell + 0.25f * crests + 0.16f * ripple + 0.12f * n);
 }
 
 }  // namespace
@@ -197,21 +219,22 @@ Image paintLens(const Entry& e) {
                        Rgb(0.05f) * smoothstep(0.8f, 0.0f, r);
             });
             break;
-        case 2:  // a filled warm slot, soft edged
+        case 2:  // a round glow: a hot core fading to black well inside the edge
             img.shade([](float u, float v) {
-                const float d = sdRoundBox({u, v}, {0.5f, 0.5f}, {0.36f, 0.38f}, 0.16f);
-                const float body = 1.0f - smoothstep(-0.12f, 0.08f, d);
-                const float core =
-                    std::exp(-(std::pow(u - 0.5f, 2.0f) + std::pow(v - 0.5f, 2.0f)) * 14.0f);
-                return hex(0xFF9A3A) * body * 0.85f + hex(0xFFF0C0) * (core * body * 0.6f);
+                const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+                const float core = std::exp(-r * r * 40.0f);
+                const float halo = std::exp(-r * r * 6.5f) * 0.62f;
+                const float fade = 1.0f - smoothstep(0.45f, 0.78f, r);
+                return (hex(0xFFFFFF) * core + hex(0xFFF0DC) * halo) * fade;
             });
             break;
         case 3:  // bright disc with soft falloff
             img.shade([](float u, float v) {
                 const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
-                const float body = std::pow(clamp01(1.0f - r), 0.7f);
+                const float body =
+                    std::pow(clamp01(1.0f - r), 0.7f) * (1.0f - smoothstep(0.5f, 0.8f, r));
                 const float core = std::exp(-r * r * 8.0f);
-                return hex(0xFFC880) * body * 0.8f + hex(0xFFFFFF) * core * 0.7f;
+                return hex(0xFFC880) * body * 0.3f + hex(0xFFFFFF) * core * 0.7f;
             });
             break;
         case 4:  // hexagon
@@ -251,6 +274,8 @@ Image paintLens(const Entry& e) {
             });
             break;
     }
+    // Every flare is added to the screen: nothing may reach the quad's edge.
+    fadeEdgesToBlack(img, 10.0f, 16.0f);
     return img;
 }
 

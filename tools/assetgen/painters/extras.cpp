@@ -28,12 +28,18 @@ Image paintExtra(const Entry& e) {
     const int n = e.width;
     switch (e.index) {
         case 1:  // ghost's shroud
+            // Made to be added up: soft pale folds with dark creases between
+            // them, thinning to dark towards the hem (v = 1), so where layers
+            // overlap they glow instead of burning white.
             return tileable(n, [](float u, float v) {
                 const float folds =
                     0.5f + 0.5f * std::sin(u * 2.0f * kPi * 5.0f +
                                            3.0f * fbm(u * 3.0f, v * 2.0f, 1101, 4, 3));
                 const float n1 = fbm(u * 6.0f, v * 6.0f, 1102, 5, 6);
-                return mix(hex(0x50607A), hex(0xD8E4F4), 0.4f * folds + 0.4f * n1);
+                const float crease = std::pow(folds, 1.6f);
+                const float hem = smoothstep(1.0f, 0.55f, v);
+                const float k = (0.15f + 0.6f * crease + 0.25f * n1) * (0.25f + 0.75f * hem);
+                return mix(hex(0x0A0E18), hex(0xA8B8D8), k);
             });
         case 2: {  // night sky
             Image img(n, n);
@@ -45,15 +51,28 @@ Image paintExtra(const Entry& e) {
             paintMoon(img, {float(n) * 0.5f, float(n) * 0.5f}, float(n) * 0.49f, 0.0f);
             return img;
         }
-        case 4:  // stained-glass lancet, lit from behind
+        case 4:  // a leaded lancet window, lit warm from within
             return tileable(n, [](float u, float v) {
-                const Cell c = worley(u * 5.0f, v * 9.0f, 1104, 0, 0.8f);
-                const Rgb glass[5] = {hex(0xB01020), hex(0x1830B0), hex(0xD09018), hex(0x208040),
-                                      hex(0x702090)};
-                const float lead = smoothstep(0.05f, 0.0f, c.d2 - c.d1 - 0.03f);
-                Rgb g = glass[c.id % 5] * (0.7f + 0.5f * fbm(u * 20.0f, v * 20.0f, 1105, 3));
-                const float frame = std::fabs(u - 0.5f) > 0.45f ? 1.0f : 0.0f;
-                return mix(g, hex(0x0A0808), std::max(lead, frame));
+                // Diamond quarries between lead cames, a ruby and blue border,
+                // a dark iron frame; brightest where the candle stands behind.
+                const float du = (u - 0.5f) * 7.0f, dv = (v - 0.5f) * 5.0f;
+                const float a = du + dv, b = du - dv;
+                const float fa = a - std::floor(a), fb = b - std::floor(b);
+                const float came = std::min(std::min(fa, 1.0f - fa), std::min(fb, 1.0f - fb));
+                const int qa = int(std::floor(a)), qb = int(std::floor(b));
+                const float pane = rand01(qa, qb, 1104);
+                const float glow =
+                    std::exp(-((u - 0.5f) * (u - 0.5f) * 5.0f + (v - 0.62f) * (v - 0.62f) * 3.0f));
+                Rgb glass = mix(hex(0xE8A050), hex(0xFFD890), pane) * (0.35f + 0.75f * glow) *
+                            (0.85f + 0.3f * fbm(u * 18.0f, v * 18.0f, 1105, 3));
+                const float edge = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
+                if (edge < 0.1f)
+                    glass = ((int(v * 12.0f) & 1) ? hex(0xA01828) : hex(0x2038A0)) *
+                            (0.5f + 0.5f * glow);
+                const float lead = std::max(smoothstep(0.05f, 0.02f, came) * (edge >= 0.1f),
+                                            smoothstep(0.015f, 0.0f, std::fabs(edge - 0.1f)));
+                const float frame = smoothstep(0.035f, 0.02f, edge);
+                return mix(glass, hex(0x0A0806), std::max(lead, frame));
             });
         case 5: {  // wrought-iron railing against black
             Image img(n, n);

@@ -10,28 +10,65 @@ namespace assetgen {
 
 namespace {
 
-// Glyphs are drawn at four times their size and averaged down, which gives
-// the soft edges of an additive font.
+// Matrix symbols are drawn at four times their size and averaged down,
+// which gives the soft edges of an additive font.
 constexpr int kSuper = 4;
 
+// The captions show a glyph's square cell 4:3 on screen (38.4 x 28.8 pixels
+// at 640 x 480), so letters are painted at 75 % of their width: drawn three
+// times their size on an isotropic layer four cells wide for every three
+// tall, then averaged over 4 x 3 boxes into the 64 x 64 cell.
+constexpr int kRows = 3, kColumns = 4;
+constexpr float kCellAspect = float(kRows) / float(kColumns);  // painted width / shown width
+
+// Sizes in pixels of the 64-pixel cell: capitals about 0.68 of the cell, the
+// widest letter near 40/64 so tight captions do not collide. Descenders are
+// set shorter (as in a caption cut) so the tall capitals fit with them.
+constexpr float kEm = 66.0f;
+constexpr float kBaseline = 50.0f;
+constexpr float kDescenderScale = 0.62f;
+constexpr float kMaxInk = 40.0f / kCellAspect;
+// The bold cut, so stems stay 4 texels or more after the squeeze.
+constexpr FontId kLetterFont = FontId::SerifBold;
+
 Layer letterLayer(char c) {
-    const int s = 64 * kSuper;
-    Layer l(s, s);
-    std::string text(1, c);
-    float em = 50.0f * kSuper;
-    // Wide letters are set a little smaller so that the captions' tight
-    // spacing does not run them into their neighbours.
-    const float maxInk = 40.0f * kSuper;
-    TextMetrics m = measureText(FontId::Serif, em, text);
+    Layer l(64 * kColumns, 96 * kRows);
+    const std::string text(1, c);
+    float em = kEm * kRows;
+    // Wide letters are set a little smaller.
+    TextMetrics m = measureText(kLetterFont, em, text);
+    const float maxInk = kMaxInk * kRows;
     if (m.inkRight - m.inkLeft > maxInk) em *= maxInk / (m.inkRight - m.inkLeft);
-    m = measureText(FontId::Serif, em, text);
+    m = measureText(kLetterFont, em, text);
     const float inkCentre = 0.5f * (m.inkLeft + m.inkRight);
-    const float baseline = 43.5f * kSuper;
-    drawText(l, FontId::Serif, em, text, float(s) * 0.5f - inkCentre, baseline);
+    drawText(l, kLetterFont, em, text, float(l.width()) * 0.5f - inkCentre, kBaseline * kRows);
     return l;
 }
 
+// Coverage of one cell pixel: 4 columns of the layer by 3 rows, the rows
+// below the baseline drawn from a taller band of the layer.
+float cellCoverage(const Layer& big, int x, int y) {
+    constexpr int kSub = 6;  // row samples a pixel
+    float s = 0.0f;
+    for (int j = 0; j < kSub; ++j) {
+        float row = (float(y) + (float(j) + 0.5f) / float(kSub)) * float(kRows);
+        const float base = kBaseline * float(kRows);
+        if (row > base) row = base + (row - base) / kDescenderScale;
+        for (int i = 0; i < kColumns; ++i)
+            s += big.sample(float(x * kColumns + i) + 0.5f, row);
+    }
+    return s / float(kSub * kColumns);
+}
+
 }  // namespace
+
+FontId glyphFont() {
+    return kLetterFont;
+}
+
+float glyphWidthScale() {
+    return kCellAspect;
+}
 
 Image paintGlyph(const Entry& e) {
     Image img(64, 64);
@@ -40,20 +77,18 @@ Image paintGlyph(const Entry& e) {
     const Layer big = letterLayer(c);
     Image ink(64, 64);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            float s = 0.0f;
-            for (int j = 0; j < kSuper; ++j)
-                for (int i = 0; i < kSuper; ++i)
-                    s += big.at(x * kSuper + i, y * kSuper + j);
-            ink.at(x, y) = Rgb(s / float(kSuper * kSuper));
-        }
+        for (int x = 0; x < 64; ++x)
+            ink.at(x, y) = Rgb(cellCoverage(big, x, y));
     Image soft = ink;
     soft.blur(1.0f);
     Image halo = ink;
-    halo.blur(5.0f);
-    img.add(ink, 0.75f);
-    img.add(soft, 0.35f);
-    img.add(halo, 0.22f);
+    halo.blur(3.0f);
+    img.add(ink, 0.8f);
+    img.add(soft, 0.3f);
+    img.add(halo, 0.16f);
+    img.clamp();
+    // Drawn additively: the cell's edge adds nothing.
+    fadeEdgesToBlack(img, 0.0f, 2.0f);
     for (auto& p : img.pixels())
         if (p.r < 0.012f) p = Rgb();
     return img;
@@ -73,13 +108,19 @@ Image paintMatrixGlyph(const Entry& e) {
     l.taper(anchor(spineX, 0), anchor(spineX, 3), r, r);
     const int strokes = 2 + rng.below(3);
     for (int k = 0; k < strokes; ++k) {
-        const int x0 = rng.below(3), y0 = rng.below(4);
-        int x1 = rng.below(3), y1 = rng.below(4);
+        const int x0 = rng.below(3);
+        const int y0 = rng.below(4);
+        int x1 = rng.below(3);
+        int y1 = rng.below(4);
         if (x1 == x0 && y1 == y0) x1 = (x0 + 1) % 3;
         if (rng.below(2)) y1 = y0;  // many horizontal bars, as in printed code
         l.taper(anchor(x0, y0), anchor(x1, y1), r, r * 0.9f);
     }
-    if (e.index % 3 == 0) l.disc(anchor(rng.below(3), rng.below(4)), r * 1.6f);
+    if (e.index % 3 == 0) {
+        const int dotY = rng.below(4);  // one draw a statement: the order stays fixed
+        const int dotX = rng.below(3);
+        l.disc(anchor(dotX, dotY), r * 1.6f);
+    }
     Image img(64, 64);
     Image ink(64, 64);
     for (int y = 0; y < 64; ++y)

@@ -65,10 +65,13 @@ Image paintGroupLogo(const Entry& e) {
 
 Image paintIntroLogo(const Entry& e) {
     // The intro's square quad shows 4:3 on screen; it is drawn at most half
-    // bright over the turning background, so the core is white.
+    // bright over the turning background, so the core is white. The screen's
+    // centre falls at u 0.425, v 0.525 of the quad, where the pulsing disc's
+    // white core sits: the word is centred across the screen and set a
+    // little lower, off the core.
     Image c = makeCanvas(512, 4.0f / 3.0f);
     const int w = c.width(), h = c.height();
-    const float cx = float(w) * 0.5f;
+    const float cx = float(w) * 0.425f;
     EngraveStyle s;
     s.size = 160.0f;
     s.tracking = 8.0f;
@@ -76,12 +79,12 @@ Image paintIntroLogo(const Entry& e) {
     s.core = hex(0xFFFCF4);
     s.edge = hex(0x4A2208);
     s.edgeWidth = s.size * 0.035f;
-    const float baseline = float(h) * (300.0f / 512.0f);
+    const float baseline = float(h) * (380.0f / 512.0f);
     engravedText(c, "VARKO", cx, baseline, s);
     Layer sub(w, h);
-    drawText(sub, FontId::SerifItalic, 36.0f, "presents", cx, baseline + 70.0f, 0.5f, 2.0f);
+    drawText(sub, FontId::SerifItalic, 36.0f, "presents", cx, baseline + 62.0f, 0.5f, 2.0f);
     addLayer(c, sub, hex(0xFFE8C8));
-    ornamentRule(c, cx, float(h) * (150.0f / 512.0f), float(w) * (120.0f / 512.0f), hex(0xFFC880),
+    ornamentRule(c, cx, baseline - s.size * 0.82f, float(w) * (120.0f / 512.0f), hex(0xFFC880),
                  0.0f);
     return toStored(c, e);
 }

@@ -28,24 +28,36 @@ void listing(Layer& l, float x0, float y0, float x1, float y1, float size, std::
     }
 }
 
-// A wireframe machine: a turning torus of rings, drawn in perspective.
-void wireTorus(Layer& l, V2 c, float scale, float tilt, float spin) {
+// A wireframe machine: a turning torus of rings, drawn in perspective and
+// fitted inside the box x0..x1, y0..y1 (so it never runs off its panel).
+void wireTorus(Layer& l, V2 lo, V2 hi, float tilt, float spin) {
     const int rings = 18, seg = 28;
-    auto project = [&](float a, float b) {
+    auto view = [&](float a, float b) {
         const float R = 1.0f, r = 0.38f;
-        float x = (R + r * std::cos(b)) * std::cos(a), y = r * std::sin(b),
-              z = (R + r * std::cos(b)) * std::sin(a);
-        const float xs = x * std::cos(spin) - z * std::sin(spin),
-                    zs = x * std::sin(spin) + z * std::cos(spin);
-        const float yt = y * std::cos(tilt) - zs * std::sin(tilt),
-                    zt = y * std::sin(tilt) + zs * std::cos(tilt);
+        const float x = (R + r * std::cos(b)) * std::cos(a), y = r * std::sin(b);
+        const float z = (R + r * std::cos(b)) * std::sin(a);
+        const float xs = x * std::cos(spin) - z * std::sin(spin);
+        const float zs = x * std::sin(spin) + z * std::cos(spin);
+        const float yt = y * std::cos(tilt) - zs * std::sin(tilt);
+        const float zt = y * std::sin(tilt) + zs * std::cos(tilt);
         const float p = 3.0f / (3.0f + zt);
-        return c + V2{xs * p, yt * p} * scale;
+        return V2{xs * p, yt * p};
     };
+    V2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < seg; ++j) {
-            const float a = float(i) * 2.0f * kPi / float(rings),
-                        b = float(j) * 2.0f * kPi / float(seg);
+            const V2 q =
+                view(float(i) * 2.0f * kPi / float(rings), float(j) * 2.0f * kPi / float(seg));
+            min = {std::min(min.x, q.x), std::min(min.y, q.y)};
+            max = {std::max(max.x, q.x), std::max(max.y, q.y)};
+        }
+    const float scale = std::min((hi.x - lo.x) / (max.x - min.x), (hi.y - lo.y) / (max.y - min.y));
+    const V2 centre = (lo + hi) * 0.5f, mid = (min + max) * 0.5f;
+    auto project = [&](float a, float b) { return centre + (view(a, b) - mid) * scale; };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < seg; ++j) {
+            const float a = float(i) * 2.0f * kPi / float(rings);
+            const float b = float(j) * 2.0f * kPi / float(seg);
             const float b1 = float(j + 1) * 2.0f * kPi / float(seg);
             const float a1 = float(i + 1) * 2.0f * kPi / float(rings);
             l.taper(project(a, b), project(a, b1), 0.6f, 0.6f);
@@ -73,14 +85,19 @@ Image paintMatrixPanel(const Entry& e) {
     Layer text(w, h), lines(w, h);
     if (e.index == 1) {
         listing(text, 14.0f, 10.0f, float(w) * 0.55f, float(h) - 10.0f, 11.0f, 1001);
-        wireTorus(lines, {float(w) * 0.72f, float(h) * 0.32f}, 90.0f, 0.9f, 0.4f);
+        // The machine stands in the panel's right half, clear of its edges
+        // (the other panel meets this one's side).
+        wireTorus(lines, {float(w) * 0.58f, float(h) * 0.1f}, {float(w) * 0.92f, float(h) * 0.52f},
+                  0.9f, 0.4f);
         gear(lines, {float(w) * 0.78f, float(h) * 0.72f}, 48.0f, 14);
         gear(lines, {float(w) * 0.62f, float(h) * 0.82f}, 30.0f, 9);
     } else {
         // A circuit: traces with right-angle turns ending in pads.
         Rng rng(1002);
         for (int k = 0; k < 40; ++k) {
-            V2 p{rng.range(0.0f, float(w)), rng.range(0.0f, float(h) * 0.6f)};
+            const float px = rng.range(0.0f, float(w));
+            const float py = rng.range(0.0f, float(h) * 0.6f);
+            V2 p{px, py};
             for (int s = 0; s < 5; ++s) {
                 V2 q = p;
                 if (s % 2 == 0)

@@ -178,22 +178,41 @@ Image elevationDrawing() {
     addLayer(c, grid, hex(0x1A2A50), 0.5f);
     addLayer(c, l.blurred(3.0f), hex(0x4070D0), 0.7f);
     addLayer(c, l, hex(0xD8E6FF));
-    return c;
+    // The sheet drawn a little smaller in the middle of the layer, so the
+    // title block and the dimension lines stay clear of the black border.
+    const float k = 0.84f, mx = float(w) * 0.5f, my = float(h) * 0.5f;
+    Image framed(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float sx = mx + (float(x) + 0.5f - mx) / k, sy = my + (float(y) + 0.5f - my) / k;
+            if (sx >= 0.0f && sy >= 0.0f && sx < float(w) && sy < float(h))
+                framed.at(x, y) = c.sample(sx - 0.5f, sy - 0.5f);
+        }
+    return framed;
 }
 
 }  // namespace
 
 Image paintOverlayLayer(const Entry& e) {
+    Image img;
     switch (e.index) {
         case 1:
-            return toStored(moonLayer(), e);
+            img = toStored(moonLayer(), e);
+            break;
         case 2:
-            return toStored(faceLayer(), e);
+            img = toStored(faceLayer(), e);
+            break;
         case 3:
-            return toStored(titlePlate(), e);
+            img = toStored(titlePlate(), e);
+            break;
         default:
-            return toStored(elevationDrawing(), e);
+            img = toStored(elevationDrawing(), e);
+            break;
     }
+    // The layers are added over the street: black from 16 texels inside the
+    // border outwards, so no quad's outline shows.
+    fadeEdgesToBlack(img, 16.0f, 24.0f);
+    return img;
 }
 
 }  // namespace assetgen

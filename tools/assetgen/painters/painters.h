@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/assetgen/font.h"
 #include "tools/assetgen/image.h"
 #include "tools/assetgen/manifest.h"
 
@@ -8,6 +9,10 @@
 namespace assetgen {
 
 Image paintGlyph(const Entry& e);
+// The caption glyphs are cut from this font, painted at glyphWidthScale of
+// their width because the cells are shown 4:3.
+FontId glyphFont();
+float glyphWidthScale();
 Image paintMatrixGlyph(const Entry& e);
 Image paintMatrixPanel(const Entry& e);
 Image paintPicture(const Entry& e);

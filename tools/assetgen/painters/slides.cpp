@@ -91,8 +91,9 @@ Image moonOverRuins() {
                  P.sdf([&](V2 p) { return 452.0f + 6.0f * std::sin(p.x * 0.05f) - p.y; }));
     Rng rng(206);
     for (int i = 0; i < 10; ++i) {
-        const float x = rng.range(-70.0f, 454.0f), y = rng.range(440.0f, 470.0f),
-                    s = rng.range(8.0f, 16.0f);
+        const float x = rng.range(-70.0f, 454.0f);
+        const float y = rng.range(440.0f, 470.0f);
+        const float s = rng.range(8.0f, 16.0f);
         if (i % 3 == 0) {
             ground.taper(P(x, y), P(x, y - s * 2.4f), P[s * 0.25f], P[s * 0.25f]);
             ground.taper(P(x - s * 0.8f, y - s * 1.7f), P(x + s * 0.8f, y - s * 1.7f), P[s * 0.22f],
@@ -181,11 +182,12 @@ Image roseWindow() {
     const int w = c.width(), h = c.height();
     const V2 centre{float(w) * 0.5f, 238.0f};
     const float R = 140.0f;
-    // Dark stone wall around it.
+    // Dark dressed stone around it, faintly lit by the window.
     c.shade([&](float u, float v) {
         float s = 0.0f;
-        const float b = stoneBlocks(u * 2.0f, v * 2.0f, 231, 5, 14, 0.05f, &s);
-        return hex(0x16141A) * (0.5f + 0.5f * b + 0.3f * s);
+        const float b = stoneBlocks(u, v, 231, 4, 9, 0.03f, &s);
+        const float near = std::exp(-length(V2{u * float(w), v * float(h)} - centre) / 160.0f);
+        return hex(0x1C1820) * (0.35f + 0.5f * b + 0.25f * s) * (0.6f + 1.2f * near);
     });
     // The moulded stone ring that frames the window, lit from inside.
     for (int y = 0; y < h; ++y)
@@ -199,8 +201,11 @@ Image roseWindow() {
             const float n = 0.7f + 0.4f * fbm(p.x * 0.06f, p.y * 0.06f, 233, 3);
             c.at(x, y) = mix(c.at(x, y), hex(0x5A5060) * (n * (0.3f + 0.7f * roll) * 0.8f), cov);
         }
-    const Rgb glass[6] = {hex(0xC01828), hex(0x1838C0), hex(0xE0A020),
-                          hex(0x20A050), hex(0x8020A0), hex(0x2080D0)};
+    // Deep jewel glass, each pane cut into small pieces held by lead cames,
+    // with streaks and seeds in the glass, lit from behind: brightest at the
+    // centre, dimmer to the rim. The main tracery is stone.
+    const Rgb glass[6] = {hex(0x8C1A26), hex(0x22358C), hex(0xB88A34),
+                          hex(0x24684A), hex(0x5A2A78), hex(0x2A5C92)};
     Image lit(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -212,32 +217,46 @@ Image roseWindow() {
             const float sector = std::floor((a / (2.0f * kPi) + 0.5f) * petals);
             const float fa = (a / (2.0f * kPi) + 0.5f) * petals - sector;
             // Rings of panes: centre, petals, outer ring of roundels.
-            int ring = r < 0.22f ? 0 : r < 0.62f ? 1 : 2;
-            float lead = 0.0f;
-            lead = std::max(lead, smoothstep(0.03f, 0.0f, std::fabs(r - 0.22f)));
-            lead = std::max(lead, smoothstep(0.03f, 0.0f, std::fabs(r - 0.62f)));
-            lead = std::max(lead, smoothstep(0.05f, 0.0f, std::fabs(r - 1.0f)) * 1.0f);
+            const int ring = r < 0.22f ? 0 : r < 0.62f ? 1 : 2;
+            float stone = 0.0f;
+            stone = std::max(stone, smoothstep(0.035f, 0.015f, std::fabs(r - 0.22f)));
+            stone = std::max(stone, smoothstep(0.035f, 0.015f, std::fabs(r - 0.62f)));
+            stone = std::max(stone, smoothstep(0.05f, 0.02f, std::fabs(r - 1.0f)));
             if (ring > 0)
-                lead = std::max(lead, smoothstep(0.04f, 0.0f, std::min(fa, 1.0f - fa) * r * 1.2f));
+                stone =
+                    std::max(stone, smoothstep(0.045f, 0.02f, std::min(fa, 1.0f - fa) * r * 1.2f));
+            float lead = 0.0f;
+            bool inRoundel = false;
             if (ring == 1) {
                 // Trefoil curves inside each petal.
                 const float pr = std::fabs(fa - 0.5f) * 2.0f;
-                lead = std::max(lead, smoothstep(0.05f, 0.0f, std::fabs(pr - (r - 0.22f) * 1.6f)));
+                lead = std::max(lead, smoothstep(0.04f, 0.01f, std::fabs(pr - (r - 0.22f) * 1.6f)));
             }
             if (ring == 2) {
                 const V2 rc = centre + V2{std::cos((sector + 0.5f) / petals * 2.0f * kPi - kPi),
                                           std::sin((sector + 0.5f) / petals * 2.0f * kPi - kPi)} *
                                            (R * 0.81f);
                 lead =
-                    std::max(lead, smoothstep(3.0f, 0.0f, std::fabs(length(p - rc) - R * 0.14f)));
+                    std::max(lead, smoothstep(2.5f, 0.5f, std::fabs(length(p - rc) - R * 0.14f)));
+                inRoundel = length(p - rc) < R * 0.14f;
             }
-            const int idx = (int(sector) * 7 + ring * 3 + (r > 0.81f ? 1 : 0)) % 6;
-            Rgb g = glass[(idx + 6) % 6] * (0.45f + 0.7f * fbm(p.x * 0.08f, p.y * 0.08f, 232, 3)) *
-                    (1.0f - 0.35f * r);
-            if (ring == 0) g = hex(0xF0C040) * 1.1f;
+            // The pieces of each pane.
+            const Cell piece = worley(p.x * 0.075f, p.y * 0.075f, 234);
+            lead = std::max(lead, smoothstep(0.09f, 0.03f, piece.d2 - piece.d1));
+            // Each roundel one colour, the ground round it another.
+            const int idx = (int(sector) * 7 + ring * 3 + (inRoundel ? 2 : 0)) % 6;
+            const float tint = rand01(int(piece.id & 1023u), 7, 235);
+            const float streak = fbm(p.x * 0.02f, p.y * 0.25f, 232, 3);
+            const float seeds = smoothstep(0.82f, 0.9f, rand01(x / 3, y / 3, 236)) * 0.25f;
+            const float backlight = (1.2f - 0.55f * r) * (0.8f + 0.3f * streak);
+            Rgb g = glass[(idx + 6) % 6] * (0.7f + 0.6f * tint) * backlight + Rgb(seeds);
+            if (ring == 0) g = mix(hex(0xF0C040), hex(0xFFE8A0), tint) * 1.1f;
             const float cov = cover((r - 1.0f) * R, 1.5f);
-            const Rgb pane = g * (1.0f - lead) * 0.8f + hex(0x0A0808) * lead;
-            lit.at(x, y) = pane * cov;
+            const float sn = 0.7f + 0.4f * fbm(p.x * 0.06f, p.y * 0.06f, 237, 3);
+            const Rgb tracery = hex(0x4A4450) * (sn * (0.4f + 0.5f * (1.0f - r)));
+            Rgb pane = g * (1.0f - lead) + hex(0x060506) * lead;
+            pane = mix(pane, tracery, stone);
+            lit.at(x, y) = g * (1.0f - std::max(lead, stone)) * cov;
             c.at(x, y) = mix(c.at(x, y), pane, cov);
         }
     lit.blur(24.0f);
@@ -608,14 +627,16 @@ Image bellTower() {
     Layer roofs(w, h);
     Rng rng(293);
     for (int i = -4; i < 12; ++i) {
-        const float x = float(i) * 48.0f + rng.range(-10.0f, 10.0f),
-                    top = 420.0f + rng.range(0.0f, 40.0f);
+        const float x = float(i) * 48.0f + rng.range(-10.0f, 10.0f);
+        const float top = 420.0f + rng.range(0.0f, 40.0f);
         roofs.polygon({P(x - 36.0f, 720.0f), P(x - 36.0f, top + 20.0f), P(x, top),
                        P(x + 36.0f, top + 20.0f), P(x + 36.0f, 720.0f)});
     }
     paintLayer(c, roofs, hex(0x05060A));
     for (int i = 0; i < 10; ++i) {
-        const V2 at = P(rng.range(-150.0f, 490.0f), rng.range(460.0f, 520.0f));
+        const float y = rng.range(460.0f, 520.0f);  // one draw a statement
+        const float x = rng.range(-150.0f, 490.0f);
+        const V2 at = P(x, y);
         addGlow(c, at, 2.5f, pal::kSodium, 0.9f);
     }
     vignette(c, 0.4f);

@@ -1,0 +1,14 @@
+// The demo window's keys from the window system's key events.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "d3d/window.h"
+
+namespace qm {
+
+// The window event for a key going down; false for the repeats of a held
+// key, which are not passed on.
+bool translateKeyDown(const SDL_KeyboardEvent& key, WindowEvent& out);
+
+}  // namespace qm

@@ -1,0 +1,144 @@
+// The program in a web page. The page loads the data package, shows the
+// set-up form and, on Start, runs main with the form's choices as command
+// line options. main builds the application (the loading screen shows, and
+// the first pass of the loop loads the rest) and hands the loop to the
+// browser: one pass per animation frame.
+//
+// With --capture the page runs the demo on the virtual clock as a native
+// capture does, drawing as many frames per animation frame as fit in a short
+// slice of time (one per animation frame when the page sets Module.qmPaced,
+// for timing), and stops once the next frame would pass --to: the canvas
+// then holds the frame of that time. Nothing is written to files.
+//
+// The page hears about every frame (Module.qmFrame: the scene's key and the
+// demo time), the held capture (Module.qmCaptured) and the end
+// (Module.qmEnded: the exit code).
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "base/fatal.h"
+#include "driver/clock.h"
+#include "driver/demo.h"
+#include "os/window_system.h"
+#include "scenes/scene_table.h"
+#include "shell/base_app.h"
+#include "shell/command_line.h"
+
+namespace {
+
+// How long one animation frame may draw capture frames, in milliseconds.
+constexpr double kCaptureSliceMs = 40;
+
+struct PageRun {
+    std::unique_ptr<qm::BaseApp> app;
+    bool capture = false;
+    bool paced = false;
+    double captureTo = 0;
+};
+
+PageRun run;
+
+void reportError(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    qm::showMessageBox("Error", text);
+}
+
+void end(int code) {
+    emscripten_cancel_main_loop();
+    run.app.reset();
+    EM_ASM(
+        {
+            if (Module['qmEnded']) Module['qmEnded']($0);
+        },
+        code);
+}
+
+void announceFrame() {
+    const qm::BaseApp& app = *run.app;
+    if (!app.demo) return;
+    const double seconds =
+        app.virtualClock ? app.virtualClock->seconds() - 1.0 / app.options.fps : app.demo->demoTime;
+    EM_ASM(
+        {
+            if (Module['qmFrame']) Module['qmFrame']($0, $1);
+        },
+        app.demo->currentKey, seconds);
+}
+
+// One pass; false when the loop is over (quit, or the capture is held).
+bool pass() {
+    qm::BaseApp& app = *run.app;
+    if (run.capture && app.virtualClock->seconds() > run.captureTo + 1e-9) {
+        emscripten_cancel_main_loop();
+        EM_ASM(
+            {
+                if (Module['qmCaptured']) Module['qmCaptured']($0);
+            },
+            app.virtualClock->seconds() - 1.0 / app.options.fps);
+        return false;
+    }
+    if (!app.runPass()) {
+        end(0);
+        return false;
+    }
+    announceFrame();
+    return true;
+}
+
+void animationFrame() {
+    try {
+        if (!run.capture || run.paced) {
+            pass();
+            return;
+        }
+        const double start = emscripten_get_now();
+        while (pass() && emscripten_get_now() - start < kCaptureSliceMs) {
+        }
+    } catch (const qm::FatalError& e) {
+        reportError(std::string("Error : ") + e.what() + ".");
+        end(1);
+    } catch (const std::exception& e) {
+        reportError(std::string("Unhandled exception.\n") + e.what());
+        end(1);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qm::AppOptions options;
+    switch (qm::parseCommandLine(argc, argv, options, stdout, stderr)) {
+        case qm::ParseOutcome::Done:
+            return 0;
+        case qm::ParseOutcome::Error:
+            return 2;
+        case qm::ParseOutcome::Run:
+            break;
+    }
+    if (!options.videoFile.empty() || options.bench || options.listData) {
+        reportError(
+            "The page plays and captures the demo; video, bench and the data list are "
+            "the native program's.");
+        return 2;
+    }
+    run.capture = !options.captureDir.empty();
+    run.captureTo = options.to;
+    run.paced = EM_ASM_INT({ return Module['qmPaced'] ? 1 : 0; }) != 0;
+    try {
+        run.app = std::make_unique<qm::BaseApp>(
+            options, qm::sceneTable(),
+            run.capture ? qm::BaseApp::Start::Whole : qm::BaseApp::Start::LoadingScreenFirst);
+    } catch (const qm::FatalError& e) {
+        reportError(std::string("Error : ") + e.what() + ".");
+        return 1;
+    } catch (const std::exception& e) {
+        reportError(std::string("Unhandled exception.\n") + e.what());
+        return 1;
+    }
+    emscripten_set_main_loop(animationFrame, 0, false);
+    return 0;
+}
