@@ -14,4 +14,9 @@ void fatal(const char* format, ...) {
     throw FatalError(buffer);
 }
 
+std::string fatalReport(const std::string& message) {
+    const bool ended = !message.empty() && message.back() == '.';
+    return "Error : " + message + (ended ? "\n" : ".\n");
+}
+
 }  // namespace qm

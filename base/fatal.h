@@ -15,4 +15,8 @@ class FatalError : public std::runtime_error {
 
 [[noreturn]] void fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// What the entry point shows for a fatal error: "Error : " + the message +
+// ".\n", the period left out when the message already ends in one.
+std::string fatalReport(const std::string& message);
+
 }  // namespace qm

@@ -13,6 +13,11 @@ function(qm_add_subsystem name)
   target_compile_options(qm_${name} PRIVATE ${QM_WARNINGS})
   target_include_directories(qm_${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(qm_${name} PUBLIC ${ARG_DEPS})
+  if(QM_FUZZ)
+    target_compile_options(
+      qm_${name} PRIVATE -fsanitize=fuzzer-no-link
+                         -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage_ignore.txt)
+  endif()
   if(EXISTS ${CMAKE_SOURCE_DIR}/${name}/extra.cmake)
     include(${CMAKE_SOURCE_DIR}/${name}/extra.cmake)
   endif()

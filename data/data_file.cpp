@@ -1,6 +1,7 @@
 #include "data/data_file.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "data/disk_search.h"
 #include "data/embedded_store.h"
@@ -55,6 +56,16 @@ void DataFile::Seek(int32_t offset, int origin) {
         return;
     }
     if (file) std::fseek(file, offset, origin);
+}
+
+uint32_t DataFile::Remaining() {
+    if (fromResource) return size - position;
+    if (!file) return 0;
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
+    const long end = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    return end > here ? uint32_t(std::min<long>(end - here, UINT32_MAX)) : 0;
 }
 
 void DataFile::Close() {

@@ -20,6 +20,8 @@ class DataFile {
     uint32_t Read(void* destination, uint32_t count);
     void Seek(int32_t offset, int origin);  // origin SEEK_SET, SEEK_CUR or SEEK_END
     void Close();
+    // Bytes between the read position and the end of the file (0 when closed).
+    uint32_t Remaining();
     const std::string& GetName() const { return name; }
 
   private:

@@ -20,8 +20,8 @@ GfxImage LoadGFX(const char* path, uint32_t redMask) {
     if (extension == "TGA" || extension == "tga") {
         ReadTGASize(fileName, image.width, image.height);
         if (image.width > kMaxImageSize || image.height > kMaxImageSize)
-            fatal("LoadTGA : Max Size %d*%d (is %dx%d)", kMaxImageSize, kMaxImageSize, image.width,
-                  image.height);
+            fatal("LoadTGA : Max Size %d*%d (is %dx%d) for file [%s]", kMaxImageSize, kMaxImageSize,
+                  image.width, image.height, fileName);
         image.pixels = std::make_unique<uint8_t[]>(size_t(image.width) * image.height * 2);
         LoadTGA(fileName, image.pixels.get(), image.width, image.height, redMask);
         return image;
@@ -29,8 +29,8 @@ GfxImage LoadGFX(const char* path, uint32_t redMask) {
     if (extension == "JPG" || extension == "jpg") {
         ReadJPGSize(fileName, image.width, image.height);
         if (image.width > kMaxImageSize || image.height > kMaxImageSize)
-            fatal("LoadJPG : Max Size %d*%d (is %dx%d)", kMaxImageSize, kMaxImageSize, image.width,
-                  image.height);
+            fatal("LoadJPG : Max Size %d*%d (is %dx%d) for file [%s]", kMaxImageSize, kMaxImageSize,
+                  image.width, image.height, fileName);
         const size_t count = size_t(image.width) * image.height;
         image.pixels = std::make_unique<uint8_t[]>(count * 3);
         LoadJPG(fileName, image.pixels.get(), image.width, image.height);

@@ -63,13 +63,14 @@ void Texture::createSurface(RenderDevice& device) {
         fatal("LoadTexture : Unable to Load texture\n[%s]", ddErrorText(result));
 }
 
-uint8_t* Texture::lockPixels() {
+uint8_t* Texture::lockPixels(const char* path) {
     std::memset(&surfaceDesc, 0, sizeof surfaceDesc);
     surfaceDesc.dwSize = 124;
     if (const HRESULT result = surface->Lock(surfaceDesc, DDLOCK_WAIT); result != DD_OK)
         fatal("LoadTexture : Unable to lock texture\n[%s]", ddErrorText(result));
     if (!surfaceDesc.lpSurface) {
         surface->Unlock();
+        if (path) fatal("LoadTexture : Unable to lock texture for file [%s]", path);
         fatal("LoadTexture : Unable to lock texture");
     }
     return static_cast<uint8_t*>(surfaceDesc.lpSurface);
@@ -100,7 +101,7 @@ std::unique_ptr<Texture> LoadTexture(RenderDevice& device, const char* path, COL
     t->width = image.width;
     t->height = image.height;
     t->createSurface(device);
-    copyRows(t->lockPixels(), t->surfaceDesc.lPitch, image.pixels.get(), t->width, t->height,
+    copyRows(t->lockPixels(path), t->surfaceDesc.lPitch, image.pixels.get(), t->width, t->height,
              false);
     t->surface->Unlock();
 

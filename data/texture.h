@@ -35,7 +35,8 @@ class Texture {
     // its texture interface loaded; then the locked pixels (rows width * 2
     // bytes apart), to be unlocked by the caller.
     void createSurface(RenderDevice& device);
-    uint8_t* lockPixels();
+    // `path` names the image in the message when the lock gives no pixels.
+    uint8_t* lockPixels(const char* path = nullptr);
 };
 
 // Builds a texture from a JPEG or TGA image (directories in the path are

@@ -1,5 +1,6 @@
 #include "data/tga_reader.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/fatal.h"
@@ -9,6 +10,9 @@
 namespace qm {
 
 namespace {
+
+// The image type byte of the one kind of TGA the decoder reads.
+constexpr uint8_t kRunLengthTrueColour = 10;
 
 // Two bytes, little-endian; bytes the file does not have read as 0.
 uint16_t readWord(DataFile& file) {
@@ -32,6 +36,7 @@ class BottomUpWriter {
           left(size_t(width) * height) {}
 
     bool full() const { return left == 0; }
+    size_t missing() const { return left; }
     void put(uint16_t pixel) {
         if (full()) return;  // the rest of a packet past the last pixel
         const size_t at = size_t(row) * width + column;
@@ -67,6 +72,11 @@ void LoadTGA(const char* name, uint8_t* destination, uint16_t width, uint16_t he
              uint32_t redMask) {
     DataFile file;
     openOrFail(file, name);
+    // The image type is not needed to decode; it only tells whether the
+    // packets that follow are what the decoder takes them for.
+    file.Seek(2, SEEK_SET);
+    uint8_t imageType = kRunLengthTrueColour;
+    file.Read(&imageType, 1);
     file.Seek(12, SEEK_SET);
     const uint16_t fileWidth = readWord(file);
     const uint16_t fileHeight = readWord(file);
@@ -88,6 +98,12 @@ void LoadTGA(const char* name, uint8_t* destination, uint16_t width, uint16_t he
         file.Close();
         fatal("Unsupported TGA Sub-Type for file [%s] (type is %d)", name, type);
     }
+
+    if (imageType != kRunLengthTrueColour)
+        std::fprintf(stderr,
+                     "LoadTGA : [%s] is of image type %d, not run-length true colour (%d); it is "
+                     "read as run-length packets\n",
+                     name, imageType, kRunLengthTrueColour);
 
     // The block was sized from the header read earlier; a file that has
     // changed since cannot write past it.
@@ -111,6 +127,9 @@ void LoadTGA(const char* name, uint8_t* destination, uint16_t width, uint16_t he
         }
     }
     file.Close();
+    if (!out.full())
+        std::fprintf(stderr, "LoadTGA : [%s] ends %zu of its %zu pixels early; they are black\n",
+                     name, out.missing(), size_t(fileWidth) * fileHeight);
 }
 
 }  // namespace qm

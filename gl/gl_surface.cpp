@@ -77,12 +77,12 @@ HRESULT GlSurface::GetDC() {
 
 COLORREF GlSurface::GetPixel(int x, int y) {
     if (x < 0 || y < 0 || uint32_t(x) >= w || uint32_t(y) >= h) return CLR_INVALID;
-    return rgb565ToColorref(memory[size_t(y) * w + x]);
+    return rgb565ToColorref(memory[size_t(y) * w + size_t(x)]);
 }
 
 COLORREF GlSurface::SetPixel(int x, int y, COLORREF colour) {
     if (x < 0 || y < 0 || uint32_t(x) >= w || uint32_t(y) >= h) return CLR_INVALID;
-    uint16_t& p = memory[size_t(y) * w + x];
+    uint16_t& p = memory[size_t(y) * w + size_t(x)];
     p = colorrefTo565(colour);
     dcDirty = true;
     return rgb565ToColorref(p);

@@ -160,7 +160,7 @@ void Mp3Kit::send(Command command) {
 }
 
 uint64_t Mp3Kit::framesQueued() const {
-    return queuedFrames;
+    return queuedFrames.load(std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------- device output
@@ -250,7 +250,7 @@ void Mp3Kit::pump() {
                     reinterpret_cast<unsigned char*>(chunk.data()), chunk.size() * 2, &done);
     if (done) {
         SDL_QueueAudio(audioDevice, chunk.data(), uint32_t(done));
-        queuedFrames += done / (2 * kChannels);
+        queuedFrames.fetch_add(done / (2 * kChannels), std::memory_order_relaxed);
     }
     if (err == MPG123_DONE) {
         // Still playing, at the end: the loop's seek back to the start

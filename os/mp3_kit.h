@@ -10,6 +10,7 @@
 // would have played is written to a WAV file at the end.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -112,7 +113,8 @@ class Mp3Kit {
     uint32_t audioDevice = 0;
     long rate = 44100;
     std::vector<int16_t> chunk;
-    uint64_t queuedFrames = 0;
+    // Written by the decoder thread, read by framesQueued on any thread.
+    std::atomic<uint64_t> queuedFrames{0};
 
     // Offline state.
     std::function<double()> offlineClock;

@@ -183,9 +183,44 @@ Track BakeRotation(const std::vector<TrackRecord>& keys, uint32_t frameCount) {
     return track;
 }
 
-void BakeAnimations(Scene& scene) {
-    if (scene.frameCount == 0) fatal("Set the number of frames before generating positions.");
+namespace {
+
+// How many tracks the three passes bake, counting a track baked again for a
+// second animation of the same name each time.
+uint64_t tracksToBake(const Scene& scene) {
+    uint64_t tracks = 0;
+    for (const Animation& animation : scene.animations) {
+        if (!animation.positionKeys.empty()) {
+            const uint64_t perCamera =
+                1 + (animation.rollKeys.size() > 1) + (animation.fieldOfViewKeys.size() > 1);
+            for (const Camera& camera : scene.cameras)
+                if (belongsToCamera(animation.name, camera.name)) tracks += perCamera;
+        }
+        const uint64_t perMesh =
+            (animation.positionKeys.size() > 1) + (animation.rotationKeys.size() > 1);
+        const uint64_t perLight = animation.positionKeys.size() > 1;
+        if (perMesh == 0) continue;
+        for (const MeshObject& mesh : scene.meshes)
+            if (animation.name == mesh.name) tracks += perMesh;
+        for (const Light& light : scene.lights)
+            if (animation.name == light.name) tracks += perLight;
+    }
+    return tracks;
+}
+
+}  // namespace
+
+void BakeAnimations(Scene& scene, const char* fileName) {
+    if (scene.frameCount == 0)
+        fatal("Set the number of frames before generating positions for file [%s].", fileName);
     const uint32_t frames = scene.frameCount;
+    const uint64_t records = tracksToBake(scene) * frames;
+    if (records > kMaxBakedRecords)
+        fatal(
+            "File [%s] : its tracks need %llu records of %zu bytes, past the %llu a scene may "
+            "hold.",
+            fileName, static_cast<unsigned long long>(records), sizeof(TrackRecord),
+            static_cast<unsigned long long>(kMaxBakedRecords));
 
     for (const Animation& animation : scene.animations) {
         if (animation.positionKeys.empty()) continue;

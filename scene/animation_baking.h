@@ -33,8 +33,13 @@ Track BakeRotation(const std::vector<TrackRecord>& keys, uint32_t frameCount);
 // its second, s the linear fraction.
 float EaseFraction(float s, float a, float b);
 
+// Records all baked tracks of one scene may hold together: 256 MB of them.
+// The longest shipped scene (3,300 frames) holds 5.9 MB.
+constexpr uint64_t kMaxBakedRecords = (uint64_t(256) << 20) / sizeof(TrackRecord);
+
 // The three passes over the animations: cameras, meshes, lights. Throws a
-// message text when the scene has no frames.
-void BakeAnimations(Scene& scene);
+// message text naming the file when the scene has no frames, or when its
+// tracks would hold more than kMaxBakedRecords records.
+void BakeAnimations(Scene& scene, const char* fileName);
 
 }  // namespace qm

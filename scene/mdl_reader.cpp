@@ -17,6 +17,11 @@ namespace {
 // cannot back costs no more memory than the file holds.
 constexpr uint32_t kReserveLimit = 4096;
 
+// The longest shipped scene lasts 3,300 frames; ten times that is room for
+// any scene made for the program, and every baked track holds two records a
+// frame.
+constexpr uint32_t kMaxSceneFrames = 33000;
+
 class MdlReader {
   public:
     MdlReader(DataFile& f, Scene& s) : file(f), scene(s) {}
@@ -34,7 +39,11 @@ class MdlReader {
         const uint32_t meshCount = u32();
         const uint32_t materialCount = u32();
         const uint32_t animationCount = u32();
-        scene.frameCount = u32() * 2u;
+        const uint32_t frames = u32();
+        if (frames > kMaxSceneFrames)
+            fatal("File [%s] : its frame count %u is past the %u frames a scene may last.", name(),
+                  frames, kMaxSceneFrames);
+        scene.frameCount = frames * 2u;
         const uint32_t cameraCount = u32();
         const uint32_t lightCount = u32();
 
@@ -59,9 +68,11 @@ class MdlReader {
     const char* name() const { return file.GetName().c_str(); }
 
     void bytes(void* out, uint32_t count) {
-        if (file.Read(out, count) != count)
-            fatal("File [%s] ends before its %s do: it is shorter than its counts announce.",
-                  name(), section);
+        if (file.Read(out, count) != count) endsEarly();
+    }
+    [[noreturn]] void endsEarly() const {
+        fatal("File [%s] ends before its %s do: it is shorter than its counts announce.", name(),
+              section);
     }
     uint8_t u8() {
         uint8_t v;
@@ -126,6 +137,11 @@ class MdlReader {
         mesh->materialName = text();
         const uint16_t vertexCount = u16();
         const uint16_t faceCount = u16();
+        // Positions, texture coordinates, faces and the pivot: a file that
+        // cannot hold them is refused before they are made room for.
+        const uint64_t recordBytes =
+            uint64_t(vertexCount) * (12 + 8) + uint64_t(faceCount) * 12 + 12;
+        if (file.Remaining() < recordBytes) endsEarly();
         mesh->allocate(vertexCount, faceCount);
         for (MeshVertex& v : mesh->vertices) {
             const D3DVECTOR p = vector();

@@ -33,6 +33,19 @@ void LookAt(Light& light, const D3DVECTOR& p) {
 
 namespace {
 
+// The largest sum of reaches a vertex keeps: the largest float below 2^32.
+constexpr uint32_t kMaxWeight = 0xFFFFFF00u;
+
+// A float as a whole number in [0, limit]: NaN and negatives give 0, values
+// past the limit (infinite ones too) give the limit, so a light of absurd
+// reach or colour saturates instead of overflowing the conversion.
+template <class Int>
+Int clampToWhole(float v, Int limit) {
+    if (!(v > 0)) return 0;
+    if (v >= float(limit)) return limit;
+    return Int(v);
+}
+
 void addLight(Light& light, MeshObject& mesh) {
     LightingScratch& s = mesh.scratch;
     for (uint32_t j = 0; j < mesh.vertexCount; ++j) {
@@ -59,17 +72,17 @@ void addLight(Light& light, MeshObject& mesh) {
             s.accumulator[j].x += share * light.colour.x;
             s.accumulator[j].y += share * light.colour.y;
             s.accumulator[j].z += share * light.colour.z;
-            s.weight[j] = uint32_t(float(s.weight[j]) + range);
+            s.weight[j] = clampToWhole(float(s.weight[j]) + range, kMaxWeight);
         }
     }
 }
 
 // One channel of a lit vertex before the floor; never below 0, so a light of
-// negative colour cannot spill into the neighbouring channels' bits.
+// negative colour cannot spill into the neighbouring channels' bits. Anything
+// past diffuse and specular both saturating is the same colour.
 int64_t channel(float colour, float dim) {
     const float scaled = std::trunc(colour * 255.0f);
-    const int64_t c = int64_t(std::trunc(dim * scaled));
-    return std::max<int64_t>(c, 0);
+    return clampToWhole<int64_t>(std::trunc(dim * scaled), 2 * 255);
 }
 
 void writeColours(const Scene& scene, MeshObject& mesh) {

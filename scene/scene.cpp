@@ -50,7 +50,7 @@ void Scene::Load(const char* fileName) {
     try {
         ReadMdl(file, *this);
         file.Close();
-        BakeAnimations(*this);
+        BakeAnimations(*this, fileName);
         linkMaterials();
         PreLight(*this);
     } catch (...) {

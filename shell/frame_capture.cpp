@@ -59,11 +59,17 @@ void FrameCapture::finish() {
     std::fprintf(stderr, "capture: %ld frames in %s\n", written, dir.c_str());
     MusicPlayer* player = app.player.get();
     std::error_code ec;
-    if (player && std::filesystem::exists(player->path(), ec)) {
-        const std::string wav = (std::filesystem::path(dir) / "soundtrack.wav").string();
-        const double end = double(app.virtualClock->frame()) / app.options.fps;
-        if (player->writeWav(wav, end)) std::fprintf(stderr, "capture: music in %s\n", wav.c_str());
+    if (!player) return;
+    if (!std::filesystem::exists(player->path(), ec)) {
+        std::fprintf(stderr, "capture: no soundtrack at %s; no music written\n",
+                     player->path().c_str());
+        return;
     }
+    // A soundtrack that gives no sound writes nothing; the music player has
+    // said why.
+    const std::string wav = (std::filesystem::path(dir) / "soundtrack.wav").string();
+    const double end = double(app.virtualClock->frame()) / app.options.fps;
+    if (player->writeWav(wav, end)) std::fprintf(stderr, "capture: music in %s\n", wav.c_str());
 }
 
 }  // namespace qm

@@ -249,7 +249,7 @@ double quadFrame(Bench& b, const std::vector<Direct3DTexture*>& textures) {
                                      {1, 1, 0.5f, 0, 0xFFFFFFFF, 0, 1, 0},
                                      {-1, -1, 0.5f, 0, 0xFFFFFFFF, 0, 0, 1},
                                      {1, -1, 0.5f, 0, 0xFFFFFFFF, 0, 1, 1}};
-            b.dev->SetTexture(0, textures[size_t(q % textures.size())]);
+            b.dev->SetTexture(0, textures[size_t(q) % textures.size()]);
             b.dev->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, v, 4, 0);
         }
         b.dev->EndScene();

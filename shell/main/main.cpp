@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     try {
         return play(options);
     } catch (const qm::FatalError& e) {
-        report(boxes, "Error", format("Error : %s.\n", e.what()));
+        report(boxes, "Error", qm::fatalReport(e.what()));
     } catch (const std::exception& e) {
         const int error = errno;
         std::fprintf(stderr, "quillmara: %s\n", e.what());

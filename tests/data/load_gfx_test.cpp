@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,11 +122,13 @@ TEST(LoadGFX, SizeLimits) {
     const std::vector<Case> cases = {
         {"BIG.JPG", makeJpeg(2048, 2048, black, {.quality = 10}), "<loaded>"},
         {"WIDE.JPG", makeJpeg(2049, 16, black, {.quality = 10}),
-         "LoadJPG : Max Size 2048*2048 (is 2049x16)"},
+         "LoadJPG : Max Size 2048*2048 (is 2049x16) for file [WIDE.JPG]"},
         {"TALL.JPG", makeJpeg(16, 2049, black, {.quality = 10}),
-         "LoadJPG : Max Size 2048*2048 (is 16x2049)"},
-        {"WIDE.TGA", tgaHeader(2049, 1), "LoadTGA : Max Size 2048*2048 (is 2049x1)"},
-        {"TALL.TGA", tgaHeader(3, 4000), "LoadTGA : Max Size 2048*2048 (is 3x4000)"},
+         "LoadJPG : Max Size 2048*2048 (is 16x2049) for file [TALL.JPG]"},
+        {"WIDE.TGA", tgaHeader(2049, 1),
+         "LoadTGA : Max Size 2048*2048 (is 2049x1) for file [WIDE.TGA]"},
+        {"TALL.TGA", tgaHeader(3, 4000),
+         "LoadTGA : Max Size 2048*2048 (is 3x4000) for file [TALL.TGA]"},
     };
     for (const Case& c : cases) {
         TestStore store({{c.name, c.file}});
@@ -391,6 +394,7 @@ TEST(LoadTGA, TruncatedFilesLeaveTheRestBlack) {
         const char* what;
         Bytes tail;  // after a 2 x 2 header
         std::vector<uint16_t> expected;
+        const char* warning;  // the line on stderr, "" for none
     };
     Bytes twoOfFour = {0x03};
     appendBgr(twoOfFour, R);
@@ -399,20 +403,58 @@ TEST(LoadTGA, TruncatedFilesLeaveTheRestBlack) {
     Bytes runThenNothing = {0x81};
     appendBgr(runThenNothing, R);
     runThenNothing.push_back(0x05);
+    Bytes whole = {0x83};
+    appendBgr(whole, R);
     const std::vector<Case> cases = {
-        {"no packets", {}, {0, 0, 0, 0}},
-        {"raw packet cut short", twoOfFour, {0, 0, r, r}},
-        {"pixel cut short", halfPixel, {0, 0, 0, 0}},
-        {"header byte without pixels", runThenNothing, {0, 0, r, r}},
+        {"no packets", {}, {0, 0, 0, 0}, "LoadTGA : [t.tga] ends 4 of its 4 pixels early"},
+        {"raw packet cut short",
+         twoOfFour,
+         {0, 0, r, r},
+         "LoadTGA : [t.tga] ends 2 of its 4 pixels early"},
+        {"pixel cut short",
+         halfPixel,
+         {0, 0, 0, 0},
+         "LoadTGA : [t.tga] ends 4 of its 4 pixels early"},
+        {"header byte without pixels",
+         runThenNothing,
+         {0, 0, r, r},
+         "LoadTGA : [t.tga] ends 2 of its 4 pixels early"},
+        {"all pixels there", whole, {r, r, r, r}, ""},
     };
     for (const Case& c : cases) {
         Bytes file = tgaHeader(2, 2);
         file.insert(file.end(), c.tail.begin(), c.tail.end());
-        EXPECT_EQ(pixelsOf(loadTga(file)), c.expected) << c.what;
+        TestStore store({{"T.TGA", file}});
+        std::string err;
+        EXPECT_EQ(pixelsOf(loadCapturingStderr("t.tga", err)), c.expected) << c.what;
+        if (*c.warning)
+            EXPECT_EQ(err.rfind(c.warning, 0), 0u) << c.what << ": " << err;
+        else
+            EXPECT_EQ(err, "") << c.what;
+        EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << c.what;
     }
     // Too short to hold the depth: it reads as type 0.
     TestStore store({{"T.TGA", Bytes(10, 0)}});
     EXPECT_EQ(failureOf("t.tga"), "Unsupported TGA Sub-Type for file [t.tga] (type is 0)");
+}
+
+// The decoder never looks at the image type, so an uncompressed image
+// decodes as packets; the type is only named in a warning.
+TEST(LoadTGA, OtherImageTypesDecodeAsPacketsWithAWarning) {
+    const Rgb R{255, 0, 0};
+    Bytes file = tgaHeader(1, 1);
+    file.push_back(0x00);
+    appendBgr(file, R);
+    for (const auto& [type, warned] : {std::pair{10, false}, {2, true}, {0, true}}) {
+        file[2] = uint8_t(type);
+        TestStore store({{"T.TGA", file}});
+        std::string err;
+        EXPECT_EQ(pixelsOf(loadCapturingStderr("t.tga", err)), std::vector<uint16_t>{0xF800})
+            << type;
+        const std::string line = "LoadTGA : [t.tga] is of image type " + std::to_string(type) +
+                                 ", not run-length true colour (10)";
+        EXPECT_EQ(err.rfind(line, 0) == 0, warned) << type << ": " << err;
+    }
 }
 
 }  // namespace

@@ -193,7 +193,10 @@ TEST(Texture, SurfaceFailuresHaveTheirMessages) {
             } catch (const FatalError& e) {
                 message = e.what();
             }
-            EXPECT_EQ(message, c.expected) << (empty ? "empty" : "loaded");
+            // Only a texture made from an image has a file to name.
+            const bool named = c.failing == CallKind::GetCaps && !empty;
+            EXPECT_EQ(message, named ? c.expected + " for file [image.tga]" : c.expected)
+                << (empty ? "empty" : "loaded");
         }
     }
 }

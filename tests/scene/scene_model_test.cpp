@@ -129,7 +129,7 @@ TEST(Scene, NeedsFramesToBake) {
     mdl::writeFile(file, "NOFRAMES.MDL");
     Scene scene(nullptr);
     EXPECT_EQ(loadMessage(scene, "NOFRAMES.MDL"),
-              "Set the number of frames before generating positions.");
+              "Set the number of frames before generating positions for file [NOFRAMES.MDL].");
 }
 
 TEST(Scene, ReleasesAndReloadsMaterialTextures) {

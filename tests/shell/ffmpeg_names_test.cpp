@@ -1,0 +1,89 @@
+// Both ffmpeg steps of a video export with file names ffmpeg would otherwise
+// read as a protocol, an option or a list: each step writes exactly the file
+// it is given and nothing else.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/command_line.h"
+#include "shell/ffmpeg_steps.h"
+#include "shell/video_export.h"
+#include "tests/support/scratch_folder.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Half a second of silent 16-bit stereo at 44.1 kHz.
+void writeSilentWav(const fs::path& path) {
+    const uint32_t rate = 44100, bytes = rate / 2 * 4;
+    std::ofstream out(path, std::ios::binary);
+    const auto put = [&](uint32_t v, int size) {
+        for (int i = 0; i < size; ++i)
+            out.put(char((v >> (8 * i)) & 0xFF));
+    };
+    out << "RIFF";
+    put(36 + bytes, 4);
+    out << "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(2, 2);
+    put(rate, 4);
+    put(rate * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    out << "data";
+    put(bytes, 4);
+    out << std::string(bytes, '\0');
+}
+
+std::set<std::string> filesUnder(const fs::path& root) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).string());
+    return files;
+}
+
+TEST(FfmpegSteps, WriteExactlyTheFileTheyAreGiven) {
+    const std::string ffmpeg = findFfmpeg();
+    if (ffmpeg.empty()) GTEST_SKIP() << "no ffmpeg on PATH";
+    const fs::path root = test::scratchFolder("qm_ffmpeg_names_") / "names";
+    const std::vector<std::string> names = {"take:1.mp4", "a b.mp4", "-x.mp4", "dir/with:colon.mp4",
+                                            "pipe:/x.mkv"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        fs::remove_all(root);
+        fs::create_directories(root / "muxed" / fs::path(name).parent_path());
+        fs::create_directories(root / fs::path(name).parent_path());
+        fs::current_path(root);
+        writeSilentWav("music.wav");
+        const std::string container = videoContainer(name);
+
+        std::FILE* frames = nullptr;
+        const pid_t encoder =
+            spawnProcess(encodeArguments(ffmpeg, 16, 16, 2, container, name), &frames);
+        ASSERT_GE(encoder, 0);
+        ASSERT_NE(frames, nullptr);
+        const std::vector<uint8_t> rgb(16 * 16 * 3 * 2, 0x80);  // two grey frames
+        EXPECT_EQ(std::fwrite(rgb.data(), 1, rgb.size(), frames), rgb.size());
+        std::fclose(frames);
+        EXPECT_TRUE(waitForSuccess(encoder));
+        const std::string muxed = "muxed/" + name;
+        EXPECT_TRUE(waitForSuccess(
+            spawnProcess(muxArguments(ffmpeg, name, "music.wav", container, muxed), nullptr)));
+
+        EXPECT_EQ(filesUnder(root), (std::set<std::string>{name, muxed, "music.wav"}));
+        EXPECT_GT(fs::file_size(name), 0u);
+        EXPECT_GT(fs::file_size(muxed), 0u);
+    }
+    fs::current_path(root.parent_path());
+}
+
+}  // namespace
+}  // namespace qm
