@@ -14,6 +14,7 @@
 
 #include "base/fatal.h"
 #include "data/jpeg_reader.h"
+#include "tests/support/tga_header.h"
 
 namespace {
 
@@ -34,13 +35,7 @@ Bytes fileOrder(const Bytes& rgb, int width, int height) {
 }
 
 Bytes runLengthTga(const Bytes& rgb, int width, int height) {
-    Bytes out(18, 0);
-    out[2] = 10;  // run-length true colour
-    out[12] = uint8_t(width);
-    out[13] = uint8_t(width >> 8);
-    out[14] = uint8_t(height);
-    out[15] = uint8_t(height >> 8);
-    out[16] = 24;
+    Bytes out = qm::test::tgaHeader(width, height);
     const Bytes pixels = fileOrder(rgb, width, height);
     const size_t count = pixels.size() / 3;
     const auto same = [&](size_t a, size_t b) {

@@ -95,18 +95,6 @@ Bytes makeJpeg(int width, int height, const Painter& paint, JpegOptions options)
     return out;
 }
 
-Bytes tgaHeader(int width, int height, int depth, int descriptor) {
-    Bytes h(18, 0);
-    h[2] = 10;  // run-length true colour, as such files say (the decoder does not look)
-    h[12] = uint8_t(width & 0xFF);
-    h[13] = uint8_t(width >> 8);
-    h[14] = uint8_t(height & 0xFF);
-    h[15] = uint8_t(height >> 8);
-    h[16] = uint8_t(depth);
-    h[17] = uint8_t(descriptor);
-    return h;
-}
-
 void appendBgr(Bytes& out, Rgb c) {
     out.push_back(c.b);
     out.push_back(c.g);

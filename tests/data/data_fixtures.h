@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/embedded_store.h"
+#include "tests/support/tga_header.h"
 
 namespace qm::test {
 
@@ -63,8 +64,6 @@ struct JpegOptions {
 };
 Bytes makeJpeg(int width, int height, const Painter& paint, JpegOptions options = {});
 
-// A TGA header: width, height, depth and descriptor at offsets 12 to 17.
-Bytes tgaHeader(int width, int height, int depth = 24, int descriptor = 0);
 // Appends one pixel as the file stores it: blue, green, red.
 void appendBgr(Bytes& out, Rgb c);
 // A whole 24-bit image in raw packets of up to 128 pixels, rows bottom-up.

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "base/fatal.h"
+#include "tests/support/tga_header.h"
 
 namespace qm::test {
 
@@ -87,13 +88,7 @@ std::string loadMessage(Scene& scene, const std::string& name) {
 }
 
 Bytes flatTga(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-    Bytes out(18, 0);
-    out[2] = 10;  // run-length true colour
-    out[12] = uint8_t(width);
-    out[13] = uint8_t(width >> 8);
-    out[14] = uint8_t(height);
-    out[15] = uint8_t(height >> 8);
-    out[16] = 24;
+    Bytes out = tgaHeader(width, height);
     for (int i = 0; i < width * height; ++i) {
         out.push_back(0);  // a raw packet of one pixel
         out.push_back(b);
