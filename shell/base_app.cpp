@@ -218,6 +218,13 @@ void BaseApp::renderFrame() {
     device->lastResult = device->device->EndScene();
     countFrame();
     device->display.present();
+    if (dialogClosed && demo->trace) {
+        const std::chrono::duration<double, std::milli> wait =
+            std::chrono::steady_clock::now() - *dialogClosed;
+        std::fprintf(demo->trace, "first frame %.0f ms after the set-up dialog closed\n",
+                     wait.count());
+        dialogClosed.reset();
+    }
     if (afterPresent) afterPresent();
     if (saveFramePending) saveFrame();
     device->clear();

@@ -9,8 +9,10 @@
 // take each finished frame.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "d3d/window.h"
@@ -79,6 +81,9 @@ class BaseApp {
     int width = 640, height = 480;
     Rect clientRect;
     float fpsLastTime = 0;
+    // When the set-up dialog closed, for the trace's line on how long the
+    // first frame took to follow it (empty: no dialog, or already told).
+    std::optional<std::chrono::steady_clock::time_point> dialogClosed;
     int fpsFrames = 0;
     float fps = 0;
     std::unique_ptr<Clock> clock;

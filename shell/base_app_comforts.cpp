@@ -27,6 +27,7 @@ bool BaseApp::runSetupDialog() {
     SetupDialog dialog;
     dialog.renderDevice = device.get();
     if (!dialog.run(kDialogCaption)) return false;
+    dialogClosed = std::chrono::steady_clock::now();
 
     applyChoice(choiceFromDialog(device->display, dialog, options));
     return true;
