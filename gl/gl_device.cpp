@@ -210,6 +210,7 @@ HRESULT GlDevice::GetCaps(D3DDEVICEDESC& hw, D3DDEVICEDESC& sw) {
 
 void GlDevice::ReserveTextures(uint32_t w, uint32_t h, uint32_t count) {
     arrays->reserve(w, h, count);
+    GlSurface::reserveUploadRoom(size_t(w) * h);
 }
 
 // ---------------------------------------------------------------- frame

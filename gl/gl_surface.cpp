@@ -136,10 +136,15 @@ std::vector<uint32_t>& uploadScratch() {
 
 }  // namespace
 
+void GlSurface::reserveUploadRoom(size_t texels) {
+    std::vector<uint32_t>& expanded = uploadScratch();
+    if (expanded.size() < texels) expanded.resize(texels);
+}
+
 void GlSurface::sendPixels() {
     if (!isTexture || !device || !layers) return;
+    reserveUploadRoom(memory.size());
     std::vector<uint32_t>& expanded = uploadScratch();
-    if (expanded.size() < memory.size()) expanded.resize(memory.size());
     expand565(memory.data(), memory.size(), expanded.data());
     layers->upload(layerIndex, reinterpret_cast<const uint8_t*>(expanded.data()));
     device->textureBindingLost();

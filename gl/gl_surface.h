@@ -60,6 +60,9 @@ class GlSurface : public DirectDrawSurface, public Direct3DTexture, public GlDev
     }
     // Whether pixels wait to go up.
     bool isStale() const { return stale; }
+    // Makes the shared widening buffer large enough for a texture of this
+    // many texels ahead, so that an upload allocates nothing.
+    static void reserveUploadRoom(size_t texels);
     uint32_t width() const { return w; }
     uint32_t height() const { return h; }
     const std::vector<uint16_t>& pixels() const { return memory; }
