@@ -16,10 +16,14 @@ namespace {
 // A batch is drawn at the latest when it holds this many vertices.
 constexpr size_t kBatchVertexLimit = 1 << 18;
 
-// Texels of new textures sent at the end of one frame: a few milliseconds
-// of widening and copying, so that a scene entry's textures, and those made
-// while loading, go up over the frames before they are drawn rather than
-// all in the first frame that draws them.
+// Texels of new textures sent at the start and again at the end of a frame:
+// a few milliseconds of widening and copying each time, so that a scene
+// entry's textures, and those made while loading, go up over the frames
+// before they are drawn rather than all in the first frame that draws them.
+// Writing an array makes the rasteriser first finish the draws already
+// issued: at the start of a frame there are none, at its end presenting
+// waits for them anyway, but in the middle of a frame (a texture first sent
+// by its draw) the wait can cost more than the copy at 1920x1080.
 constexpr size_t kFirstUploadTexels = size_t(1) << 20;
 
 }  // namespace
@@ -218,6 +222,7 @@ void GlDevice::ReserveTextures(uint32_t w, uint32_t h, uint32_t count) {
 HRESULT GlDevice::BeginScene() {
     if (HRESULT hr = checkBeginScene(inScene)) return hr;
     inScene = true;
+    sendFirstUploads();
     return D3D_OK;
 }
 
@@ -230,6 +235,7 @@ HRESULT GlDevice::EndScene() {
 }
 
 void GlDevice::sendFirstUploads() {
+    if (firstUploads.empty()) return;
     // At least one texture a frame, however large; a texture a draw has
     // already sent is only taken off the queue.
     size_t texels = 0, taken = 0;

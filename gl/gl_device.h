@@ -104,8 +104,8 @@ class GlDevice : public Direct3DDevice {
     void textureBindingLost() { applied.valid = false; }
     GlTextureArrays& textureArrays() { return *arrays; }
     void forgetTexture(const GlSurface* texture);
-    // A texture whose pixels never went up: sent at the end of a frame
-    // before a draw needs them (see sendFirstUploads).
+    // A texture whose pixels never went up: sent at the start or end of a
+    // frame before a draw needs them (see sendFirstUploads).
     void queueFirstUpload(GlSurface* texture) { firstUploads.push_back(texture); }
     HRESULT clearRects(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour,
                        float z);

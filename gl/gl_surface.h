@@ -4,7 +4,7 @@
 // Unlock and ReleaseDC (sampling 5-6-5 with filtering is several times
 // slower on a software rasteriser). The format has no alpha channel, so
 // texture alpha reads 1. A texture's first pixels go up ahead of its first
-// draw, at the end of a frame (GlDevice::sendFirstUploads); later rewrites
+// draw, at the start or end of a frame (GlDevice::sendFirstUploads); later rewrites
 // go up when a draw next uses them.
 #pragma once
 
