@@ -96,6 +96,12 @@ class Direct3DDevice {
     virtual HRESULT FindZBufferFormat(DDPIXELFORMAT& format) = 0;
     virtual HRESULT EvictManagedTextures() = 0;
     virtual HRESULT GetCaps(D3DDEVICEDESC& hardware, D3DDEVICEDESC& software) = 0;
+    // A hint with no effect on what is drawn: `count` texture surfaces of
+    // width x height will be made, so a device that stores textures by size
+    // can make room for them now rather than while a scene is entered.
+    virtual void ReserveTextures(uint32_t width, uint32_t height, uint32_t count) {
+        (void)width, (void)height, (void)count;
+    }
 
     // ---- frame
     virtual HRESULT BeginScene() = 0;

@@ -48,6 +48,9 @@ class DrawSkippingDevice : public Direct3DDevice {
     HRESULT GetCaps(D3DDEVICEDESC& hardware, D3DDEVICEDESC& software) override {
         return target.GetCaps(hardware, software);
     }
+    void ReserveTextures(uint32_t width, uint32_t height, uint32_t count) override {
+        target.ReserveTextures(width, height, count);
+    }
 
     HRESULT BeginScene() override { return skipping ? D3D_OK : target.BeginScene(); }
     HRESULT EndScene() override { return skipping ? D3D_OK : target.EndScene(); }

@@ -2,6 +2,7 @@
 // pixel formats of the 16-bit surfaces and z-buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "d3d/d3d.h"
@@ -18,6 +19,28 @@ inline void unpack565(uint16_t p, uint8_t& r, uint8_t& g, uint8_t& b) {
     r = uint8_t((r5 << 3) | (r5 >> 2));
     g = uint8_t((g6 << 2) | (g6 >> 4));
     b = uint8_t((b5 << 3) | (b5 >> 2));
+}
+
+// One pixel widened as unpack565 does into an opaque RGBA8 texel: a 32-bit
+// word whose bytes in memory are red, green, blue and 255 (on the
+// little-endian machines the program runs on).
+inline uint32_t rgba8Of565(uint32_t p) {
+    const uint32_t r5 = p >> 11, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+    const uint32_t r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+    return r | (g << 8) | (b << 16) | 0xFF000000u;
+}
+
+// Widens `count` pixels into texels. Blocks of eight with a fixed count let
+// the compiler do each block in vector registers at the default
+// optimisation level; the rest go one by one.
+inline void expand565(const uint16_t* __restrict pixels, size_t count,
+                      uint32_t* __restrict texels) {
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (size_t j = 0; j < 8; ++j)
+            texels[i + j] = rgba8Of565(pixels[i + j]);
+    for (; i < count; ++i)
+        texels[i] = rgba8Of565(pixels[i]);
 }
 
 inline uint16_t colorrefTo565(uint32_t colorref) {

@@ -8,6 +8,7 @@
 
 #include "base/worker_pool.h"
 #include "data/embedded_store.h"
+#include "data/stored_image_sizes.h"
 
 namespace qm {
 
@@ -32,13 +33,6 @@ Key keyOf(const char* path, uint32_t redMask) {
     return {name, redMask};
 }
 
-bool isImage(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return false;
-    const std::string ext = name.substr(dot + 1);
-    return ext == "JPG" || ext == "jpg" || ext == "TGA" || ext == "tga";
-}
-
 class Prefetch {
   public:
     void start(const std::vector<std::string>& names, uint32_t redMask) {
@@ -57,7 +51,7 @@ class Prefetch {
     bool take(const char* path, uint32_t redMask, GfxImage& out) {
         // A name LoadGFX would refuse (an extension in another letter case)
         // is left to it, so that it gives its own message.
-        if (!isImage(path)) return false;
+        if (!isImageFileName(path)) return false;
         std::shared_ptr<Entry> entry;
         {
             std::unique_lock<std::mutex> lock(mutex);
@@ -141,7 +135,7 @@ void prefetchImages(const std::vector<std::string>& names, uint32_t redMask) {
 void prefetchStoredImages(uint32_t redMask) {
     std::vector<std::string> names;
     for (const EmbeddedFile& f : embeddedStore())
-        if (isImage(f.name)) names.emplace_back(f.name);
+        if (isImageFileName(f.name)) names.emplace_back(f.name);
     prefetchImages(names, redMask);
 }
 

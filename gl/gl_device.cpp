@@ -16,6 +16,16 @@ namespace {
 // A batch is drawn at the latest when it holds this many vertices.
 constexpr size_t kBatchVertexLimit = 1 << 18;
 
+// Texels of new textures sent at the start and again at the end of a frame:
+// a few milliseconds of widening and copying each time, so that a scene
+// entry's textures, and those made while loading, go up over the frames
+// before they are drawn rather than all in the first frame that draws them.
+// Writing an array makes the rasteriser first finish the draws already
+// issued: at the start of a frame there are none, at its end presenting
+// waits for them anyway, but in the middle of a frame (a texture first sent
+// by its draw) the wait can cost more than the copy at 1920x1080.
+constexpr size_t kFirstUploadTexels = size_t(1) << 20;
+
 }  // namespace
 
 GlDevice::GlDevice(int w, int h) : width(w), height(h) {
@@ -63,6 +73,7 @@ GlDevice::GlDevice(int w, int h) : width(w), height(h) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(iboCapacity), nullptr, GL_STREAM_DRAW);
 
     text = std::make_unique<GlTextRenderer>();
+    firstUploads.reserve(1024);
 }
 
 GlDevice::~GlDevice() {
@@ -108,6 +119,7 @@ void GlDevice::textureChanging(const GlSurface* texture) {
 
 void GlDevice::forgetTexture(const GlSurface* texture) {
     textureChanging(texture);
+    std::erase(firstUploads, texture);
     for (auto& t : shadow.textures)
         if (t == static_cast<const Direct3DTexture*>(texture)) t = nullptr;
     textureBindingLost();
@@ -200,11 +212,17 @@ HRESULT GlDevice::GetCaps(D3DDEVICEDESC& hw, D3DDEVICEDESC& sw) {
     return D3D_OK;
 }
 
+void GlDevice::ReserveTextures(uint32_t w, uint32_t h, uint32_t count) {
+    arrays->reserve(w, h, count);
+    GlSurface::reserveUploadRoom(size_t(w) * h);
+}
+
 // ---------------------------------------------------------------- frame
 
 HRESULT GlDevice::BeginScene() {
     if (HRESULT hr = checkBeginScene(inScene)) return hr;
     inScene = true;
+    sendFirstUploads();
     return D3D_OK;
 }
 
@@ -212,7 +230,22 @@ HRESULT GlDevice::EndScene() {
     if (HRESULT hr = checkEndScene(inScene)) return hr;
     inScene = false;
     flush();
+    sendFirstUploads();
     return D3D_OK;
+}
+
+void GlDevice::sendFirstUploads() {
+    if (firstUploads.empty()) return;
+    // At least one texture a frame, however large; a texture a draw has
+    // already sent is only taken off the queue.
+    size_t texels = 0, taken = 0;
+    while (taken < firstUploads.size() && texels < kFirstUploadTexels) {
+        GlSurface* texture = firstUploads[taken++];
+        if (!texture->isStale()) continue;
+        texture->refresh();
+        texels += size_t(texture->width()) * texture->height();
+    }
+    firstUploads.erase(firstUploads.begin(), firstUploads.begin() + std::ptrdiff_t(taken));
 }
 
 // ---------------------------------------------------------------- state

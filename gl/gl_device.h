@@ -70,6 +70,7 @@ class GlDevice : public Direct3DDevice {
     HRESULT FindZBufferFormat(DDPIXELFORMAT& format) override;
     HRESULT EvictManagedTextures() override;
     HRESULT GetCaps(D3DDEVICEDESC& hardware, D3DDEVICEDESC& software) override;
+    void ReserveTextures(uint32_t width, uint32_t height, uint32_t count) override;
     HRESULT BeginScene() override;
     HRESULT EndScene() override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
@@ -103,6 +104,9 @@ class GlDevice : public Direct3DDevice {
     void textureBindingLost() { applied.valid = false; }
     GlTextureArrays& textureArrays() { return *arrays; }
     void forgetTexture(const GlSurface* texture);
+    // A texture whose pixels never went up: sent at the start or end of a
+    // frame before a draw needs them (see sendFirstUploads).
+    void queueFirstUpload(GlSurface* texture) { firstUploads.push_back(texture); }
     HRESULT clearRects(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour,
                        float z);
 
@@ -113,6 +117,7 @@ class GlDevice : public Direct3DDevice {
     void applyFixedState(const GlDrawState& s);
     void bindUnit(uint32_t unit, GLuint texture, GLuint sampler);
     GLuint samplerFor(uint32_t address, uint32_t mag, uint32_t min);
+    void sendFirstUploads();
     size_t stream(GLenum target, GLuint buffer, size_t& used, size_t& capacity, const void* data,
                   size_t bytes);
 
@@ -140,6 +145,8 @@ class GlDevice : public Direct3DDevice {
         GLuint unitSampler[32] = {};
     } applied;
 
+    // Textures made but not yet sent, oldest first.
+    std::vector<GlSurface*> firstUploads;
     std::unordered_set<GlDeviceChild*> children;
     std::vector<GlMaterial*> materials;
     std::vector<GlViewport*> viewports;

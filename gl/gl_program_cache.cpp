@@ -7,10 +7,21 @@ namespace qm {
 
 namespace {
 
-GLuint compile(GLenum type, const std::string& text) {
+// Room for this many programs before the table grows, and for texts this
+// long before the buffers do.
+constexpr size_t kTableSlots = 512;
+constexpr size_t kTextBytes = 16384;
+
+uint64_t mix(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    return x;
+}
+
+GLuint compile(GLenum type, const char* text) {
     GLuint shader = glCreateShader(type);
-    const char* src = text.c_str();
-    glShaderSource(shader, 1, &src, nullptr);
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -25,7 +36,7 @@ GLuint compile(GLenum type, const std::string& text) {
 
 }  // namespace
 
-GLuint glBuildProgram(const std::string& vertex, const std::string& fragment) {
+GLuint glBuildProgram(const char* vertex, const char* fragment) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertex);
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
     GLuint program = glCreateProgram();
@@ -45,21 +56,49 @@ GLuint glBuildProgram(const std::string& vertex, const std::string& fragment) {
     return program;
 }
 
+GlProgramCache::GlProgramCache(const GlShaderLimits& l) : limits(l), slots(kTableSlots) {
+    vertexText.reserve(kTextBytes);
+    fragmentText.reserve(kTextBytes);
+}
+
 GlProgramCache::~GlProgramCache() {
-    for (auto& [key, program] : programs)
-        glDeleteProgram(program.id);
+    for (const Slot& s : slots)
+        if (s.used) glDeleteProgram(s.program.id);
+}
+
+GlProgramCache::Slot& GlProgramCache::slotOf(uint64_t packed) {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = mix(packed) & mask;; i = (i + 1) & mask)
+        if (!slots[i].used || slots[i].key == packed) return slots[i];
+}
+
+void GlProgramCache::enlarge() {
+    std::vector<Slot> old(slots.size() * 2);
+    old.swap(slots);
+    for (const Slot& s : old)
+        if (s.used) slotOf(s.key) = s;
 }
 
 const GlProgram& GlProgramCache::get(const GlProgramKey& key) {
     const uint64_t packed = key.packed();
-    auto it = programs.find(packed);
-    if (it != programs.end()) return it->second;
-    return programs.emplace(packed, build(key)).first->second;
+    Slot* slot = &slotOf(packed);
+    if (slot->used) return slot->program;
+    if ((count + 1) * 2 > slots.size()) {
+        enlarge();
+        slot = &slotOf(packed);
+    }
+    slot->program = build(key);
+    slot->key = packed;
+    slot->used = true;
+    ++count;
+    return slot->program;
 }
 
 GlProgram GlProgramCache::build(const GlProgramKey& key) {
     GlProgram p;
-    p.id = glBuildProgram(glVertexSource(key, limits), glFragmentSource(key, limits));
+    glVertexSource(key, limits, vertexText);
+    glFragmentSource(key, limits, fragmentText);
+    p.id = glBuildProgram(vertexText.c_str(), fragmentText.c_str());
     auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.worldView = loc("uWorldView");
     p.proj = loc("uProj");
@@ -76,8 +115,9 @@ GlProgram GlProgramCache::build(const GlProgramKey& key) {
     p.fog = loc("uFog");
     p.fogColor = loc("uFogColor");
     glUseProgram(p.id);
+    const char* const samplers[2] = {"uTex0", "uTex1"};
     for (int stage = 0; stage < 2; ++stage) {
-        const GLint l = glGetUniformLocation(p.id, ("uTex" + std::to_string(stage)).c_str());
+        const GLint l = glGetUniformLocation(p.id, samplers[stage]);
         if (l >= 0) glUniform1i(l, stage);
     }
     return p;

@@ -1,12 +1,14 @@
 // Compiled programs, one per program key, made on first use and kept for the
-// life of the device.
+// life of the device. The table and the text buffers are allocated with the
+// cache, so making a program in the middle of a scene allocates nothing of
+// ours (the GL driver's compiler allocates what it needs).
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
+#include <string>
+#include <vector>
 
 #include "gl/gl_shader_source.h"
 
@@ -22,7 +24,7 @@ struct GlProgram {
 
 class GlProgramCache {
   public:
-    explicit GlProgramCache(const GlShaderLimits& limits) : limits(limits) {}
+    explicit GlProgramCache(const GlShaderLimits& limits);
     ~GlProgramCache();
     GlProgramCache(const GlProgramCache&) = delete;
     GlProgramCache& operator=(const GlProgramCache&) = delete;
@@ -30,15 +32,26 @@ class GlProgramCache {
     // The program for a key; throws std::runtime_error with the compiler's
     // log when the generated text does not build (a fault of ours).
     const GlProgram& get(const GlProgramKey& key);
-    size_t size() const { return programs.size(); }
+    size_t size() const { return count; }
 
   private:
+    struct Slot {
+        uint64_t key = 0;
+        bool used = false;
+        GlProgram program;
+    };
     GlProgram build(const GlProgramKey& key);
+    // Open addressing in a power-of-two table kept under half full; it
+    // doubles (allocating) only past the programs a demo run makes.
+    Slot& slotOf(uint64_t packed);
+    void enlarge();
     GlShaderLimits limits;
-    std::unordered_map<uint64_t, GlProgram> programs;
+    std::vector<Slot> slots;
+    size_t count = 0;
+    std::string vertexText, fragmentText;
 };
 
 // Compiles and links a vertex and fragment shader; throws with the log.
-GLuint glBuildProgram(const std::string& vertex, const std::string& fragment);
+GLuint glBuildProgram(const char* vertex, const char* fragment);
 
 }  // namespace qm

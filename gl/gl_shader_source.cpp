@@ -1,5 +1,7 @@
 #include "gl/gl_shader_source.h"
 
+#include <cstdio>
+
 #include "d3d/d3d.h"
 #include "gl/gl_shader_dialect.h"
 #include "gl/gl_texture_slot.h"
@@ -44,7 +46,7 @@ vec3 ditherTo565(vec3 c) {
 }
 )";
 
-std::string argument(uint32_t arg) {
+const char* argument(uint32_t arg) {
     switch (arg) {
         case D3DTA_DIFFUSE:
             return "diffuse";
@@ -57,28 +59,57 @@ std::string argument(uint32_t arg) {
     }
 }
 
-std::string operation(uint32_t op, const std::string& a1, const std::string& a2) {
+// Appends the expression of a stage operation on two arguments, each read
+// through `channels` (".rgb" or ".a").
+void appendOperation(std::string& s, uint32_t op, uint32_t arg1, uint32_t arg2,
+                     const char* channels) {
+    const char* a1 = argument(arg1);
+    const char* a2 = argument(arg2);
+    auto both = [&](const char* open, const char* between, const char* close) {
+        s += open;
+        s += a1;
+        s += channels;
+        s += between;
+        s += a2;
+        s += channels;
+        s += close;
+    };
     switch (op) {
         case D3DTOP_SELECTARG2:
-            return a2;
+            s += a2;
+            s += channels;
+            break;
         case D3DTOP_MODULATE:
-            return "(" + a1 + " * " + a2 + ")";
+            both("(", " * ", ")");
+            break;
         case D3DTOP_MODULATE2X:
-            return "min(2.0 * " + a1 + " * " + a2 + ", 1.0)";
+            both("min(2.0 * ", " * ", ", 1.0)");
+            break;
         case D3DTOP_MODULATE4X:
-            return "min(4.0 * " + a1 + " * " + a2 + ", 1.0)";
+            both("min(4.0 * ", " * ", ", 1.0)");
+            break;
         case D3DTOP_ADD:
-            return "min(" + a1 + " + " + a2 + ", 1.0)";
+            both("min(", " + ", ", 1.0)");
+            break;
         default:
-            return a1;
+            s += a1;
+            s += channels;
+            break;
     }
+}
+
+void appendNumber(std::string& s, uint32_t value) {
+    char digits[12];
+    std::snprintf(digits, sizeof digits, "%u", value);
+    s += digits;
 }
 
 }  // namespace
 
-std::string glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits) {
+void glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& s) {
     const char* interp = key.flat ? "flat " : "";
-    std::string s = kGlslHeader;
+    s.clear();
+    s += kGlslHeader;
     s += R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -105,8 +136,10 @@ flat out uvec2 vSlot;
 out float vFog;
 out float vDepth;
 )";
-    s += std::string(interp) + "out vec4 vDiffuse;\n";
-    s += std::string(interp) + "out vec3 vSpecular;\n";
+    s += interp;
+    s += "out vec4 vDiffuse;\n";
+    s += interp;
+    s += "out vec3 vSpecular;\n";
     s += kFogFunction;
     s += R"(
 void main() {
@@ -147,8 +180,11 @@ void main() {
     vSpecular = vec3(0.0);
 )";
     } else {
-        s += std::string("    vDiffuse = aDiffuse") + kVertexColourOrder +
-             ";\n    vSpecular = aSpecular" + kVertexColourOrder + ".rgb;\n";
+        s += "    vDiffuse = aDiffuse";
+        s += kVertexColourOrder;
+        s += ";\n    vSpecular = aSpecular";
+        s += kVertexColourOrder;
+        s += ".rgb;\n";
     }
     s += key.stages[0].texCoordIndex ? "    vUv0 = aUv.zw;\n" : "    vUv0 = aUv.xy;\n";
     s += key.stages[1].texCoordIndex ? "    vUv1 = aUv.zw;\n" : "    vUv1 = aUv.xy;\n";
@@ -164,12 +200,21 @@ void main() {
 )";
     if (limits.remapDepth) s += "    clip.z = 2.0 * clip.z - clip.w;\n";
     s += "    gl_Position = clip;\n}\n";
-    return s;
 }
 
-std::string glFragmentSource(const GlProgramKey& key, const GlShaderLimits&) {
+void glFragmentSource(const GlProgramKey& key, const GlShaderLimits&, std::string& s) {
     const char* interp = key.flat ? "flat " : "";
-    std::string s = R"(
+    const uint32_t active = key.activeStages();
+    // Sampler declarations go before the functions that use them.
+    s.clear();
+    s += kGlslHeader;
+    for (uint32_t st = 0; st < active && st < 2; ++st)
+        if (key.textures[st] == GlTextureMode::Array) {
+            s += "uniform sampler2DArray uTex";
+            appendNumber(s, st);
+            s += ";\n";
+        }
+    s += R"(
 in vec2 vUv0;
 in vec2 vUv1;
 flat in uvec2 vSlot;
@@ -179,48 +224,60 @@ uniform vec4 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 )";
-    s += std::string(interp) + "in vec4 vDiffuse;\n";
-    s += std::string(interp) + "in vec3 vSpecular;\n";
+    s += interp;
+    s += "in vec4 vDiffuse;\n";
+    s += interp;
+    s += "in vec3 vSpecular;\n";
     s += kFogFunction;
     if (key.dither) s += kDitherFunction;
-    const uint32_t active = key.activeStages();
     for (uint32_t st = 0; st < 2; ++st) {
-        const std::string n = std::to_string(st);
         const char* uv = st == 0 ? "vUv0" : "vUv1";
         const bool derivative = key.stages[st].derivativeSampling != 0;
-        const std::string fetch = derivative ? "texture(" : "textureLod(";
-        const std::string tail = derivative ? ")" : ", 0.0)";
-        s += "vec4 sample" + n + "() {\n";
+        s += "vec4 sample";
+        appendNumber(s, st);
+        s += "() {\n";
         if (st < active && key.textures[st] == GlTextureMode::Array) {
-            s += "    if (vSlot[" + n + "] == " + std::to_string(uint16_t(TextureSlot::None)) +
-                 "u) return vec4(1.0);\n";
-            s += "    return " + fetch + "uTex" + n + ", vec3(" + uv + ", float(vSlot[" + n +
-                 "]))" + tail + ";\n";
+            s += "    if (vSlot[";
+            appendNumber(s, st);
+            s += "] == ";
+            appendNumber(s, uint16_t(TextureSlot::None));
+            s += "u) return vec4(1.0);\n";
+            s += "    return ";
+            s += derivative ? "texture(" : "textureLod(";
+            s += "uTex";
+            appendNumber(s, st);
+            s += ", vec3(";
+            s += uv;
+            s += ", float(vSlot[";
+            appendNumber(s, st);
+            s += "]))";
+            s += derivative ? ")" : ", 0.0)";
+            s += ";\n";
         } else {
             s += "    return vec4(1.0);\n";
         }
         s += "}\n";
     }
-    // Sampler declarations go before the functions that use them.
-    std::string decl = kGlslHeader;
-    for (uint32_t st = 0; st < active && st < 2; ++st)
-        if (key.textures[st] == GlTextureMode::Array)
-            decl += "uniform sampler2DArray uTex" + std::to_string(st) + ";\n";
-    s = decl + s;
 
     s += "void main() {\n    vec4 diffuse = vDiffuse;\n    vec4 cur = diffuse;\n";
     for (uint32_t st = 0; st < active; ++st) {
         const GlStageKey& k = key.stages[st];
         s += "    {\n        vec4 prev = cur;\n";
-        s += key.stageReadsTexture(st) ? "        vec4 tex = sample" + std::to_string(st) + "();\n"
-                                       : "        vec4 tex = vec4(1.0);\n";
-        s += "        cur.rgb = " +
-             operation(k.colorOp, argument(k.colorArg1) + ".rgb", argument(k.colorArg2) + ".rgb") +
-             ";\n";
-        if (k.alphaOp != D3DTOP_DISABLE)
-            s += "        cur.a = " +
-                 operation(k.alphaOp, argument(k.alphaArg1) + ".a", argument(k.alphaArg2) + ".a") +
-                 ";\n";
+        if (key.stageReadsTexture(st)) {
+            s += "        vec4 tex = sample";
+            appendNumber(s, st);
+            s += "();\n";
+        } else {
+            s += "        vec4 tex = vec4(1.0);\n";
+        }
+        s += "        cur.rgb = ";
+        appendOperation(s, k.colorOp, k.colorArg1, k.colorArg2, ".rgb");
+        s += ";\n";
+        if (k.alphaOp != D3DTOP_DISABLE) {
+            s += "        cur.a = ";
+            appendOperation(s, k.alphaOp, k.alphaArg1, k.alphaArg2, ".a");
+            s += ";\n";
+        }
         s += "    }\n";
     }
     if (key.specular) s += "    cur.rgb = min(cur.rgb + vSpecular, 1.0);\n";
@@ -230,7 +287,6 @@ out vec4 fragColor;
         s += "    cur.rgb = mix(uFogColor, cur.rgb, clamp(vFog, 0.0, 1.0));\n";
     if (key.dither) s += "    cur.rgb = ditherTo565(cur.rgb);\n";
     s += "    fragColor = cur;\n}\n";
-    return s;
 }
 
 }  // namespace qm

@@ -14,7 +14,10 @@ struct GlShaderLimits {
     bool remapDepth = false;  // no zero-to-one clip control: z' = 2z - w
 };
 
-std::string glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits);
-std::string glFragmentSource(const GlProgramKey& key, const GlShaderLimits& limits);
+// Each writes the text into `out`, replacing what it held; a buffer kept
+// from one program to the next and reserved ahead takes the text without
+// allocating.
+void glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& out);
+void glFragmentSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& out);
 
 }  // namespace qm

@@ -117,6 +117,9 @@ void GlSurface::upload() {
     // Draws already batched with this texture must see the old pixels; the
     // new ones go up when a draw next uses the texture.
     device->textureChanging(this);
+    // A texture that never went up joins the device's queue of first
+    // uploads, once.
+    if (!sent && !stale) device->queueFirstUpload(this);
     stale = true;
 }
 
@@ -126,24 +129,24 @@ namespace {
 // happen on the drawing thread only), grown to the largest and kept, so
 // uploads allocate nothing and textures do not each keep a copy four times
 // their size.
-std::vector<uint8_t>& uploadScratch() {
-    static std::vector<uint8_t> scratch;
+std::vector<uint32_t>& uploadScratch() {
+    static std::vector<uint32_t> scratch;
     return scratch;
 }
 
 }  // namespace
 
+void GlSurface::reserveUploadRoom(size_t texels) {
+    std::vector<uint32_t>& expanded = uploadScratch();
+    if (expanded.size() < texels) expanded.resize(texels);
+}
+
 void GlSurface::sendPixels() {
     if (!isTexture || !device || !layers) return;
-    std::vector<uint8_t>& expanded = uploadScratch();
-    if (expanded.size() < memory.size() * 4) expanded.resize(memory.size() * 4);
-    uint8_t* out = expanded.data();
-    for (uint16_t p : memory) {
-        unpack565(p, out[0], out[1], out[2]);
-        out[3] = 255;
-        out += 4;
-    }
-    layers->upload(layerIndex, expanded.data());
+    reserveUploadRoom(memory.size());
+    std::vector<uint32_t>& expanded = uploadScratch();
+    expand565(memory.data(), memory.size(), expanded.data());
+    layers->upload(layerIndex, reinterpret_cast<const uint8_t*>(expanded.data()));
     device->textureBindingLost();
 }
 

@@ -3,7 +3,9 @@
 // a GL array texture (see GlTextureArray), refreshed from the pixels on
 // Unlock and ReleaseDC (sampling 5-6-5 with filtering is several times
 // slower on a software rasteriser). The format has no alpha channel, so
-// texture alpha reads 1.
+// texture alpha reads 1. A texture's first pixels go up ahead of its first
+// draw, at the start or end of a frame (GlDevice::sendFirstUploads); later rewrites
+// go up when a draw next uses them.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -53,8 +55,14 @@ class GlSurface : public DirectDrawSurface, public Direct3DTexture, public GlDev
     void refresh() {
         if (!stale) return;
         stale = false;
+        sent = true;
         sendPixels();
     }
+    // Whether pixels wait to go up.
+    bool isStale() const { return stale; }
+    // Makes the shared widening buffer large enough for a texture of this
+    // many texels ahead, so that an upload allocates nothing.
+    static void reserveUploadRoom(size_t texels);
     uint32_t width() const { return w; }
     uint32_t height() const { return h; }
     const std::vector<uint16_t>& pixels() const { return memory; }
@@ -63,6 +71,7 @@ class GlSurface : public DirectDrawSurface, public Direct3DTexture, public GlDev
     void upload();
     void sendPixels();
     bool stale = false;
+    bool sent = false;  // the layer has had pixels of this texture
     uint32_t w, h;
     bool isTexture;
     bool locked = false;

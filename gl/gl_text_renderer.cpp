@@ -25,8 +25,9 @@ void main() { fragColor = vec4(uColour, 1.0); }
 }  // namespace
 
 GlTextRenderer::GlTextRenderer() {
-    program =
-        glBuildProgram(std::string(kGlslHeader) + kVertex, std::string(kGlslHeader) + kFragment);
+    const std::string vertex = std::string(kGlslHeader) + kVertex;
+    const std::string fragment = std::string(kGlslHeader) + kFragment;
+    program = glBuildProgram(vertex.c_str(), fragment.c_str());
     sizeLocation = glGetUniformLocation(program, "uSize");
     colourLocation = glGetUniformLocation(program, "uColour");
     glGenVertexArrays(1, &vao);

@@ -15,8 +15,12 @@ GlTextureArray::~GlTextureArray() {
     glDeleteTextures(1, &texture);
 }
 
-void GlTextureArray::grow() {
-    const int next = std::min(maxLayers, std::max(4, capacity * 2));
+void GlTextureArray::reserve(int layers) {
+    layers = std::min(layers, maxLayers);
+    if (layers > capacity) grow(layers);
+}
+
+void GlTextureArray::grow(int next) {
     // A fresh store: draws already issued keep sampling the old one.
     glDeleteTextures(1, &texture);
     glGenTextures(1, &texture);
@@ -38,7 +42,7 @@ int GlTextureArray::acquire(GlSurface* owner) {
         freeLayers.pop_back();
     } else {
         if (used == maxLayers) return -1;
-        if (used == capacity) grow();
+        if (used == capacity) grow(std::min(maxLayers, std::max(4, capacity * 2)));
         layer = used++;
     }
     owners[size_t(layer)] = owner;
@@ -62,6 +66,21 @@ GlTextureArrays::GlTextureArrays() {
     GLint layers = 256;
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
     maxLayers = std::clamp(layers, 1, 1024);
+}
+
+GlTextureArray* GlTextureArrays::find(uint32_t width, uint32_t height) const {
+    for (const auto& a : arrays)
+        if (a->width() == width && a->height() == height) return a.get();
+    return nullptr;
+}
+
+void GlTextureArrays::reserve(uint32_t width, uint32_t height, uint32_t count) {
+    GlTextureArray* a = find(width, height);
+    if (!a) {
+        arrays.push_back(std::make_unique<GlTextureArray>(width, height, maxLayers));
+        a = arrays.back().get();
+    }
+    a->reserve(int(std::min<uint32_t>(count, uint32_t(maxLayers))));
 }
 
 GlTextureArray* GlTextureArrays::acquire(uint32_t width, uint32_t height, GlSurface* owner,

@@ -2,7 +2,9 @@
 // so that a batch can draw with any number of same-sized textures through a
 // single fetch per pixel: each vertex carries its texture's layer. An array
 // that runs out of layers is reallocated with twice as many and refilled
-// from its textures' own pixels (rare: textures are made at load time).
+// from its textures' own pixels; that costs as much as allocating the whole
+// new store, so the device is told ahead how many textures of each size to
+// expect (reserve) and the arrays take their full size while loading.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -28,12 +30,15 @@ class GlTextureArray {
     bool full() const { return freeLayers.empty() && used == maxLayers; }
     // A layer for a texture; grows the array when needed. -1 when full.
     int acquire(GlSurface* owner);
+    // Room for at least `layers` layers (up to the limit) from now on.
+    void reserve(int layers);
+    int layerCapacity() const { return capacity; }
     void release(int layer);
     // Writes RGBA8 pixels into one layer.
     void upload(int layer, const uint8_t* rgba);
 
   private:
-    void grow();
+    void grow(int layers);
     uint32_t w, h;
     int maxLayers;
     int capacity = 0;
@@ -49,6 +54,11 @@ class GlTextureArrays {
     GlTextureArrays();
     // An array of this size with a free layer, and the layer.
     GlTextureArray* acquire(uint32_t width, uint32_t height, GlSurface* owner, int& layer);
+    // Room for `count` textures of this size in one array (as far as the
+    // layer limit allows), allocated now.
+    void reserve(uint32_t width, uint32_t height, uint32_t count);
+    // The array of this size that textures go to first (null when none).
+    GlTextureArray* find(uint32_t width, uint32_t height) const;
 
   private:
     int maxLayers = 256;

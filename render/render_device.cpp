@@ -31,6 +31,9 @@ void RenderDevice::create(int width, int height, int bits) {
     if (!display.d3dDevice) display.open(width, height, bits, vsync);
     device = display.d3dDevice;
     const int w = display.width, h = display.height;
+    // Deeper than any nesting of saves the scenes make, so that pushing
+    // allocates nothing during a frame.
+    matrixStack.reserve(64);
 
     clearRect = {0, 0, w, h};
 

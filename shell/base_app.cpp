@@ -10,6 +10,7 @@
 #include "d3d/draw_skipping_device.h"
 #include "d3d/graphics_context.h"
 #include "data/image_prefetch.h"
+#include "data/stored_image_sizes.h"
 #include "driver/catch_up_clock.h"
 #include "driver/clock.h"
 #include "driver/demo.h"
@@ -142,6 +143,7 @@ void BaseApp::startDemo() {
     // The pictures decode on the spare cores while the loading screen
     // shows; the scenes' LoadTexture then only copies and uploads them.
     prefetchStoredImages(device->display.redMask);
+    reserveStoredTextures();
     device->clear();
     device->lastResult = device->device->BeginScene();
     drawLoadingScreen(*demo);
@@ -149,6 +151,19 @@ void BaseApp::startDemo() {
     device->display.present();
     if (loadingPending) return;
     finishLoading();
+}
+
+void BaseApp::reserveStoredTextures() {
+    // Room for a texture of every stored picture, made while the loading
+    // screen shows, so that no scene entry has to enlarge the device's
+    // texture store.
+    D3DDEVICEDESC hardware{}, software{};
+    hardware.dwSize = 252;
+    software.dwSize = 252;
+    device->device->GetCaps(hardware, software);
+    for (const ImageSizeCount& size :
+         storedImageSizes(hardware.dwMaxTextureWidth, hardware.dwMaxTextureHeight))
+        device->device->ReserveTextures(size.width, size.height, size.count);
 }
 
 void BaseApp::finishLoading() {

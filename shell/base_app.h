@@ -112,6 +112,8 @@ class BaseApp {
     void startHeadless();
     void startDevice();
     void startDemo();
+    // Tells the device how many textures of each size the stored pictures make.
+    void reserveStoredTextures();
     // shell/demo_seek.cpp: the first scene (the intro, or --scene), then the
     // frames before --from or --start run without being drawn.
     void enterFirstScene();
