@@ -324,6 +324,9 @@ std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut, boo
     };
 
     for (const auto& [time, c] : timeline) {
+        // A run that went on past the end (the logic ahead of the frames
+        // written) has commands that come too late to be heard.
+        if (time > endSeconds) break;
         advanceTo(time);
         switch (c.kind) {
             case Command::Open:
@@ -355,11 +358,16 @@ std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut, boo
     return out;
 }
 
-bool Mp3Kit::writeWav(const std::string& path, double endSeconds) {
+bool Mp3Kit::writeWav(const std::string& path, double endSeconds, double startSeconds) {
     long wavRate = 44100;
     bool playable = false;
-    const std::vector<int16_t> pcm = renderOffline(endSeconds, &wavRate, &playable);
+    std::vector<int16_t> pcm = renderOffline(endSeconds, &wavRate, &playable);
     if (!playable) return false;
+    // The first sample frame kept is the one at the start, rounded as the
+    // end is.
+    const size_t skip =
+        size_t(std::max(0.0, std::floor(startSeconds * double(wavRate) + 0.5))) * kChannels;
+    pcm.erase(pcm.begin(), pcm.begin() + long(std::min(skip, pcm.size())));
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::fprintf(stderr, "music: cannot write %s: %s\n", path.c_str(), std::strerror(errno));

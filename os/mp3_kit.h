@@ -53,11 +53,11 @@ class Mp3Kit {
     // ---- offline output
     // The capture's clock in seconds; commands take effect at its value.
     void setOfflineClock(std::function<double()> clock);
-    // Writes 16-bit stereo PCM at the input's rate, from clock time 0 to
-    // `endSeconds`. False when no input could be played (nothing is written;
+    // Writes 16-bit stereo PCM at the input's rate, from clock time
+    // `startSeconds` to `endSeconds`. False when no input could be played (nothing is written;
     // that was told when the input was read) or, with a line on stderr, when
     // the file cannot be written.
-    bool writeWav(const std::string& path, double endSeconds);
+    bool writeWav(const std::string& path, double endSeconds, double startSeconds = 0);
     // Sample frames the offline output has for times 0..endSeconds;
     // `playable` tells whether an input was opened and decoded.
     std::vector<int16_t> renderOffline(double endSeconds, long* rate = nullptr,

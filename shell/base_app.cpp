@@ -138,7 +138,9 @@ void BaseApp::startDemo() {
     demo->player = player.get();
     demo->loop = loop;
     demo->messages = &messages;
-    if (options.trace || !options.captureDir.empty() || options.bench) demo->trace = stderr;
+    // A segment's renderer leaves the switches to the process that runs it.
+    if (!options.inSegment() && (options.trace || !options.captureDir.empty() || options.bench))
+        demo->trace = stderr;
 
     // The pictures decode on the spare cores while the loading screen
     // shows; the scenes' LoadTexture then only copies and uploads them.
@@ -240,13 +242,19 @@ void BaseApp::renderFrame() {
                      wait.count());
         dialogClosed.reset();
     }
-    if (afterPresent) afterPresent();
+    // A segment's renderer hands on no frame past its segment, even when a
+    // message held up the quit by a pass.
+    const bool inRange =
+        !options.inSegment() || !virtualClock || virtualClock->frame() < options.segmentEnd;
+    if (afterPresent && inRange) afterPresent();
     if (saveFramePending) saveFrame();
     device->clear();
     if (virtualClock) {
-        // With --to, the run stops after the last frame at or before it.
-        if (options.to >= 0 && double(virtualClock->frame() + 1) / options.fps > options.to)
-            messages.postQuit();
+        // With --to, the run stops after the last frame at or before it; a
+        // segment's renderer after the segment's last frame.
+        const int64_t next = virtualClock->frame() + 1;
+        if (options.to >= 0 && double(next) / options.fps > options.to) messages.postQuit();
+        if (options.inSegment() && next >= options.segmentEnd) messages.postQuit();
         virtualClock->advance();
     }
 }

@@ -14,7 +14,8 @@ constexpr const char* kUsage =
     "usage: quillmara [--no-dialog] [--windowed | --fullscreen] [--mode WxH] [--loop]\n"
     "                 [--no-vsync] [--start S] [--scene KEY]\n"
     "                 [--capture DIR [--fps N] [--from S] [--to S]]\n"
-    "                 [--video FILE [--fps N]] [--bench [--fps N]] [--trace] [--list-data]\n"
+    "                 [--video FILE [--fps N] [--from S] [--to S]]\n"
+    "                 [--bench [--fps N] [--from S] [--to S]] [--trace] [--list-data]\n"
     "                 [--help] [--version]\n";
 
 bool parseMode(const std::string& text, int& w, int& h) {
@@ -24,6 +25,16 @@ bool parseMode(const std::string& text, int& w, int& h) {
     w = std::stoi(m[1]);
     h = std::stoi(m[2]);
     return w <= 16384 && h <= 16384;
+}
+
+// FIRST:END, two frame numbers with FIRST < END.
+bool parseSegment(const std::string& text, int64_t& first, int64_t& end) {
+    static const std::regex form("([0-9]{1,12}):([0-9]{1,12})");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) return false;
+    first = std::stoll(m[1]);
+    end = std::stoll(m[2]);
+    return first < end;
 }
 
 ParseOutcome fail(std::FILE* err, const std::string& line) {
@@ -89,8 +100,8 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     auto* loop = app.get_option("--loop");
     auto* fps = app.add_option("--fps", o.fps, "Frames per second of demo time (default 60)");
     auto* from = app.add_option("--from", o.from,
-                                "Capture: first demo second written (default 0); the frames "
-                                "before it run without being drawn");
+                                "Capture, video or bench: first demo second written or timed "
+                                "(default 0); the frames before it run without being drawn");
     auto* to = app.add_option("--to", o.to,
                               "Capture, video or bench: last demo second (default: the end)");
     auto* video = app.add_option("--video", o.videoFile,
@@ -110,6 +121,14 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     app.add_flag("--trace", o.trace,
                  "Print every scene switch on stderr (always on with --capture and --bench)");
     app.add_flag("--list-data", o.listData, "List the embedded data files and their sizes");
+    // A renderer process of a run cut into segments; the program starts
+    // these itself (shell/segmented_export.cpp), so they are not in the
+    // help.
+    std::string segment;
+    auto* segmentOpt = app.add_option("--segment", segment)->group("");
+    app.add_option("--report-fd", o.reportFd)->group("");
+    app.add_option("--threads", o.threads)->group("");
+    app.add_option("--processes", o.processes)->group("");
 
     try {
         app.parse(argc, argv);
@@ -132,7 +151,13 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     if (*fps && (o.fps < 1 || o.fps > 1000))
         return fail(err, "--fps: " + std::to_string(o.fps) + " is not between 1 and 1000");
     if (*fps && !o.offline()) return fail(err, "--fps needs --capture, --video or --bench");
-    if (*from && o.captureDir.empty()) return fail(err, "--from needs --capture");
+    if (*from && !o.offline()) return fail(err, "--from needs --capture, --video or --bench");
+    if (*segmentOpt && !parseSegment(segment, o.segmentFirst, o.segmentEnd))
+        return fail(err, "--segment: '" + segment + "' is not FIRST:END with FIRST < END");
+    if (*segmentOpt && o.captureDir.empty() && o.videoFile.empty())
+        return fail(err, "--segment needs --capture or --video");
+    if (o.threads < 0) return fail(err, "--threads: a count cannot be negative");
+    if (o.processes < 0) return fail(err, "--processes: a count cannot be negative");
     if (*to && !o.offline()) return fail(err, "--to needs --capture, --video or --bench");
     if (*from) {
         const std::string fault = badTime("--from", from->as<std::string>(), o.from, o.loop);

@@ -2,6 +2,7 @@
 // loop) or, instead of playing, how to capture, export or time the demo.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -33,6 +34,22 @@ struct AppOptions {
     int scene = 0;     // --scene: the row entered after the loading screen (0: the intro)
     bool trace = false;
     bool listData = false;
+
+    // A renderer process of a run cut into segments, started by the program
+    // itself (hidden options --segment FIRST:END, --report-fd FD and
+    // --threads N): it draws frames [segmentFirst, segmentEnd) of the run's
+    // clock, seeking to the first, into its --video file (video only) or
+    // its --capture folder (no soundtrack), writes one byte to descriptor
+    // reportFd for every frame handed on, and gives the rasterizer, the
+    // encoder and the PNG writers `threads` threads each. In the process
+    // that starts them, the hidden --processes N (and --threads N) fix how
+    // many run at once (and their threads) instead of the cores deciding;
+    // --processes 1 draws in one process.
+    int64_t segmentFirst = -1, segmentEnd = -1;
+    int reportFd = -1;
+    int threads = 0;
+    int processes = 0;
+    bool inSegment() const { return segmentFirst >= 0; }
 
     // Capture, video and bench render headless on the virtual clock.
     bool offline() const { return !captureDir.empty() || !videoFile.empty() || bench; }

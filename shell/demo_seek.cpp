@@ -82,8 +82,12 @@ void BaseApp::enterFirstScene() {
 }
 
 void BaseApp::seekToStart() {
-    if (virtualClock && options.from > 0) {
-        skipFramesTo(*this, firstFrameAt(options.from, options.fps));
+    if (virtualClock) {
+        // A segment's renderer starts at its first frame, any other offline
+        // run at --from.
+        const int64_t first =
+            options.inSegment() ? options.segmentFirst : firstFrameAt(options.from, options.fps);
+        if (first > 0) skipFramesTo(*this, first);
     } else if (catchUpClock) {
         player->startSeconds = options.start;
         skipFramesTo(*this, firstFrameAt(options.start, 60));

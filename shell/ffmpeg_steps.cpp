@@ -1,10 +1,12 @@
 #include "shell/ffmpeg_steps.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <numeric>
 #include <system_error>
 
 namespace qm {
@@ -20,20 +22,26 @@ std::string ffmpegFileArgument(const std::string& file) {
     return "file:" + (ec ? fs::path(file) : absolute).lexically_normal().string();
 }
 
-pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input) {
+pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input, int* report) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    int fds[2] = {-1, -1};
+    // Both pipes close on exec, so that no other child keeps an end open;
+    // the ends a child is given are copied to its 0 or 3.
+    int in[2] = {-1, -1}, out[2] = {-1, -1};
+    if (input && ::pipe2(in, O_CLOEXEC) != 0) return -1;
+    if (report && ::pipe2(out, O_CLOEXEC) != 0) {
+        if (input) {
+            ::close(in[0]);
+            ::close(in[1]);
+        }
+        return -1;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (input) {
-        if (::pipe(fds) != 0) return -1;
-        posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
-    }
+    if (input) posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    if (report) posix_spawn_file_actions_adddup2(&actions, out[1], 3);
     // A process group of its own: Ctrl+C at the terminal stops the demo,
     // which then ends the video properly, instead of killing the encoder.
     posix_spawnattr_t attributes;
@@ -45,12 +53,18 @@ pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input) {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (input) {
-        ::close(fds[0]);
-        if (err != 0) {
-            ::close(fds[1]);
-            return -1;
-        }
-        *input = ::fdopen(fds[1], "w");
+        ::close(in[0]);
+        if (err != 0)
+            ::close(in[1]);
+        else
+            *input = ::fdopen(in[1], "w");
+    }
+    if (report) {
+        ::close(out[1]);
+        if (err != 0)
+            ::close(out[0]);
+        else
+            *report = out[0];
     }
     return err == 0 ? pid : -1;
 }
@@ -62,60 +76,96 @@ bool waitForSuccess(pid_t pid) {
 }
 
 std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, int height, int fps,
-                                         const std::string& container, const std::string& output) {
-    return {ffmpeg,
-            "-hide_banner",
-            "-loglevel",
-            "error",
-            "-y",
-            "-f",
-            "rawvideo",
-            "-pix_fmt",
-            "rgb24",
-            "-s",
-            std::to_string(width) + "x" + std::to_string(height),
-            "-r",
-            std::to_string(fps),
-            "-i",
-            "-",
-            "-an",
-            "-c:v",
-            "libx264",
-            "-preset",
-            "veryfast",
-            "-crf",
-            "18",
-            "-pix_fmt",
-            "yuv420p",
-            "-f",
-            container,
-            ffmpegFileArgument(output)};
+                                         const std::string& container, const std::string& output,
+                                         int threads) {
+    std::vector<std::string> args = {ffmpeg,
+                                     "-hide_banner",
+                                     "-loglevel",
+                                     "error",
+                                     "-y",
+                                     "-f",
+                                     "rawvideo",
+                                     "-pix_fmt",
+                                     "rgb24",
+                                     "-s",
+                                     std::to_string(width) + "x" + std::to_string(height),
+                                     "-r",
+                                     std::to_string(fps),
+                                     "-i",
+                                     "-",
+                                     "-an",
+                                     "-c:v",
+                                     "libx264",
+                                     "-preset",
+                                     "veryfast",
+                                     "-crf",
+                                     "18",
+                                     "-pix_fmt",
+                                     "yuv420p"};
+    if (threads > 0) args.insert(args.end(), {"-threads", std::to_string(threads)});
+    args.insert(args.end(), {"-f", container, ffmpegFileArgument(output)});
+    return args;
 }
+
+namespace {
+
+// The last step from a video input (its ffmpeg arguments) and a WAV, if
+// any: the video copied as it is, the music encoded.
+std::vector<std::string> finalArguments(const std::string& ffmpeg,
+                                        const std::vector<std::string>& video,
+                                        const std::string& wav, const std::string& container,
+                                        const std::string& output) {
+    std::vector<std::string> args = {ffmpeg, "-hide_banner", "-loglevel", "error", "-y"};
+    args.insert(args.end(), video.begin(), video.end());
+    if (wav.empty()) {
+        args.insert(args.end(), {"-c", "copy"});
+    } else {
+        args.insert(args.end(), {"-f", "wav", "-i", ffmpegFileArgument(wav), "-c:v", "copy", "-c:a",
+                                 "aac", "-b:a", "192k", "-shortest"});
+    }
+    args.insert(args.end(), {"-f", container, ffmpegFileArgument(output)});
+    return args;
+}
+
+}  // namespace
 
 std::vector<std::string> muxArguments(const std::string& ffmpeg, const std::string& video,
                                       const std::string& wav, const std::string& container,
                                       const std::string& output) {
-    return {ffmpeg,
-            "-hide_banner",
-            "-loglevel",
-            "error",
-            "-y",
-            "-i",
-            ffmpegFileArgument(video),
-            "-f",
-            "wav",
-            "-i",
-            ffmpegFileArgument(wav),
-            "-c:v",
-            "copy",
-            "-c:a",
-            "aac",
-            "-b:a",
-            "192k",
-            "-shortest",
-            "-f",
-            container,
-            ffmpegFileArgument(output)};
+    return finalArguments(ffmpeg, {"-i", ffmpegFileArgument(video)}, wav, container, output);
+}
+
+std::vector<std::string> joinArguments(const std::string& ffmpeg, const std::string& list,
+                                       const std::string& wav, const std::string& container,
+                                       const std::string& output) {
+    // The list names absolute files through the file protocol: "unsafe" to
+    // the concat reader, which otherwise takes only plain relative names.
+    return finalArguments(ffmpeg, {"-f", "concat", "-safe", "0", "-i", ffmpegFileArgument(list)},
+                          wav, container, output);
+}
+
+int64_t fpsStepForMicroseconds(int fps) {
+    return fps > 0 ? fps / std::gcd(fps, 1000000) : 1;
+}
+
+std::string concatList(const std::vector<VideoPiece>& pieces) {
+    std::string text = "ffconcat version 1.0\n";
+    for (const VideoPiece& piece : pieces) {
+        // Inside single quotes only a quote needs care: it ends the quoted
+        // part, is given escaped, and a new quoted part begins.
+        text += "file '";
+        for (char c : ffmpegFileArgument(piece.file)) {
+            if (c == '\'')
+                text += "'\\''";
+            else
+                text += c;
+        }
+        char duration[64];
+        std::snprintf(duration, sizeof duration, "'\nduration %lldus\n",
+                      static_cast<long long>(piece.frames * 1000000 / piece.fps));
+        text += duration;
+    }
+    return text;
 }
 
 }  // namespace qm

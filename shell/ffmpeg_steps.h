@@ -1,12 +1,14 @@
-// The two ffmpeg steps of a video export and the child processes they run
-// in: encoding raw RGB frames from a pipe into H.264, then copying that video
-// and adding a WAV soundtrack as AAC. Every file is handed to ffmpeg through
+// The ffmpeg steps of a video export and the child processes they run in:
+// encoding raw RGB frames from a pipe into H.264, then copying that video (one
+// file, or the segments of a run drawn by several processes joined end to
+// end) and adding a WAV soundtrack as AAC. Every file is handed to ffmpeg through
 // its file protocol with an absolute path, and every output with an explicit
 // container, so any legal file name is only ever that file.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,9 +20,11 @@ std::string ffmpegFileArgument(const std::string& file);
 
 // ffmpeg reading width x height rgb24 frames at fps from standard input and
 // writing them, without sound, into `output` in `container` (an ffmpeg
-// format name: mp4, mov, matroska).
+// format name: mp4, mov, matroska); the encoder uses `threads` threads (0:
+// as many as ffmpeg likes).
 std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, int height, int fps,
-                                         const std::string& container, const std::string& output);
+                                         const std::string& container, const std::string& output,
+                                         int threads = 0);
 
 // ffmpeg copying the video of `video`, adding `wav` as AAC and writing both
 // into `output` in `container`.
@@ -28,10 +32,36 @@ std::vector<std::string> muxArguments(const std::string& ffmpeg, const std::stri
                                       const std::string& wav, const std::string& container,
                                       const std::string& output);
 
+// A segment of a joined video: its file and its frames at fps. Its length
+// goes into the list in whole microseconds: a segment whose frame count is a
+// multiple of fpsStepForMicroseconds(fps) has an exact one, so no seam moves
+// a later frame's time.
+struct VideoPiece {
+    std::string file;
+    int64_t frames;
+    int fps;
+};
+
+// The smallest frame count whose length at fps is a whole number of
+// microseconds.
+int64_t fpsStepForMicroseconds(int fps);
+
+// The text of an ffmpeg concat list that plays `pieces` one after another.
+std::string concatList(const std::vector<VideoPiece>& pieces);
+
+// ffmpeg copying the video of the pieces in the concat list `list` one after
+// another into `output` in `container`, with `wav` added as AAC when it is
+// not empty.
+std::vector<std::string> joinArguments(const std::string& ffmpeg, const std::string& list,
+                                       const std::string& wav, const std::string& container,
+                                       const std::string& output);
+
 // Starts `args[0]` with those arguments, no shell in between, in a process
 // group of its own. With `input` set, its standard input is a pipe whose
-// writing end is returned there. Returns the process id, or -1.
-pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input);
+// writing end is returned there. With `report` set, its descriptor 3 is the
+// writing end of a pipe whose reading end is returned there. Returns the
+// process id, or -1.
+pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input, int* report = nullptr);
 
 // Waits for the process; true when it ended with status 0.
 bool waitForSuccess(pid_t pid);

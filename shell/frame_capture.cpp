@@ -11,6 +11,7 @@
 #include "driver/demo.h"
 #include "render/render_device.h"
 #include "shell/base_app.h"
+#include "shell/segment_runner.h"
 
 namespace qm {
 
@@ -20,7 +21,7 @@ FrameCapture::FrameCapture(BaseApp& a, std::string d, double f, double t)
       from(f),
       to(t),
       progress(stderr, t >= 0 ? t : kDemoSeconds),
-      writer(WorkerPool::spareCores()) {
+      writer(a.options.threads > 0 ? unsigned(a.options.threads) : WorkerPool::spareCores()) {
     makeFolder(dir);
     app.afterPresent = [this] { afterPresent(); };
     app.demo->beforeTrace = [this] { progress.clearLine(); };
@@ -34,6 +35,12 @@ void FrameCapture::makeFolder(const std::string& dir) {
     if (ec) fatal("Can't make the capture folder [%s]: %s", dir.c_str(), ec.message().c_str());
 }
 
+std::string captureFramePath(const std::string& dir, int64_t index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(index));
+    return (std::filesystem::path(dir) / name).string();
+}
+
 void FrameCapture::afterPresent() {
     const VirtualClock& clock = *app.virtualClock;
     const double t = clock.seconds();
@@ -44,19 +51,24 @@ void FrameCapture::afterPresent() {
         GraphicsContext& context = *app.device->display.context;
         std::vector<uint8_t> rgb = writer.buffer();
         context.readBackBuffer(rgb);
-        char name[32];
-        std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(index));
-        const std::string path = (std::filesystem::path(dir) / name).string();
-        writer.write(path, std::move(rgb), context.width(), context.height());
+        writer.write(captureFramePath(dir, index), std::move(rgb), context.width(),
+                     context.height());
         ++written;
+        reportFrame(app.options.reportFd);
     }
-    progress.update(t, frames);
+    // A segment's renderer has told the process that runs it instead.
+    if (!app.options.inSegment()) progress.update(t, frames);
 }
 
 void FrameCapture::finish() {
     writer.finish();
+    if (app.options.inSegment()) return;
     progress.finish(lastTime, frames);
     std::fprintf(stderr, "capture: %ld frames in %s\n", written, dir.c_str());
+    writeCaptureSoundtrack(app, dir, app.virtualClock->frame());
+}
+
+void writeCaptureSoundtrack(BaseApp& app, const std::string& dir, int64_t end) {
     MusicPlayer* player = app.player.get();
     std::error_code ec;
     if (!player) return;
@@ -68,8 +80,8 @@ void FrameCapture::finish() {
     // A soundtrack that gives no sound writes nothing; the music player has
     // said why.
     const std::string wav = (std::filesystem::path(dir) / "soundtrack.wav").string();
-    const double end = double(app.virtualClock->frame()) / app.options.fps;
-    if (player->writeWav(wav, end)) std::fprintf(stderr, "capture: music in %s\n", wav.c_str());
+    if (player->writeWav(wav, double(end) / app.options.fps))
+        std::fprintf(stderr, "capture: music in %s\n", wav.c_str());
 }
 
 }  // namespace qm

@@ -15,6 +15,13 @@ namespace qm {
 
 class BaseApp;
 
+// DIR/frame_NNNNNN.png, the file of frame `index`.
+std::string captureFramePath(const std::string& dir, int64_t index);
+
+// The music of frames [0, end) as DIR/soundtrack.wav, when there is a
+// soundtrack; says on stderr what was written.
+void writeCaptureSoundtrack(BaseApp& app, const std::string& dir, int64_t end);
+
 class FrameCapture {
   public:
     // Makes DIR when it is missing; throws a message text when it cannot.
@@ -22,7 +29,8 @@ class FrameCapture {
     static void makeFolder(const std::string& dir);
     // Makes DIR as makeFolder does.
     FrameCapture(BaseApp& app, std::string dir, double from, double to);
-    // After the loop: ends the progress line and writes the soundtrack.
+    // After the loop: ends the progress line and writes the soundtrack (a
+    // segment's renderer only waits for its frames).
     void finish();
 
     long written = 0;

@@ -15,6 +15,7 @@
 #include "render/render_device.h"
 #include "shell/base_app.h"
 #include "shell/ffmpeg_steps.h"
+#include "shell/segment_runner.h"
 
 namespace qm {
 
@@ -37,19 +38,18 @@ std::string findFfmpeg() {
 
 namespace {
 
-// A file beside `file` with `tag` before its extension.
-std::string sibling(const std::string& file, const std::string& tag, const std::string& ext) {
-    const fs::path p(file);
-    std::string name(1, '.');
-    name.append(p.stem().string()).append(tag).append(ext);
-    return (p.parent_path() / name).string();
-}
-
 bool run(const std::vector<std::string>& args) {
     return waitForSuccess(spawnProcess(args, nullptr));
 }
 
 }  // namespace
+
+std::string siblingFile(const std::string& file, const std::string& tag, const std::string& ext) {
+    const fs::path p(file);
+    std::string name(1, '.');
+    name.append(p.stem().string()).append(tag).append(ext);
+    return (p.parent_path() / name).string();
+}
 
 void VideoExport::checkTarget(const std::string& file) {
     const fs::path p(file);
@@ -71,10 +71,11 @@ VideoExport::VideoExport(BaseApp& a, std::string f, std::string program)
     checkTarget(file);
     const fs::path p(file);
     const std::string ext = p.has_extension() ? p.extension().string() : ".mp4";
-    videoOnly = sibling(file, ".video", ext);
+    videoOnly = app.options.inSegment() ? file : siblingFile(file, ".video", ext);
     const GraphicsContext& context = *app.device->display.context;
-    const std::vector<std::string> args = encodeArguments(ffmpeg, context.width(), context.height(),
-                                                          app.options.fps, container(), videoOnly);
+    const std::vector<std::string> args =
+        encodeArguments(ffmpeg, context.width(), context.height(), app.options.fps, container(),
+                        videoOnly, app.options.threads);
     // A dead encoder must show up as a failed write, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     encoder = spawnProcess(args, &pipe);
@@ -101,12 +102,19 @@ void VideoExport::afterPresent() {
     context.readBackBuffer(rgb);
     if (!feeder->push(std::move(rgb))) fatal("ffmpeg stopped taking frames for [%s]", file.c_str());
     lastTime = app.virtualClock->seconds();
+    if (firstFrame < 0) firstFrame = app.virtualClock->frame();
     ++frames;
-    progress.update(lastTime, frames);
+    // A segment's renderer tells the process that runs it instead of
+    // drawing a bar of its own.
+    if (app.options.inSegment())
+        reportFrame(app.options.reportFd);
+    else
+        progress.update(lastTime, frames);
 }
 
 void VideoExport::finish() {
-    progress.finish(lastTime, frames);
+    const bool segment = app.options.inSegment();
+    if (!segment) progress.finish(lastTime, frames);
     const bool fed = feeder->finish();
     std::fclose(pipe);
     pipe = nullptr;
@@ -114,7 +122,23 @@ void VideoExport::finish() {
     encoder = -1;
     if (!fed) fatal("ffmpeg stopped taking frames for [%s]", file.c_str());
     if (!encoded) fatal("ffmpeg could not encode [%s]", file.c_str());
+    // The process that runs the segments joins them and adds the music.
+    if (segment) return;
 
+    const int64_t end = app.virtualClock->frame();
+    const int64_t first = firstFrame < 0 ? end : firstFrame;
+    finishVideoFile(app, file, first, end, [this](const std::string& wav) {
+        if (!wav.empty()) return run(muxArguments(ffmpeg, videoOnly, wav, container(), file));
+        std::error_code ec;
+        fs::rename(videoOnly, file, ec);
+        return !ec;
+    });
+    std::error_code ec;
+    fs::remove(videoOnly, ec);
+}
+
+void finishVideoFile(BaseApp& app, const std::string& file, int64_t first, int64_t end,
+                     const std::function<bool(const std::string& wav)>& step) {
     std::error_code ec;
     MusicPlayer* player = app.player.get();
     bool muxed = false;
@@ -122,21 +146,17 @@ void VideoExport::finish() {
         std::fprintf(stderr, "video: no soundtrack at %s; the video has no music\n",
                      player->path().c_str());
     if (player && fs::exists(player->path(), ec)) {
-        const std::string wav = sibling(file, ".audio", ".wav");
-        const double end = double(app.virtualClock->frame()) / app.options.fps;
-        if (player->writeWav(wav, end)) {
-            muxed = run(muxArguments(ffmpeg, videoOnly, wav, container(), file));
+        const std::string wav = siblingFile(file, ".audio", ".wav");
+        const double fps = app.options.fps;
+        if (player->writeWav(wav, double(end) / fps, double(first) / fps)) {
+            muxed = step(wav);
             if (!muxed) std::fprintf(stderr, "video: ffmpeg could not add the music\n");
         }
         fs::remove(wav, ec);
     }
-    if (!muxed) {
-        fs::rename(videoOnly, file, ec);
-        if (ec) fatal("Can't write [%s]: %s", file.c_str(), ec.message().c_str());
-    }
-    fs::remove(videoOnly, ec);
-    std::fprintf(stderr, "video: %ld frames in %s%s\n", frames, file.c_str(),
-                 muxed ? " with the music" : "");
+    if (!muxed && !step("")) fatal("Can't write [%s]", file.c_str());
+    std::fprintf(stderr, "video: %lld frames in %s%s\n", static_cast<long long>(end - first),
+                 file.c_str(), muxed ? " with the music" : "");
 }
 
 }  // namespace qm

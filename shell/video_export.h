@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,16 +20,28 @@ class BaseApp;
 // The ffmpeg program on PATH, or an empty string.
 std::string findFfmpeg();
 
+// A hidden file beside `file`: "dir/.NAME" + `tag` + `ext` for "dir/NAME.x".
+std::string siblingFile(const std::string& file, const std::string& tag, const std::string& ext);
+
+// The last step of a video: the music of frames [first, end) is written
+// beside `file` as a WAV and `step(wav)` makes `file` from the video and it;
+// without music, or when that fails, `step("")` makes it from the video
+// alone. Throws when that fails too; prints what `file` got.
+void finishVideoFile(BaseApp& app, const std::string& file, int64_t first, int64_t end,
+                     const std::function<bool(const std::string& wav)>& step);
+
 class VideoExport {
   public:
     // Whether FILE can be written at all (its folder is there and is a
     // folder); throws a message text when not. The shell calls it before
     // start-up, so a bad name is told at once.
     static void checkTarget(const std::string& file);
-    // Starts the encoder; throws a message text when it cannot.
+    // Starts the encoder; throws a message text when it cannot. The
+    // renderer of a segment writes its frames into `file` itself.
     VideoExport(BaseApp& app, std::string file, std::string ffmpeg);
     ~VideoExport();
-    // After the loop: ends the video and adds the music. Throws on failure.
+    // After the loop: ends the video and adds the music (a segment's
+    // renderer only ends its video). Throws on failure.
     void finish();
 
   private:
@@ -44,6 +57,7 @@ class VideoExport {
     std::unique_ptr<PipeFeeder> feeder;
     double lastTime = 0;
     long frames = 0;
+    int64_t firstFrame = -1;
 };
 
 }  // namespace qm

@@ -64,7 +64,7 @@ void Mp3Kit::setOfflineClock(std::function<double()> clock) {
     offlineClock = std::move(clock);
 }
 
-bool Mp3Kit::writeWav(const std::string& path, double) {
+bool Mp3Kit::writeWav(const std::string& path, double, double) {
     std::fprintf(stderr, "quillmara: the page writes no sound file (%s)\n", path.c_str());
     return false;
 }

@@ -1,9 +1,14 @@
 // The program's entry point: reads the command line, builds the application
 // (the whole start-up), runs its loop, and is the one place where a fatal
 // error is reported.
+#include <fcntl.h>
+#include <sys/prctl.h>
+
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +22,7 @@
 #include "shell/command_line.h"
 #include "shell/frame_bench.h"
 #include "shell/frame_capture.h"
+#include "shell/segmented_export.h"
 #include "shell/stop_signal.h"
 #include "shell/video_export.h"
 
@@ -40,6 +46,16 @@ std::string format(const char* pattern, const char* a, const char* b = "") {
     return out;
 }
 
+// A renderer started by a segmented run: it ends with the process that
+// started it, keeps drawing if that one stops reading, hands its report pipe
+// to no child of its own, and gives llvmpipe the threads it was given.
+void becomeSegmentRenderer(const qm::AppOptions& options) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    std::signal(SIGPIPE, SIG_IGN);
+    if (options.reportFd >= 0) ::fcntl(options.reportFd, F_SETFD, FD_CLOEXEC);
+    if (options.threads > 0) ::setenv("LP_NUM_THREADS", std::to_string(options.threads).c_str(), 1);
+}
+
 int play(const qm::AppOptions& options) {
     std::string ffmpeg;
     if (!options.videoFile.empty()) {
@@ -55,7 +71,16 @@ int play(const qm::AppOptions& options) {
     if (!options.captureDir.empty()) qm::FrameCapture::makeFolder(options.captureDir);
     if (!options.videoFile.empty()) qm::VideoExport::checkTarget(options.videoFile);
     if (options.offline()) qm::catchStopSignals();
+    if (options.inSegment()) becomeSegmentRenderer(options);
     qm::BaseApp app(options, qm::sceneTable());
+    const qm::RunShape shape = qm::runShapeFor(options);
+    if (shape.processes > 1) {
+        const int code = qm::exportInSegments(app, ffmpeg, shape);
+        if (const int signal = qm::stopSignal())
+            std::fprintf(stderr, "quillmara: stopped by %s; what was made so far is kept\n",
+                         qm::stopSignalName(signal));
+        return code;
+    }
     std::unique_ptr<qm::FrameCapture> capture;
     std::unique_ptr<qm::VideoExport> video;
     std::unique_ptr<qm::FrameBench> bench;
@@ -69,7 +94,8 @@ int play(const qm::AppOptions& options) {
     if (capture) capture->finish();
     if (video) video->finish();
     if (bench) bench->finish(stdout);
-    if (const int signal = qm::stopSignal())
+    // A segment's renderer leaves the telling to the process that runs it.
+    if (const int signal = options.inSegment() ? 0 : qm::stopSignal())
         std::fprintf(stderr, "quillmara: stopped by %s; what was made so far is kept\n",
                      qm::stopSignalName(signal));
     return code;

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -114,6 +116,39 @@ TEST(MusicPlayer, CaptureStartsWithTheMusicAtTimeZero) {
     // starts, and louder a second in.
     EXPECT_GT(rms(pcm, 2000, 2000), 500.0);
     EXPECT_GT(rms(pcm, 40000, 2000), rms(pcm, 2000, 2000));
+}
+
+// The music of part of a run (a video from --from, or the frames kept when
+// the logic ran ahead of them): the WAV holds exactly the sample frames from
+// its start to its end, and a command after the end changes nothing in it.
+TEST(MusicPlayer, WavOfARangeHoldsTheMusicOfThatRange) {
+    TempDir dir;
+    const std::string mp3 = test::writeRisingToneMp3(dir.path / "tone.mp3", 2.0);
+    OfflineRun run;
+    run.player.OpenInput(mp3);
+    run.player.Play();
+    const std::vector<int16_t> whole = run.player.renderOffline(1.5);
+    run.clock = 1.2;
+    run.player.Stop();  // after the ends below
+    struct Cut {
+        double start, end;
+    };
+    for (const Cut c : {Cut{0, 1}, Cut{0.5, 1.2}, Cut{1.0, 1.0}}) {
+        SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.end));
+        const fs::path wav = dir.path / "cut.wav";
+        ASSERT_TRUE(run.player.writeWav(wav.string(), c.end, c.start));
+        std::ifstream in(wav, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        const size_t first = size_t(std::lround(c.start * 44100)),
+                     frames = size_t(std::lround(c.end * 44100)) - first;
+        ASSERT_EQ(bytes.size(), 44 + frames * 4);
+        const std::vector<int16_t> expected(whole.begin() + long(first * 2),
+                                            whole.begin() + long((first + frames) * 2));
+        std::vector<int16_t> samples(frames * 2);
+        std::memcpy(samples.data(), bytes.data() + 44, frames * 4);
+        EXPECT_TRUE(samples == expected);
+    }
 }
 
 TEST(MusicPlayer, LoopSeekRestartsTheMusic) {

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +175,144 @@ TEST(Program, ACorruptSoundtrackIsToldOnceAndNotWrittenAsMusic) {
     EXPECT_EQ(lines, 1u) << out;
     EXPECT_EQ(out.find("capture: music in"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(folder / "frames" / "soundtrack.wav"));
+}
+
+bool haveFfmpeg() {
+    return std::system("ffmpeg -version > /dev/null 2>&1") == 0;
+}
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> folderContents(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = contents(entry.path());
+    return files;
+}
+
+// The video's frames decoded as 64x48 RGB, one string each, and their
+// presentation times in the stream's own units.
+struct Decoded {
+    std::vector<std::string> frames;
+    std::vector<std::string> times;
+};
+
+Decoded decode(const fs::path& video) {
+    const fs::path raw = video.string() + ".rgb", sums = video.string() + ".md5";
+    const std::string in = "'" + video.string() + "'";
+    EXPECT_EQ(std::system(("ffmpeg -v error -y -i " + in +
+                           " -map 0:v -fps_mode passthrough -f rawvideo -pix_fmt rgb24 '" +
+                           raw.string() + "'")
+                              .c_str()),
+              0);
+    EXPECT_EQ(std::system(
+                  ("ffmpeg -v error -y -i " + in + " -map 0:v -f framemd5 '" + sums.string() + "'")
+                      .c_str()),
+              0);
+    Decoded d;
+    const std::string pixels = contents(raw);
+    constexpr size_t kFrame = 64 * 48 * 3;
+    for (size_t at = 0; at + kFrame <= pixels.size(); at += kFrame)
+        d.frames.push_back(pixels.substr(at, kFrame));
+    std::ifstream lines(sums);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t a = line.find(','), b = line.find(',', a + 1);
+        d.times.push_back(line.substr(a + 1, b - a - 1));
+    }
+    fs::remove(raw);
+    fs::remove(sums);
+    return d;
+}
+
+double meanDifference(const std::string& a, const std::string& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(int(uint8_t(a[i])) - int(uint8_t(b[i])));
+    return sum / double(a.size());
+}
+
+// Three renderer processes make the frames one process makes: the same
+// PNG files byte for byte, and a video with the same frames at the same
+// times, the frames at the seams (where a segment starts with a key frame)
+// the encoded pictures of the same demo frames.
+TEST(Program, SegmentedRunsMakeTheFramesOfOneProcess) {
+    const fs::path& dir = test::scratchFolder("qm_program_");
+    // The city, where every frame moves.
+    const std::vector<std::string> range = {"--fps", "5",   "--from", "350",
+                                            "--to",  "362", "--mode", "64x48"};
+    auto run = [&](std::vector<std::string> args, const char* processes) {
+        args.insert(args.end(), range.begin(), range.end());
+        args.insert(args.end(), {"--processes", processes});
+        const auto [status, out] = finish(start(args, dir));
+        EXPECT_EQ(status, 0) << out;
+        return out;
+    };
+    run({"--capture", "one"}, "1");
+    run({"--capture", "three"}, "3");
+    const auto one = folderContents(dir / "one"), three = folderContents(dir / "three");
+    EXPECT_EQ(one.size(), 61u + (one.count("soundtrack.wav") ? 1 : 0));
+    EXPECT_TRUE(one.count("frame_001750.png") && one.count("frame_001810.png"));
+    EXPECT_TRUE(one == three) << one.size() << " files from one process, " << three.size()
+                              << " from three";
+
+    if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg on PATH";
+    run({"--video", "one.mp4"}, "1");
+    const std::string said = run({"--video", "three.mp4"}, "3");
+    EXPECT_NE(said.find("video: 61 frames in three.mp4"), std::string::npos) << said;
+    // Nothing of the segments is left beside the video.
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    const Decoded single = decode(dir / "one.mp4"), joined = decode(dir / "three.mp4");
+    ASSERT_EQ(single.frames.size(), 61u);
+    ASSERT_EQ(joined.frames.size(), 61u);
+    EXPECT_EQ(joined.times, single.times);
+    // Segments of 15, 15, 15 and 16 frames: seams before frames 15, 30, 45.
+    for (size_t k : {0u, 14u, 15u, 16u, 29u, 30u, 44u, 45u, 60u}) {
+        SCOPED_TRACE(k);
+        const double same = meanDifference(joined.frames[k], single.frames[k]);
+        EXPECT_LT(same, 4.0);
+        // Closer to the same frame of one process than to its neighbours.
+        if (k > 0) {
+            EXPECT_LT(same, meanDifference(joined.frames[k], single.frames[k - 1]));
+        }
+        if (k < 60) {
+            EXPECT_LT(same, meanDifference(joined.frames[k], single.frames[k + 1]));
+        }
+    }
+}
+
+// Stopped, a video drawn by several processes keeps its frames from the
+// start up to the first one not made, with no segment file left behind.
+TEST(Program, StopSignalEndsASegmentedVideoWithWhatWasMade) {
+    if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg on PATH";
+    const fs::path& dir = test::scratchFolder("qm_program_");
+    const fs::path folder = dir / "stopped-video";
+    fs::create_directories(folder);
+    Running r = start(
+        {"--video", "stopped.mp4", "--fps", "4", "--mode", "64x48", "--processes", "3"}, folder);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(folder / ".stopped.part000.mp4") &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::kill(r.pid, SIGTERM);
+    const auto [status, text] = finish(r);
+    EXPECT_EQ(status, 128 + SIGTERM) << text;
+    EXPECT_NE(text.find("quillmara: stopped by SIGTERM"), std::string::npos) << text;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"stopped.mp4"}) << text;
+    const size_t said = text.find("video: ");
+    ASSERT_NE(said, std::string::npos) << text;
+    const long frames = std::atol(text.c_str() + said + 7);
+    EXPECT_GT(frames, 0) << text;
+    EXPECT_EQ(decode(folder / "stopped.mp4").frames.size(), size_t(frames));
 }
 
 }  // namespace

@@ -52,7 +52,12 @@ TEST(CommandLine, FaultsGiveOneLineNamingThemAndTheUsage) {
         {{"--capture", "out", "--from", "-1"}, "--from"},
         {{"--capture", "out", "--from", "20", "--to", "10"}, "--to"},
         {{"--to", "10"}, "--to"},
-        {{"--video", "a.mp4", "--from", "10"}, "--from"},
+        {{"--from", "10"}, "--from"},
+        {{"--video", "a.mp4", "--segment", "10"}, "--segment"},
+        {{"--video", "a.mp4", "--segment", "20:10"}, "--segment"},
+        {{"--video", "a.mp4", "--segment", "-1:10"}, "--segment"},
+        {{"--bench", "--segment", "0:10"}, "--segment"},
+        {{"--video", "a.mp4", "--threads", "-2"}, "--threads"},
         {{"--capture", "out", "--from", "nan"}, "--from"},
         {{"--capture", "out", "--to", "nan"}, "--to"},
         {{"--capture", "out", "--to", "inf"}, "--to"},
@@ -145,6 +150,25 @@ TEST(CommandLine, GoodLinesFillTheOptions) {
     p = parse({"--bench", "--to", "440"});
     ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
     EXPECT_EQ(p.options.to, 440.0);
+
+    // A video or a bench may start part-way in, as a capture may.
+    p = parse({"--video", "demo.mp4", "--from", "300", "--to", "310"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_EQ(p.options.from, 300.0);
+    p = parse({"--bench", "--from", "240"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_EQ(p.options.from, 240.0);
+    EXPECT_FALSE(p.options.inSegment());
+
+    // The renderer process of a segmented run.
+    p = parse(
+        {"--video", "part.mp4", "--segment", "120:360", "--report-fd", "3", "--threads", "1"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_TRUE(p.options.inSegment());
+    EXPECT_EQ(p.options.segmentFirst, 120);
+    EXPECT_EQ(p.options.segmentEnd, 360);
+    EXPECT_EQ(p.options.reportFd, 3);
+    EXPECT_EQ(p.options.threads, 1);
 }
 
 TEST(CommandLine, VideoContainersByName) {

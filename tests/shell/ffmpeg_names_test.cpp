@@ -1,6 +1,6 @@
-// Both ffmpeg steps of a video export with file names ffmpeg would otherwise
-// read as a protocol, an option or a list: each step writes exactly the file
-// it is given and nothing else.
+// The ffmpeg steps of a video export (encode, add the music, join segments)
+// with file names ffmpeg would otherwise read as a protocol, an option or a
+// list: each step writes exactly the file it is given and nothing else.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -54,8 +54,8 @@ TEST(FfmpegSteps, WriteExactlyTheFileTheyAreGiven) {
     const std::string ffmpeg = findFfmpeg();
     if (ffmpeg.empty()) GTEST_SKIP() << "no ffmpeg on PATH";
     const fs::path root = test::scratchFolder("qm_ffmpeg_names_") / "names";
-    const std::vector<std::string> names = {"take:1.mp4", "a b.mp4", "-x.mp4", "dir/with:colon.mp4",
-                                            "pipe:/x.mkv"};
+    const std::vector<std::string> names = {"take:1.mp4",         "a b.mp4",     "-x.mp4",
+                                            "dir/with:colon.mp4", "pipe:/x.mkv", "it's.mp4"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         fs::remove_all(root);
@@ -78,9 +78,18 @@ TEST(FfmpegSteps, WriteExactlyTheFileTheyAreGiven) {
         EXPECT_TRUE(waitForSuccess(
             spawnProcess(muxArguments(ffmpeg, name, "music.wav", container, muxed), nullptr)));
 
-        EXPECT_EQ(filesUnder(root), (std::set<std::string>{name, muxed, "music.wav"}));
+        // The same video twice over, joined through a list that names it.
+        fs::create_directories(root / "joined" / fs::path(name).parent_path());
+        const std::string joined = "joined/" + name;
+        std::ofstream("pieces.txt") << concatList({{name, 2, 2}, {name, 2, 2}});
+        EXPECT_TRUE(waitForSuccess(spawnProcess(
+            joinArguments(ffmpeg, "pieces.txt", "music.wav", container, joined), nullptr)));
+
+        EXPECT_EQ(filesUnder(root),
+                  (std::set<std::string>{name, muxed, joined, "music.wav", "pieces.txt"}));
         EXPECT_GT(fs::file_size(name), 0u);
         EXPECT_GT(fs::file_size(muxed), 0u);
+        EXPECT_GT(fs::file_size(joined), fs::file_size(name));
     }
     fs::current_path(root.parent_path());
 }

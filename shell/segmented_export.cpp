@@ -1,0 +1,193 @@
+#include "shell/segmented_export.h"
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include "base/fatal.h"
+#include "base/worker_pool.h"
+#include "driver/clock.h"
+#include "shell/base_app.h"
+#include "shell/command_line.h"
+#include "shell/demo_seek.h"
+#include "shell/ffmpeg_steps.h"
+#include "shell/frame_capture.h"
+#include "shell/progress_bar.h"
+#include "shell/segment_runner.h"
+#include "shell/stop_signal.h"
+#include "shell/video_export.h"
+
+namespace qm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A renderer process spends a moment starting and seeking to its first
+// frame: a segment is worth one only with at least this much to draw.
+constexpr double kMinSegmentSeconds = 3;
+
+int64_t minSegmentFrames(int fps) {
+    return std::max<int64_t>(int64_t(kMinSegmentSeconds * fps), 1);
+}
+
+std::string number(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string partFile(const std::string& file, size_t index) {
+    char tag[32];
+    std::snprintf(tag, sizeof tag, ".part%03zu", index);
+    return siblingFile(file, tag, ".mp4");
+}
+
+// The command line of the renderer of `range`.
+std::vector<std::string> rendererArguments(const AppOptions& o, const std::string& exe,
+                                           unsigned threads, const FrameRange& range,
+                                           const std::string& part) {
+    std::vector<std::string> args = {exe,
+                                     "--mode",
+                                     std::to_string(o.width) + "x" + std::to_string(o.height),
+                                     "--fps",
+                                     std::to_string(o.fps),
+                                     "--threads",
+                                     std::to_string(threads),
+                                     "--report-fd",
+                                     "3",
+                                     "--segment",
+                                     std::to_string(range.first) + ":" + std::to_string(range.end)};
+    if (o.loop) args.push_back("--loop");
+    if (o.to >= 0) args.insert(args.end(), {"--to", number(o.to)});
+    if (o.scene) args.insert(args.end(), {"--scene", std::to_string(o.scene)});
+    if (!o.videoFile.empty())
+        args.insert(args.end(), {"--video", part});
+    else
+        args.insert(args.end(), {"--capture", o.captureDir});
+    return args;
+}
+
+}  // namespace
+
+RunShape runShapeFor(const AppOptions& o) {
+    if (o.bench || o.inSegment() || (o.captureDir.empty() && o.videoFile.empty())) return {};
+    const unsigned cores = WorkerPool::spareCores() + 1;
+    if (o.processes > 0) {
+        RunShape forced{unsigned(o.processes), unsigned(o.threads)};
+        if (forced.threads == 0) forced.threads = std::max(1u, cores / forced.processes);
+        return forced.processes > 1 ? forced : RunShape{};
+    }
+    const int64_t first = firstFrameAt(o.from, o.fps);
+    const int64_t end =
+        o.to >= 0 ? endFrameFor(o.to, o.fps) : firstFrameAt(kDemoSeconds, o.fps) + 1;
+    RunShape shape = chooseRunShape(cores, end - first, minSegmentFrames(o.fps));
+    if (o.threads > 0 && shape.processes > 1) shape.threads = unsigned(o.threads);
+    return shape;
+}
+
+int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& shape) {
+    const AppOptions& o = app.options;
+    const int fps = o.fps;
+    const bool video = !o.videoFile.empty();
+    const std::string& target = video ? o.videoFile : o.captureDir;
+    const int64_t first = app.virtualClock->frame();
+    // The demo's logic to the end of the run, undrawn: the exact frame
+    // count, and the music's commands at the times they come.
+    skipFramesTo(app, o.to >= 0 ? endFrameFor(o.to, fps) : std::numeric_limits<int64_t>::max());
+    const int64_t end = app.virtualClock->frame();
+    // Segments of whole microseconds keep every seam of the joined video
+    // on its frame's exact time.
+    const std::vector<FrameRange> ranges = planSegments(
+        first, end, shape.processes, minSegmentFrames(fps), fpsStepForMicroseconds(fps));
+
+    std::error_code ec;
+    const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
+    if (ec) fatal("Can't find the program to draw [%s]: %s", target.c_str(), ec.message().c_str());
+    std::vector<std::string> parts;
+    std::vector<std::vector<std::string>> jobs;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        parts.push_back(video ? partFile(o.videoFile, i) : std::string());
+        jobs.push_back(rendererArguments(o, exe, threadsForSegment(shape, i, ranges.size()),
+                                         ranges[i], parts.back()));
+    }
+    auto removeParts = [&parts] {
+        std::error_code ignored;
+        for (const std::string& part : parts)
+            if (!part.empty()) fs::remove(part, ignored);
+    };
+
+    ProgressBar progress(stderr, o.to >= 0 ? o.to : kDemoSeconds);
+    SegmentRunner runner(std::move(jobs), shape.processes);
+    const int failed =
+        runner.run([&](int64_t done) { progress.update(double(first + done) / fps, long(done)); });
+    const std::vector<SegmentRunner::Result>& results = runner.results();
+    if (failed >= 0) {
+        removeParts();
+        const FrameRange& r = ranges[size_t(failed)];
+        fatal("Can't make frames %lld to %lld of [%s]: %s", static_cast<long long>(r.first),
+              static_cast<long long>(r.end - 1), target.c_str(),
+              results[size_t(failed)].started ? "its renderer failed" : "no renderer started");
+    }
+
+    // What is kept: the whole segments from the first one on, and of the
+    // first one cut short the frames it made.
+    int64_t keptEnd = first;
+    std::vector<VideoPiece> pieces;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const SegmentRunner::Result& r = results[i];
+        const bool finished = r.status == 0 || r.status == 128 + SIGTERM;
+        if (!finished || r.frames <= 0) break;
+        const int64_t frames = std::min(r.frames, ranges[i].frames());
+        pieces.push_back({parts[i], frames, fps});
+        keptEnd += frames;
+        if (frames < ranges[i].frames()) break;
+    }
+    const long made = long(keptEnd - first);
+    progress.finish(double(std::max(keptEnd - 1, first)) / fps, made);
+
+    if (video) {
+        if (pieces.empty()) {
+            std::fprintf(stderr, "video: no frames made; [%s] not written\n", target.c_str());
+        } else {
+            const std::string list = siblingFile(o.videoFile, ".segments", ".txt");
+            const std::string text = concatList(pieces);
+            std::FILE* f = std::fopen(list.c_str(), "w");
+            const bool listed = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+            if (f && std::fclose(f) != 0) f = nullptr;
+            if (!listed || !f) {
+                removeParts();
+                fs::remove(list, ec);
+                fatal("Can't write [%s]: no room for the list of its segments", target.c_str());
+            }
+            const char* container = videoContainer(o.videoFile);
+            try {
+                finishVideoFile(app, o.videoFile, first, keptEnd, [&](const std::string& wav) {
+                    return waitForSuccess(
+                        spawnProcess(joinArguments(ffmpeg, list, wav, container ? container : "mp4",
+                                                   o.videoFile),
+                                     nullptr));
+                });
+            } catch (...) {
+                removeParts();
+                fs::remove(list, ec);
+                throw;
+            }
+            fs::remove(list, ec);
+        }
+        removeParts();
+    } else {
+        // Frames past a gap left by a stop go too, so that the frames kept
+        // and their soundtrack run from the start without a hole.
+        for (int64_t k = keptEnd; k < end; ++k)
+            fs::remove(captureFramePath(o.captureDir, k), ec);
+        std::fprintf(stderr, "capture: %ld frames in %s\n", made, o.captureDir.c_str());
+        writeCaptureSoundtrack(app, o.captureDir, keptEnd);
+    }
+    return runner.stopped() ? 128 + stopSignal() : 0;
+}
+
+}  // namespace qm
