@@ -89,8 +89,8 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     auto* loop = app.get_option("--loop");
     auto* fps = app.add_option("--fps", o.fps, "Frames per second of demo time (default 60)");
     auto* from = app.add_option("--from", o.from,
-                                "Capture: first demo second written (default 0); the frames "
-                                "before it run without being drawn");
+                                "Capture or bench: first demo second drawn (default 0); the "
+                                "frames before it run without being drawn");
     auto* to = app.add_option("--to", o.to,
                               "Capture, video or bench: last demo second (default: the end)");
     auto* video = app.add_option("--video", o.videoFile,
@@ -132,7 +132,8 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     if (*fps && (o.fps < 1 || o.fps > 1000))
         return fail(err, "--fps: " + std::to_string(o.fps) + " is not between 1 and 1000");
     if (*fps && !o.offline()) return fail(err, "--fps needs --capture, --video or --bench");
-    if (*from && o.captureDir.empty()) return fail(err, "--from needs --capture");
+    if (*from && o.captureDir.empty() && !o.bench)
+        return fail(err, "--from needs --capture or --bench");
     if (*to && !o.offline()) return fail(err, "--to needs --capture, --video or --bench");
     if (*from) {
         const std::string fault = badTime("--from", from->as<std::string>(), o.from, o.loop);

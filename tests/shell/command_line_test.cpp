@@ -145,6 +145,10 @@ TEST(CommandLine, GoodLinesFillTheOptions) {
     p = parse({"--bench", "--to", "440"});
     ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
     EXPECT_EQ(p.options.to, 440.0);
+    // A bench of one scene starts where it does.
+    p = parse({"--bench", "--from", "240.5", "--to", "287"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_EQ(p.options.from, 240.5);
 }
 
 TEST(CommandLine, VideoContainersByName) {
