@@ -8,15 +8,26 @@ namespace qm {
 
 namespace {
 
-const char* kFogFunction = R"(
-float fogFactor(float d) {
-    if (uFog.w == 1.0) return exp(-uFog.z * d);
-    if (uFog.w == 2.0) { float e = uFog.z * d; return exp(-e * e); }
-    // Linear; a closed range (end at or before start) fogs everything past it.
-    if (uFog.y <= uFog.x) return d < uFog.y ? 1.0 : 0.0;
-    return clamp((uFog.y - d) / (uFog.y - uFog.x), 0.0, 1.0);
+// The fog factor of the key's formula (1 keeps the colour, 0 is all fog):
+// only the one formula is compiled, since a shader pays for every branch
+// of it on every pixel.
+std::string fogFunction(uint32_t formula) {
+    std::string s = "\nfloat fogFactor(float d) {\n";
+    switch (formula) {
+        case D3DFOG_EXP:
+            s += "    return exp(-uFog.z * d);\n";
+            break;
+        case D3DFOG_EXP2:
+            s += "    float e = uFog.z * d;\n    return exp(-e * e);\n";
+            break;
+        default:
+            // Linear; a closed range (end at or before start) fogs
+            // everything past it.
+            s += "    if (uFog.y <= uFog.x) return d < uFog.y ? 1.0 : 0.0;\n"
+                 "    return clamp((uFog.y - d) / (uFog.y - uFog.x), 0.0, 1.0);\n";
+    }
+    return s + "}\n";
 }
-)";
 
 // A 4x4 ordered (Bayer) dither to the 16-bit target. Each channel's 8-bit
 // value c8 lies between the widened forms of two 5-6-5 steps (k << 3 | k >> 2
@@ -112,7 +123,7 @@ out float vDepth;
 )";
     s += std::string(interp) + "out vec4 vDiffuse;\n";
     s += std::string(interp) + "out vec3 vSpecular;\n";
-    s += kFogFunction;
+    s += fogFunction(key.fogFormula);
     s += R"(
 void main() {
     vec4 pv = uWorldView * vec4(aPos, 1.0);
@@ -186,7 +197,7 @@ out vec4 fragColor;
 )";
     s += std::string(interp) + "in vec4 vDiffuse;\n";
     s += std::string(interp) + "in vec3 vSpecular;\n";
-    s += kFogFunction;
+    s += fogFunction(key.fogFormula);
     if (key.dither) s += kDitherFunction;
     const uint32_t active = key.activeStages();
     for (uint32_t st = 0; st < 2; ++st) {
