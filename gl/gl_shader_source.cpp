@@ -10,39 +10,64 @@ namespace qm {
 
 namespace {
 
-const char* kFogFunction = R"(
+// The fog factor of the key's formula (1 keeps the colour, 0 is all fog):
+// only the one formula is compiled, since a shader pays for every branch
+// of it on every pixel.
+const char* fogFunction(uint32_t formula) {
+    switch (formula) {
+        case D3DFOG_EXP:
+            return R"(
 float fogFactor(float d) {
-    if (uFog.w == 1.0) return exp(-uFog.z * d);
-    if (uFog.w == 2.0) { float e = uFog.z * d; return exp(-e * e); }
-    // Linear; a closed range (end at or before start) fogs everything past it.
+    return exp(-uFog.z * d);
+}
+)";
+        case D3DFOG_EXP2:
+            return R"(
+float fogFactor(float d) {
+    float e = uFog.z * d;
+    return exp(-e * e);
+}
+)";
+        default:
+            // Linear; a closed range (end at or before start) fogs
+            // everything past it.
+            return R"(
+float fogFactor(float d) {
     if (uFog.y <= uFog.x) return d < uFog.y ? 1.0 : 0.0;
     return clamp((uFog.y - d) / (uFog.y - uFog.x), 0.0, 1.0);
 }
 )";
+    }
+}
 
 // A 4x4 ordered (Bayer) dither to the 16-bit target. Each channel's 8-bit
-// value lies between the widened forms of two 5-6-5 steps (k << 3 | k >> 2
+// value c8 lies between the widened forms of two 5-6-5 steps (k << 3 | k >> 2
 // for five bits, k << 2 | k >> 4 for six); the pixel takes the upper step
 // when its share of the way there reaches the pattern's threshold at this
-// place on screen. So a colour between two steps becomes a pattern of both,
-// the same in every frame, and a colour on a step stays on it. The result is
-// the step itself, which the target stores exactly.
+// place on screen, 1 - (b + 0.5) / 16 for Bayer entry b (0 8 2 10 / 12 4 14 6
+// / 3 11 1 9 / 15 7 13 5, rows down the screen). So a colour between two
+// steps becomes a pattern of both, the same in every frame, and a colour on a
+// step stays on it. The result is the step itself, which the target stores
+// exactly.
+//
+// The widened steps are floor(33k / 4) and floor(65k / 16), so for each entry
+// the rule is floor(c8 * 4/33 + o) and floor(c8 * 16/65 + o) with a constant
+// offset o, which any value in a range 1/33 or 1/65 wide gives at every c8
+// from 0 to 255. An offset affine in the entry's four bits lands in all
+// sixteen ranges at once, at least a sixth of a range from either end, so
+// the sum stays 1/390 or more from a whole number and float rounding cannot
+// move it across one.
 const char* kDitherFunction = R"(
 vec3 ditherTo565(vec3 c) {
-    // The 4x4 Bayer matrix (0 8 2 10 / 12 4 14 6 / 3 11 1 9 / 15 7 13 5)
-    // from the bits of the pixel's place.
     ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
     int a = cell.x ^ cell.y;
-    int bayer = ((a & 1) << 3) | ((cell.y & 1) << 2) | (a & 2) | (cell.y >> 1);
-    float threshold = 1.0 - (float(bayer) + 0.5) / 16.0;
-    const ivec3 up = ivec3(3, 2, 3), down = ivec3(2, 4, 2), top = ivec3(31, 63, 31);
-    ivec3 c8 = ivec3(round(clamp(c, 0.0, 1.0) * 255.0));
-    ivec3 k = c8 >> up;
-    k -= ivec3(greaterThan((k << up) | (k >> down), c8));
-    ivec3 k1 = min(k + 1, top);
-    ivec3 low = (k << up) | (k >> down), high = (k1 << up) | (k1 >> down);
-    vec3 share = vec3(c8 - low) / vec3(max(high - low, ivec3(1)));
-    return (vec3(k) + step(vec3(threshold), share)) / vec3(top);
+    // The Bayer entry's bits, lowest first.
+    vec4 bits = vec4(ivec4(cell.y >> 1, a >> 1, cell.y, a) & 1);
+    vec2 o = vec2(3.25 / 33.0 + dot(bits, vec4(0.5, 4.0, 8.5, 16.5) / 33.0),
+                  91.0 / 390.0 + dot(bits, vec4(2.0, 4.0, 98.0, 194.0) / 390.0));
+    vec3 c8 = round(clamp(c, 0.0, 1.0) * 255.0);
+    vec3 k = floor(c8 * vec3(4.0 / 33.0, 16.0 / 65.0, 4.0 / 33.0) + o.xyx);
+    return k / vec3(31.0, 63.0, 31.0);
 }
 )";
 
@@ -140,7 +165,7 @@ out float vDepth;
     s += "out vec4 vDiffuse;\n";
     s += interp;
     s += "out vec3 vSpecular;\n";
-    s += kFogFunction;
+    s += fogFunction(key.fogFormula);
     s += R"(
 void main() {
     vec4 pv = uWorldView * vec4(aPos, 1.0);
@@ -228,7 +253,7 @@ out vec4 fragColor;
     s += "in vec4 vDiffuse;\n";
     s += interp;
     s += "in vec3 vSpecular;\n";
-    s += kFogFunction;
+    s += fogFunction(key.fogFormula);
     if (key.dither) s += kDitherFunction;
     for (uint32_t st = 0; st < 2; ++st) {
         const char* uv = st == 0 ? "vUv0" : "vUv1";

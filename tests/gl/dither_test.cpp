@@ -1,5 +1,6 @@
 // DITHERENABLE: a 4x4 ordered pattern before the 16-bit back buffer rounds
 // the colour, or plain rounding without it.
+#include <array>
 #include <set>
 
 #include "tests/gl/gl_fixture.h"
@@ -64,6 +65,49 @@ TEST_F(Dither, FlatColourBetweenStepsBecomesAPatternOfBoth) {
                 upper += red5(at(x, y)) > *c.reds.begin();
         EXPECT_EQ(upper, c.upperReds);
     }
+}
+
+// The step the pattern gives an 8-bit channel value at place (x, y) of its
+// 4 x 4 cell, for a channel of `bits` bits, in whole numbers: the upper step
+// when the share of the way from the widened lower step to the upper one
+// reaches 1 - (b + 0.5) / 16 for Bayer entry b.
+int patternStep(int c8, int bits, int x, int y) {
+    const int a = x ^ y, bayer = ((a & 1) << 3) | ((y & 1) << 2) | (a & 2) | (y >> 1);
+    const int up = 8 - bits, top = (1 << bits) - 1;
+    auto widen = [&](int k) { return (k << up) | (k >> (bits - up)); };
+    int k = c8 >> up;
+    if (widen(k) > c8) --k;
+    if (k == top) return top;
+    const int share = c8 - widen(k), width = widen(k + 1) - widen(k);
+    return k + (share * 32 >= (31 - 2 * bayer) * width ? 1 : 0);
+}
+
+// Every 8-bit value at every place of the pattern: 16 x 16 quads of one
+// 4 x 4 cell each, quad n red n, green 255 - n and blue 7n (mod 256).
+TEST_F(Dither, EveryValueAtEveryPlaceTakesThePatternsStep) {
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    dev->SetRenderState(D3DRENDERSTATE_DITHERENABLE, 1);
+    clear(0);
+    auto channels = [](int n) { return std::array<int, 3>{n, 255 - n, (7 * n) & 255}; };
+    for (int n = 0; n < 256; ++n) {
+        const auto c = channels(n);
+        const float x = float(n % 16 * 4), y = float(n / 16 * 4);
+        drawStrip(quad(x, y, x + 4, y + 4, 0.5f,
+                       rgbaColor(uint32_t(c[0]), uint32_t(c[1]), uint32_t(c[2]))));
+    }
+    read();
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const auto c = channels(y / 4 * 16 + x / 4);
+            const Rgb& p = at(x, y);
+            const int cx = x % 4, cy = y % 4;
+            ASSERT_EQ(red5(p), patternStep(c[0], 5, cx, cy))
+                << "red " << c[0] << " at " << x << ", " << y;
+            ASSERT_EQ(green6(p), patternStep(c[1], 6, cx, cy))
+                << "green " << c[1] << " at " << x << ", " << y;
+            ASSERT_EQ(int(p.b) >> 3, patternStep(c[2], 5, cx, cy))
+                << "blue " << c[2] << " at " << x << ", " << y;
+        }
 }
 
 // Blending reads what the back buffer holds: each dithered pixel's own

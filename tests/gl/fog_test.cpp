@@ -39,13 +39,23 @@ struct FogCase {
     bool table;
     bool range;
     float cx, cz;  // eye-space centre of a small quad facing the camera
+    uint32_t mode = D3DFOG_LINEAR;
 };
+
+// The fog factor of a formula at distance d: linear from 2 to 9, or
+// exponential with density 0.2.
+double fogFactor(uint32_t mode, double d) {
+    const double density = 0.2;
+    if (mode == D3DFOG_EXP) return std::exp(-density * d);
+    if (mode == D3DFOG_EXP2) return std::exp(-(density * d) * (density * d));
+    return linearFog(d, 2, 9);
+}
 
 class Fog : public GlFixture, public ::testing::WithParamInterface<FogCase> {};
 
 TEST_P(Fog, BlendsTowardsTheFogColourByDistance) {
     const FogCase& c = GetParam();
-    const float start = 2, end = 9;
+    const float start = 2, end = 9, density = 0.2f;
     const D3DCOLOR colour = 0x00FFFFFF, fogColour = 0x00204080;
     clear(0);
     dev->SetTransform(D3DTRANSFORMSTATE_PROJECTION, projection());
@@ -54,13 +64,15 @@ TEST_P(Fog, BlendsTowardsTheFogColourByDistance) {
     dev->SetRenderState(D3DRENDERSTATE_FOGCOLOR, fogColour);
     dev->SetRenderState(D3DRENDERSTATE_RANGEFOGENABLE, c.range);
     if (c.table) {
-        dev->SetRenderState(D3DRENDERSTATE_FOGTABLEMODE, D3DFOG_LINEAR);
+        dev->SetRenderState(D3DRENDERSTATE_FOGTABLEMODE, c.mode);
         dev->SetRenderState(D3DRENDERSTATE_FOGTABLESTART, floatBits(start));
         dev->SetRenderState(D3DRENDERSTATE_FOGTABLEEND, floatBits(end));
+        dev->SetRenderState(D3DRENDERSTATE_FOGTABLEDENSITY, floatBits(density));
     } else {
-        dev->SetLightState(D3DLIGHTSTATE_FOGMODE, D3DFOG_LINEAR);
+        dev->SetLightState(D3DLIGHTSTATE_FOGMODE, c.mode);
         dev->SetLightState(D3DLIGHTSTATE_FOGSTART, floatBits(start));
         dev->SetLightState(D3DLIGHTSTATE_FOGEND, floatBits(end));
+        dev->SetLightState(D3DLIGHTSTATE_FOGDENSITY, floatBits(density));
     }
     // A quad 0.2 wide around (cx, 0, cz): every vertex at nearly the same
     // distance, so the centre pixel shows the fog of the centre point.
@@ -73,20 +85,23 @@ TEST_P(Fog, BlendsTowardsTheFogColourByDistance) {
     read();
     // Range fog counts the distance from the eye, and only for vertex fog.
     const double d = c.range && !c.table ? std::hypot(double(c.cx), double(c.cz)) : c.cz;
-    const double f = linearFog(d, start, end);
+    const double f = fogFactor(c.mode, d);
     const int px = int(std::lround((c.cx / c.cz + 1) * kSize / 2));
     EXPECT_RGB_NEAR(at(px, kSize / 2), stored(fogged(rgbOf(colour), rgbOf(fogColour), f)), c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Fog,
-                         ::testing::Values(FogCase{"TableNear", true, false, 0, 1.5f},
-                                           FogCase{"TableMiddle", true, false, 0, 4},
-                                           FogCase{"TableFar", true, false, 0, 10},
-                                           FogCase{"TableIgnoresRange", true, true, 3, 4},
-                                           FogCase{"VertexDepth", false, false, 3, 4},
-                                           FogCase{"VertexRange", false, true, 3, 4},
-                                           FogCase{"VertexMiddle", false, false, 0, 6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Fog,
+    ::testing::Values(
+        FogCase{"TableNear", true, false, 0, 1.5f}, FogCase{"TableMiddle", true, false, 0, 4},
+        FogCase{"TableFar", true, false, 0, 10}, FogCase{"TableIgnoresRange", true, true, 3, 4},
+        FogCase{"VertexDepth", false, false, 3, 4}, FogCase{"VertexRange", false, true, 3, 4},
+        FogCase{"VertexMiddle", false, false, 0, 6},
+        FogCase{"TableExp", true, false, 0, 4, D3DFOG_EXP},
+        FogCase{"TableExpSquared", true, false, 0, 4, D3DFOG_EXP2},
+        FogCase{"VertexExp", false, false, 3, 4, D3DFOG_EXP},
+        FogCase{"VertexExpSquared", false, true, 3, 5, D3DFOG_EXP2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Table fog is worked out per pixel: along a floor that recedes from 2 to
 // 8, each row has the fog of its own depth, not a blend of the corners'.

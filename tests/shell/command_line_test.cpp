@@ -159,6 +159,10 @@ TEST(CommandLine, GoodLinesFillTheOptions) {
     ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
     EXPECT_EQ(p.options.from, 240.0);
     EXPECT_FALSE(p.options.inSegment());
+    // A bench of one scene starts where it does.
+    p = parse({"--bench", "--from", "240.5", "--to", "287"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_EQ(p.options.from, 240.5);
 
     // The renderer process of a segmented run.
     p = parse(
