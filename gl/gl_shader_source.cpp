@@ -131,6 +131,10 @@ void appendNumber(std::string& s, uint32_t value) {
 
 }  // namespace
 
+const char* glDitherFunction() {
+    return kDitherFunction;
+}
+
 void glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& s) {
     const char* interp = key.flat ? "flat " : "";
     s.clear();

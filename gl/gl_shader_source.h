@@ -20,4 +20,8 @@ struct GlShaderLimits {
 void glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& out);
 void glFragmentSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& out);
 
+// The GLSL function `vec3 ditherTo565(vec3)` the fragment shaders end with
+// when DITHERENABLE is on: the colour on the 4x4 ordered pattern's 5-6-5 step.
+const char* glDitherFunction();
+
 }  // namespace qm

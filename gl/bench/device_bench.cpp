@@ -7,7 +7,9 @@
 // Each case runs through the device and through plain GL of its own (for
 // the glyphs: the strips' vertices written into one buffer each frame and
 // drawn in one call from a texture array, the least plain GL can do for
-// them). Prints milliseconds per frame and the ratio to plain GL.
+// them). The plain programs end with the device's own 16-bit dither, so
+// that both ways make the same picture. Prints milliseconds per frame and
+// the ratio to plain GL.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -15,12 +17,15 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "d3d/graphics_context.h"
 #include "d3d/pixel565.h"
 #include "gl/contexts.h"
 #include "gl/gl_device.h"
+#include "gl/gl_program_cache.h"
+#include "gl/gl_shader_source.h"
 #include "render/render_device.h"
 
 using namespace qm;
@@ -143,14 +148,18 @@ out vec3 vUvLayer;
 out vec4 vColour;
 void main() { vUvLayer = aUvLayer; vColour = aColour; gl_Position = vec4(aPos, 0.5, 1.0); }
 )";
-    const char* fs = R"(#version 330 core
+    const std::string fs = std::string(R"(#version 330 core
 in vec3 vUvLayer;
 in vec4 vColour;
 uniform sampler2DArray uTex;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUvLayer) * vColour; }
+)") + glDitherFunction() + R"(
+void main() {
+    vec4 c = texture(uTex, vUvLayer) * vColour;
+    fragColor = vec4(ditherTo565(c.rgb), c.a);
+}
 )";
-    GLuint program = glBuildProgram(vs, fs);
+    GLuint program = glBuildProgram(vs, fs.c_str());
     struct Vertex {
         float x, y, u, v, layer;
         uint32_t colour;
@@ -265,14 +274,18 @@ layout(location = 1) in vec2 aUv;
 out vec2 vUv;
 void main() { vUv = aUv; gl_Position = vec4(aPos, 0.5, 1.0); }
 )";
-    const char* fs = R"(#version 330 core
+    const std::string fs = std::string(R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTex;
 uniform vec4 uColour;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * uColour; }
+)") + glDitherFunction() + R"(
+void main() {
+    vec4 c = texture(uTex, vUv) * uColour;
+    fragColor = vec4(ditherTo565(c.rgb), c.a);
+}
 )";
-    GLuint program = glBuildProgram(vs, fs);
+    GLuint program = glBuildProgram(vs, fs.c_str());
     const float quad[] = {-1, 1, 0, 0, 1, 1, 1, 0, -1, -1, 0, 1, 1, -1, 1, 1};
     GLuint vao = 0, vbo = 0;
     glGenVertexArrays(1, &vao);
@@ -349,7 +362,7 @@ int main() {
         b.dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
         const double device = quadFrame(b, textures);
         // The same without the device's 16-bit dither (DITHERENABLE is TRUE
-        // after creation), which is the plain GL program's work.
+        // after creation), for what the dither itself costs.
         b.dev->SetRenderState(D3DRENDERSTATE_DITHERENABLE, 0);
         const double undithered = quadFrame(b, textures);
         b.dev->SetRenderState(D3DRENDERSTATE_DITHERENABLE, 1);
