@@ -146,7 +146,8 @@ TEST(MusicPlayer, WavOfARangeHoldsTheMusicOfThatRange) {
         const std::vector<int16_t> expected(whole.begin() + long(first * 2),
                                             whole.begin() + long((first + frames) * 2));
         std::vector<int16_t> samples(frames * 2);
-        std::memcpy(samples.data(), bytes.data() + 44, frames * 4);
+        // An empty range has no samples to copy (and no buffer to copy into).
+        if (frames > 0) std::memcpy(samples.data(), bytes.data() + 44, frames * 4);
         EXPECT_TRUE(samples == expected);
     }
 }
