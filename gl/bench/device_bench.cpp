@@ -107,6 +107,15 @@ struct Bench {
     }
 };
 
+// A plain fragment program: `inputs` declared, the colour `colour` put on
+// the device's own 16-bit dither pattern, so that it makes the device's
+// picture.
+std::string ditheredFragment(const char* inputs, const char* colour) {
+    return std::string("#version 330 core\n") + inputs + "out vec4 fragColor;\n" +
+           glDitherFunction() + "void main() {\n    vec4 c = " + colour +
+           ";\n    fragColor = vec4(ditherTo565(c.rgb), c.a);\n}\n";
+}
+
 double glyphFrame(Bench& b) {
     std::vector<Direct3DTexture*> glyphs;
     for (int i = 0; i < 9; ++i)
@@ -148,17 +157,11 @@ out vec3 vUvLayer;
 out vec4 vColour;
 void main() { vUvLayer = aUvLayer; vColour = aColour; gl_Position = vec4(aPos, 0.5, 1.0); }
 )";
-    const std::string fs = std::string(R"(#version 330 core
-in vec3 vUvLayer;
+    const std::string fs = ditheredFragment(R"(in vec3 vUvLayer;
 in vec4 vColour;
 uniform sampler2DArray uTex;
-out vec4 fragColor;
-)") + glDitherFunction() + R"(
-void main() {
-    vec4 c = texture(uTex, vUvLayer) * vColour;
-    fragColor = vec4(ditherTo565(c.rgb), c.a);
-}
-)";
+)",
+                                            "texture(uTex, vUvLayer) * vColour");
     GLuint program = glBuildProgram(vs, fs.c_str());
     struct Vertex {
         float x, y, u, v, layer;
@@ -274,17 +277,11 @@ layout(location = 1) in vec2 aUv;
 out vec2 vUv;
 void main() { vUv = aUv; gl_Position = vec4(aPos, 0.5, 1.0); }
 )";
-    const std::string fs = std::string(R"(#version 330 core
-in vec2 vUv;
+    const std::string fs = ditheredFragment(R"(in vec2 vUv;
 uniform sampler2D uTex;
 uniform vec4 uColour;
-out vec4 fragColor;
-)") + glDitherFunction() + R"(
-void main() {
-    vec4 c = texture(uTex, vUv) * uColour;
-    fragColor = vec4(ditherTo565(c.rgb), c.a);
-}
-)";
+)",
+                                            "texture(uTex, vUv) * uColour");
     GLuint program = glBuildProgram(vs, fs.c_str());
     const float quad[] = {-1, 1, 0, 0, 1, 1, 1, 0, -1, -1, 0, 1, 1, -1, 1, 1};
     GLuint vao = 0, vbo = 0;

@@ -30,6 +30,16 @@ class SetupDialogWindow : public ::testing::Test {
         device = std::make_unique<RenderDevice>(window.get(), systemDisplayPlatform());
     }
 
+    // The mode listed just above 640x480 (640x480 itself when it is the
+    // first), which Up picks from the default; null when 640x480 is missing.
+    const ModeInfo* modeAbove640x480() const {
+        const DeviceInfo& modes = *device->display.drivers->drivers[0]->devices[0];
+        for (int i = 0; i < modes.count; ++i)
+            if (modes.modes[i]->width == 640 && modes.modes[i]->height == 480)
+                return modes.modes[std::max(0, i - 1)].get();
+        return nullptr;
+    }
+
     // Runs the dialog and types `key` once it has drawn a few frames.
     bool runAndPress(SetupDialog& dialog, Key key) {
         DialogFrameHook hook;
@@ -97,12 +107,9 @@ TEST_F(SetupDialogWindow, TheKeyboardAloneSetsEveryChoice) {
                                     {Key::Up, false},
                                     {Key::Enter, false}}));
     EXPECT_EQ(dialog.fullScreen, 0);
-    const DeviceInfo& modes = *device->display.drivers->drivers[0]->devices[0];
-    int at640 = -1;
-    for (int i = 0; i < modes.count; ++i)
-        if (modes.modes[i]->width == 640 && modes.modes[i]->height == 480) at640 = i;
-    ASSERT_GE(at640, 0);
-    EXPECT_EQ(dialog.mode, modes.modes[std::max(0, at640 - 1)].get());
+    const ModeInfo* above = modeAbove640x480();
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(dialog.mode, above);
 }
 
 TEST_F(SetupDialogWindow, ADroppedListTakesUpDownAndEnter) {
@@ -122,12 +129,9 @@ TEST_F(SetupDialogWindow, ADroppedListTakesUpDownAndEnter) {
     SetupDialog dialog;
     dialog.renderDevice = device.get();
     ASSERT_TRUE(dialog.run("Quillmara test", hook));
-    const DeviceInfo& modes = *device->display.drivers->drivers[0]->devices[0];
-    int at640 = -1;
-    for (int i = 0; i < modes.count; ++i)
-        if (modes.modes[i]->width == 640 && modes.modes[i]->height == 480) at640 = i;
-    ASSERT_GE(at640, 0);
-    EXPECT_EQ(dialog.mode, modes.modes[std::max(0, at640 - 1)].get());
+    const ModeInfo* above = modeAbove640x480();
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(dialog.mode, above);
     EXPECT_EQ(dialog.fullScreen, 1);
 }
 
