@@ -1,9 +1,9 @@
 // Benchmark: the offline loop without writing anything; the time of every
 // frame is kept under the key of the scene that drew it, and at the end a
-// table gives each scene's frames, median, 99th percentile and maximum, the
-// heap allocations a frame in its steady state (the bench build counts
-// them; frames that switch scenes are left out), a total row, the start-up
-// time and the peak resident memory.
+// table gives each scene's frames, median, 99th percentile, maximum and the
+// time of its first frame (where it draws with new states), the heap allocations a frame in its
+// steady state (the bench build counts them; frames that switch scenes are left out), a total row,
+// the start-up time and the peak resident memory.
 #pragma once
 
 #include <chrono>
