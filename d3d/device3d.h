@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "d3d/d3d.h"
+#include "d3d/draw_signature.h"
 
 namespace qm {
 
@@ -101,6 +102,16 @@ class Direct3DDevice {
     // can make room for them now rather than while a scene is entered.
     virtual void ReserveTextures(uint32_t width, uint32_t height, uint32_t count) {
         (void)width, (void)height, (void)count;
+    }
+
+    // A hint with no effect on what is drawn or on any state: makes the
+    // device ready for draws of this signature (see d3d/draw_signature.h),
+    // so that the first of them does not wait for the device to build what
+    // they need. Returns whether that took any work: false when the device
+    // was ready already or has nothing to make ready.
+    virtual bool PrepareDraw(const DrawSignature& signature) {
+        (void)signature;
+        return false;
     }
 
     // ---- frame

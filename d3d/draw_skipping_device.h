@@ -1,6 +1,7 @@
 // A device in front of another that passes every call through except the
 // drawing ones while `skipping` is set: creation, state, transforms,
-// textures and their uploads all reach the device behind it, so its state
+// textures and their uploads, and the preparing of draws, all reach the
+// device behind it, so its state
 // and resources are exactly those of a run that drew, but no pixel is
 // touched. Seeking runs the demo's frames through it up to the first frame
 // that is drawn again.
@@ -50,6 +51,10 @@ class DrawSkippingDevice : public Direct3DDevice {
     }
     void ReserveTextures(uint32_t width, uint32_t height, uint32_t count) override {
         target.ReserveTextures(width, height, count);
+    }
+
+    bool PrepareDraw(const DrawSignature& signature) override {
+        return target.PrepareDraw(signature);
     }
 
     HRESULT BeginScene() override { return skipping ? D3D_OK : target.BeginScene(); }

@@ -31,7 +31,10 @@ class RecordingSurface : public DirectDrawSurface {
           height(desc.dwHeight),
           isTexture((desc.ddsCaps.dwCaps & DDSCAPS_TEXTURE) != 0),
           pixels(size_t(desc.dwWidth) * desc.dwHeight),
-          texture(d, *this) {}
+          texture(d, *this) {
+        if (isTexture) device.textureShapes[&texture] = textureShape(width, height);
+    }
+    ~RecordingSurface() override { device.textureShapes.erase(&texture); }
 
     HRESULT Lock(DDSURFACEDESC2& desc, uint32_t flags) override {
         if (HRESULT hr = checkLock(locked)) return device.refuse(CallKind::SurfaceLock, hr);
@@ -539,6 +542,12 @@ RecordedCall& RecordingDevice::recordDraw(CallKind kind, D3DPRIMITIVETYPE type, 
     auto& call = record(kind, {type, fvf, flags, startVertex});
     call.vertexCount = vertexCount;
     call.state = shadow;
+    std::array<uint8_t, kTextureStages> shapes{};
+    for (uint32_t s = 0; s < kTextureStages; ++s) {
+        auto it = textureShapes.find(shadow.textures[s]);
+        if (it != textureShapes.end()) shapes[s] = it->second;
+    }
+    call.signature = drawSignature(shadow, type, fvf, flags, shapes);
     return call;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "d3d/device3d.h"
@@ -142,6 +143,7 @@ struct RecordedCall {
     D3DLIGHT light{};                    // SetLight
     D3DVIEWPORT2 viewport{};             // SetViewport2
     DeviceState state;                   // draws: a snapshot of the whole state
+    DrawSignature signature;             // draws: what the draw needs made ready
 
     bool isDraw() const {
         return kind >= CallKind::DrawPrimitive && kind <= CallKind::DrawIndexedPrimitiveVB;
@@ -265,6 +267,8 @@ class RecordingDevice : public Direct3DDevice {
     HRESULT failureFor(CallKind kind) const;
     D3DMATERIAL material{};
     uint32_t nextMaterialHandle = 1;
+    // The texture_shape of every texture of the recorder's surfaces alive.
+    std::unordered_map<const Direct3DTexture*, uint8_t> textureShapes;
 
   private:
     std::vector<RecordedCall> log;

@@ -70,6 +70,25 @@ void Demo::switchScene(int32_t key) {
     currentKey = key;
     device->saveTransforms();
     if (enterRoutine) enterRoutine(*this);
+    preparing = signaturesAfter(signatures, key);
+    prepared = 0;
+    prepareFrom = elapsed() + kPrepareDelay;
+}
+
+void Demo::prepareScene(int32_t key) {
+    for (const SceneSignatures& row : signatures)
+        if (row.key == key) {
+            for (const DrawSignature& signature : row.signatures)
+                device->device->PrepareDraw(signature);
+            return;
+        }
+}
+
+void Demo::frame() {
+    if (prepared < preparing.size() && elapsed() >= prepareFrom)
+        while (prepared < preparing.size())
+            if (device->device->PrepareDraw(preparing[prepared++])) break;
+    if (frameRoutine) frameRoutine(*this);
 }
 
 bool Demo::startClock() {

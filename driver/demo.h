@@ -44,10 +44,12 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "d3d/d3d.h"
 #include "driver/scene_entry.h"
+#include "driver/scene_signatures.h"
 
 namespace qm {
 
@@ -85,10 +87,12 @@ class Demo {
     // Leaves the current scene and enters the one with the key; returns
     // once the new enter routine has returned.
     void switchScene(int32_t key);
-    // The current scene's frame routine.
-    void frame() {
-        if (frameRoutine) frameRoutine(*this);
-    }
+    // Has the device prepare every draw signature of the scene `key` at
+    // once (the first scene's, while the loading screen shows).
+    void prepareScene(int32_t key);
+    // The current scene's frame routine, after the device has made ready
+    // one more of the next scene's draws (see `signatures`).
+    void frame();
     // (Re)starts the demo clock; false, changing nothing, without a counter.
     bool startClock();
     // Seconds since the last clock start.
@@ -117,6 +121,16 @@ class Demo {
     RenderDevice* device = nullptr;
     Soundtrack* player = nullptr;
     bool loop = false;
+    // What each scene draws with, in the order the scenes play
+    // (driver/scene_signatures.h). While a scene plays, from kPrepareDelay
+    // seconds after its entry (its first frames are the costly ones: new
+    // programs, textures going up), every frame first hands the device the
+    // next signature of the scene that follows it, until one takes work (the
+    // device skips those it is ready for), so the next scene's first frame
+    // does not wait for the device to build its programs. Empty: nothing is
+    // prepared.
+    std::span<const SceneSignatures> signatures;
+    static constexpr double kPrepareDelay = 2.0;
 
     // ---- the loading screen's textures (driver/loading_screen.h), never released
     std::unique_ptr<Texture> loadingScreenTexture;  // "isloadingscreen256.jpg"
@@ -168,6 +182,9 @@ class Demo {
 
     SceneTable table;
     const Clock& clock;
+    std::span<const DrawSignature> preparing;  // the next scene's signatures
+    size_t prepared = 0;                       // how many of them were handed over
+    double prepareFrom = 0;                    // elapsed() from which they are
     int64_t ticksPerSecond = 0;
     std::vector<std::unique_ptr<detail::StateSlot>> states;
     std::vector<size_t> stateOrder;  // slot indices in the order they were made

@@ -28,6 +28,22 @@ constexpr size_t kFirstUploadTexels = size_t(1) << 20;
 
 }  // namespace
 
+uint32_t glPrimitiveOf(D3DPRIMITIVETYPE type) {
+    switch (type) {
+        case D3DPT_POINTLIST:
+            return GL_POINTS;
+        case D3DPT_LINELIST:
+        case D3DPT_LINESTRIP:
+            return GL_LINES;
+        case D3DPT_TRIANGLELIST:
+        case D3DPT_TRIANGLESTRIP:
+        case D3DPT_TRIANGLEFAN:
+            return GL_TRIANGLES;
+        default:
+            return kNoPrimitive;
+    }
+}
+
 GlDevice::GlDevice(int w, int h) : width(w), height(h) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     const bool clipControl =
@@ -74,6 +90,8 @@ GlDevice::GlDevice(int w, int h) : width(w), height(h) {
 
     text = std::make_unique<GlTextRenderer>();
     firstUploads.reserve(1024);
+    // Room for every combination the demo draws, so noting one allocates nothing.
+    combinations.reserve(1024);
 }
 
 GlDevice::~GlDevice() {
@@ -323,12 +341,19 @@ HRESULT GlDevice::SetTexture(uint32_t stage, Direct3DTexture* texture) {
 // ---------------------------------------------------------------- drawing
 
 void GlDevice::composeCurrent() {
+    const uint32_t lit = current.key.lit, primitive = current.primitive;
+    compose(shadow, current);
+    current.key.lit = lit;
+    current.primitive = primitive;
+}
+
+void GlDevice::compose(const DeviceState& state, GlDrawState& out) {
     GlDrawInputs in;
-    in.state = &shadow;
+    in.state = &state;
     in.targetWidth = width;
     in.targetHeight = height;
     if (currentViewport && currentViewport->viewportSet) in.viewport = &currentViewport->viewport;
-    const uint32_t handle = shadow.light(D3DLIGHTSTATE_MATERIAL);
+    const uint32_t handle = state.light(D3DLIGHTSTATE_MATERIAL);
     for (GlMaterial* m : materials)
         if (m->handle == handle) in.material = &m->material;
     if (currentViewport)
@@ -337,35 +362,16 @@ void GlDevice::composeCurrent() {
                 in.light = &l->light;
                 break;
             }
-    const uint32_t lit = current.key.lit, primitive = current.primitive;
-    composeDrawState(in, current);
-    current.key.lit = lit;
-    current.primitive = primitive;
+    composeDrawState(in, out);
 }
 
 HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* vertices,
                        uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
                        uint32_t flags) {
     if (vertexCount == 0) return D3D_OK;
-    uint32_t primitive;
-    switch (type) {
-        case D3DPT_POINTLIST:
-            primitive = GL_POINTS;
-            break;
-        case D3DPT_LINELIST:
-        case D3DPT_LINESTRIP:
-            primitive = GL_LINES;
-            break;
-        case D3DPT_TRIANGLELIST:
-        case D3DPT_TRIANGLESTRIP:
-        case D3DPT_TRIANGLEFAN:
-            primitive = GL_TRIANGLES;
-            break;
-        default:
-            return D3DERR_INVALIDPRIMITIVETYPE;
-    }
-    const uint32_t lit =
-        (fvf & D3DFVF_NORMAL) && !(fvf & D3DFVF_DIFFUSE) && !(flags & D3DDP_DONOTLIGHT);
+    const uint32_t primitive = glPrimitiveOf(type);
+    if (primitive == kNoPrimitive) return D3DERR_INVALIDPRIMITIVETYPE;
+    const uint32_t lit = deviceLights(fvf, flags);
 
     if (dirty) {
         composeCurrent();
@@ -575,6 +581,16 @@ void GlDevice::flush() {
     GlProgramKey key = s.key;
     for (uint32_t st = 0; st < 2; ++st)
         key.textures[st] = key.stageReadsTexture(st) ? batch->textureMode(st) : GlTextureMode::None;
+    note(combinationOf(s, key, batch->arrays));
+    drawWith(s, key, batch->arrays, batch->vertices.data(), batch->vertices.size(),
+             batch->indices.data(), batch->indices.size());
+    ++count.drawCalls;
+    batch->clear();
+}
+
+void GlDevice::drawWith(const GlDrawState& s, const GlProgramKey& key,
+                        GlTextureArray* const sampled[2], const GlStreamVertex* vertices,
+                        size_t vertexCount, const uint32_t* indices, size_t indexCount) {
     const size_t before = programs->size();
     const GlProgram& p = programs->get(key);
     count.programsBuilt += programs->size() - before;
@@ -606,24 +622,20 @@ void GlDevice::flush() {
     }
     for (uint32_t st = 0; st < 2; ++st) {
         if (key.textures[st] == GlTextureMode::None) continue;
-        bindUnit(st, batch->arrays[st]->id(),
+        bindUnit(st, sampled[st]->id(),
                  samplerFor(s.target.address[st], s.target.magFilter[st], s.target.minFilter[st]));
     }
 
-    const size_t vbytes = batch->vertices.size() * sizeof(GlStreamVertex);
-    const size_t ibytes = batch->indices.size() * sizeof(uint32_t);
+    const size_t vbytes = vertexCount * sizeof(GlStreamVertex);
+    const size_t ibytes = indexCount * sizeof(uint32_t);
     // Vertex offsets stay whole vertices so the base vertex is exact.
     vboUsed =
         (vboUsed + sizeof(GlStreamVertex) - 1) / sizeof(GlStreamVertex) * sizeof(GlStreamVertex);
-    const size_t vat =
-        stream(GL_ARRAY_BUFFER, vbo, vboUsed, vboCapacity, batch->vertices.data(), vbytes);
-    const size_t iat =
-        stream(GL_ELEMENT_ARRAY_BUFFER, ibo, iboUsed, iboCapacity, batch->indices.data(), ibytes);
-    glDrawElementsBaseVertex(s.primitive, GLsizei(batch->indices.size()), GL_UNSIGNED_INT,
+    const size_t vat = stream(GL_ARRAY_BUFFER, vbo, vboUsed, vboCapacity, vertices, vbytes);
+    const size_t iat = stream(GL_ELEMENT_ARRAY_BUFFER, ibo, iboUsed, iboCapacity, indices, ibytes);
+    glDrawElementsBaseVertex(s.primitive, GLsizei(indexCount), GL_UNSIGNED_INT,
                              reinterpret_cast<const void*>(iat),
                              GLint(vat / sizeof(GlStreamVertex)));
-    ++count.drawCalls;
-    batch->clear();
 }
 
 }  // namespace qm

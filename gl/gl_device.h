@@ -33,10 +33,16 @@ class GlSurface;
 class GlViewport;
 class GlTextRenderer;
 
+// The GL primitive a batch of draws of this type is drawn as, kNoPrimitive
+// for a value that is no primitive type (GL_POINTS is 0).
+constexpr uint32_t kNoPrimitive = ~0u;
+uint32_t glPrimitiveOf(D3DPRIMITIVETYPE type);
+
 // How many GL draw calls the device has issued, for the benchmark.
 struct GlDeviceCounters {
     uint64_t drawCalls = 0;
     uint64_t programsBuilt = 0;
+    uint64_t preparedDraws = 0;  // PrepareDraw calls that drew (an empty triangle)
 };
 
 class GlDevice : public Direct3DDevice {
@@ -71,6 +77,11 @@ class GlDevice : public Direct3DDevice {
     HRESULT EvictManagedTextures() override;
     HRESULT GetCaps(D3DDEVICEDESC& hardware, D3DDEVICEDESC& software) override;
     void ReserveTextures(uint32_t width, uint32_t height, uint32_t count) override;
+    // gl/gl_device_prepare.cpp: one draw that covers no pixel, with the
+    // program, GL state, samplers and a texture array of the signature's
+    // shape, so that the rasteriser builds its code for that combination
+    // now; the device's own states are left as they were.
+    bool PrepareDraw(const DrawSignature& signature) override;
     HRESULT BeginScene() override;
     HRESULT EndScene() override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
@@ -111,9 +122,31 @@ class GlDevice : public Direct3DDevice {
                        float z);
 
   private:
+    // What the rasteriser builds its code for: the program, the fixed
+    // state, the primitive, and each sampled stage's sampler and texture
+    // shape. Kept for every combination drawn or prepared, so a prepare
+    // of one already drawn does nothing.
+    struct Combination {
+        uint64_t program = 0;
+        uint32_t fixed = 0, primitive = 0;
+        uint32_t address[2] = {}, magFilter[2] = {}, minFilter[2] = {};
+        uint8_t shapes[2] = {};
+        auto operator<=>(const Combination&) const = default;
+    };
+    static Combination combinationOf(const GlDrawState& s, const GlProgramKey& key,
+                                     const GlTextureArray* const sampled[2]);
+    // Notes a combination; false when it was noted before.
+    bool note(const Combination& c);
+    GlTextureArray* arrayShaped(uint8_t shape);
+    // Draws with a state block, a finished program key (its texture modes
+    // set) and the arrays its stages sample.
+    void drawWith(const GlDrawState& s, const GlProgramKey& key, GlTextureArray* const sampled[2],
+                  const GlStreamVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                  size_t indexCount);
     HRESULT draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* vertices, uint32_t vertexCount,
                  const uint16_t* indices, uint32_t indexCount, uint32_t flags);
     void composeCurrent();
+    void compose(const DeviceState& state, GlDrawState& out);
     void applyFixedState(const GlDrawState& s);
     void bindUnit(uint32_t unit, GLuint texture, GLuint sampler);
     GLuint samplerFor(uint32_t address, uint32_t mag, uint32_t min);
@@ -144,6 +177,11 @@ class GlDevice : public Direct3DDevice {
         GLuint unitTexture[32] = {};
         GLuint unitSampler[32] = {};
     } applied;
+
+    std::vector<Combination> combinations;  // sorted
+    // A small array of each texture shape, for preparing draws of a shape
+    // no texture has yet.
+    std::unique_ptr<GlTextureArray> shapedArrays[8];
 
     // Textures made but not yet sent, oldest first.
     std::vector<GlSurface*> firstUploads;

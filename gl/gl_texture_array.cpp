@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "d3d/draw_signature.h"
 #include "gl/gl_surface.h"
 
 namespace qm {
@@ -71,6 +72,12 @@ GlTextureArrays::GlTextureArrays() {
 GlTextureArray* GlTextureArrays::find(uint32_t width, uint32_t height) const {
     for (const auto& a : arrays)
         if (a->width() == width && a->height() == height) return a.get();
+    return nullptr;
+}
+
+GlTextureArray* GlTextureArrays::findShape(uint8_t shape) const {
+    for (const auto& a : arrays)
+        if (textureShape(a->width(), a->height()) == shape) return a.get();
     return nullptr;
 }
 

@@ -59,6 +59,9 @@ class GlTextureArrays {
     void reserve(uint32_t width, uint32_t height, uint32_t count);
     // The array of this size that textures go to first (null when none).
     GlTextureArray* find(uint32_t width, uint32_t height) const;
+    // The first array whose textures have this texture_shape
+    // (d3d/draw_signature.h); null when none.
+    GlTextureArray* findShape(uint8_t shape) const;
 
   private:
     int maxLayers = 256;

@@ -30,8 +30,12 @@ constexpr const char* kTitle = "Quillmara - Varko '99";
 
 }  // namespace
 
-BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table, Start start)
-    : options(opts), loadingPending(start == Start::LoadingScreenFirst), scenes(table) {
+BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table, Start start,
+                 std::span<const SceneSignatures> drawSignatures)
+    : options(opts),
+      loadingPending(start == Start::LoadingScreenFirst),
+      scenes(table),
+      signatures(drawSignatures) {
     active = true;
     windowed = true;
     quitRequested = false;
@@ -138,6 +142,7 @@ void BaseApp::startDemo() {
     demo->player = player.get();
     demo->loop = loop;
     demo->messages = &messages;
+    demo->signatures = signatures;
     // A segment's renderer leaves the switches to the process that runs it.
     if (!options.inSegment() && (options.trace || !options.captureDir.empty() || options.bench))
         demo->trace = stderr;

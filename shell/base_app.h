@@ -13,11 +13,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "d3d/window.h"
 #include "driver/app_messages.h"
 #include "driver/scene_entry.h"
+#include "driver/scene_signatures.h"
 #include "shell/command_line.h"
 
 namespace qm {
@@ -42,8 +44,12 @@ class BaseApp {
     enum class Start { Whole, LoadingScreenFirst };
 
     // The whole start-up. Throws "Error during app init." when the window
-    // cannot be made, and any other fatal error on the way.
-    BaseApp(const AppOptions& options, const SceneTable& scenes, Start start = Start::Whole);
+    // cannot be made, and any other fatal error on the way. `signatures`
+    // (the scenes' draw signatures in the order they play) go to the Demo,
+    // which has the device prepare each scene's draws during the scene
+    // before; without them nothing is prepared.
+    BaseApp(const AppOptions& options, const SceneTable& scenes, Start start = Start::Whole,
+            std::span<const SceneSignatures> signatures = {});
     virtual ~BaseApp();
     BaseApp(const BaseApp&) = delete;
     BaseApp& operator=(const BaseApp&) = delete;
@@ -130,6 +136,7 @@ class BaseApp {
     bool saveFramePending = false;
 
     SceneTable scenes;
+    std::span<const SceneSignatures> signatures;
 };
 
 }  // namespace qm

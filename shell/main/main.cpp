@@ -17,6 +17,7 @@
 #include "d3d/window.h"
 #include "data/data_store_listing.h"
 #include "os/window_system.h"
+#include "scenes/scene_signatures.h"
 #include "scenes/scene_table.h"
 #include "shell/base_app.h"
 #include "shell/command_line.h"
@@ -72,7 +73,7 @@ int play(const qm::AppOptions& options) {
     if (!options.videoFile.empty()) qm::VideoExport::checkTarget(options.videoFile);
     if (options.offline()) qm::catchStopSignals();
     if (options.inSegment()) becomeSegmentRenderer(options);
-    qm::BaseApp app(options, qm::sceneTable());
+    qm::BaseApp app(options, qm::sceneTable(), qm::BaseApp::Start::Whole, qm::sceneSignatures());
     const qm::RunShape shape = qm::runShapeFor(options);
     if (shape.processes > 1) {
         const int code = qm::exportInSegments(app, ffmpeg, shape);

@@ -24,6 +24,7 @@
 #include "driver/clock.h"
 #include "driver/demo.h"
 #include "os/window_system.h"
+#include "scenes/scene_signatures.h"
 #include "scenes/scene_table.h"
 #include "shell/base_app.h"
 #include "shell/command_line.h"
@@ -125,7 +126,8 @@ int main(int argc, char** argv) {
     try {
         run.app = std::make_unique<qm::BaseApp>(
             options, qm::sceneTable(),
-            run.capture ? qm::BaseApp::Start::Whole : qm::BaseApp::Start::LoadingScreenFirst);
+            run.capture ? qm::BaseApp::Start::Whole : qm::BaseApp::Start::LoadingScreenFirst,
+            qm::sceneSignatures());
     } catch (const qm::FatalError& e) {
         reportError(std::string("Error : ") + e.what() + ".");
         return 1;

@@ -1,0 +1,88 @@
+// Preparing draws: the rasteriser builds its code for a combination of
+// program and GL state the first time a draw with it is validated, which
+// can take tens of milliseconds; a draw that covers no pixel is validated
+// all the same, so one such draw per combination, made ahead, leaves the
+// first real draw nothing to wait for.
+#include <algorithm>
+
+#include "gl/gl_device.h"
+
+namespace qm {
+
+GlDevice::Combination GlDevice::combinationOf(const GlDrawState& s, const GlProgramKey& key,
+                                              const GlTextureArray* const sampled[2]) {
+    Combination c;
+    c.program = key.packed();
+    c.fixed = s.fixed;
+    c.primitive = s.primitive;
+    for (uint32_t st = 0; st < 2; ++st) {
+        if (key.textures[st] == GlTextureMode::None || !sampled[st]) continue;
+        c.address[st] = s.target.address[st];
+        c.magFilter[st] = s.target.magFilter[st];
+        c.minFilter[st] = s.target.minFilter[st];
+        c.shapes[st] = textureShape(sampled[st]->width(), sampled[st]->height());
+    }
+    return c;
+}
+
+bool GlDevice::note(const Combination& c) {
+    auto at = std::lower_bound(combinations.begin(), combinations.end(), c);
+    if (at != combinations.end() && *at == c) return false;
+    combinations.insert(at, c);
+    return true;
+}
+
+GlTextureArray* GlDevice::arrayShaped(uint8_t shape) {
+    if (GlTextureArray* a = arrays->findShape(shape)) return a;
+    // A 2- or 3-texel side for each shape: 2 is a power of two, 3 is not.
+    std::unique_ptr<GlTextureArray>& own = shapedArrays[shape & 7];
+    if (!own) {
+        const uint32_t w = (shape & texture_shape::kWidthPow2) ? 2 : 3;
+        const uint32_t h = (shape & texture_shape::kHeightPow2) ? 2 : 3;
+        own = std::make_unique<GlTextureArray>(w, h, 1);
+        own->reserve(1);
+    }
+    return own.get();
+}
+
+bool GlDevice::PrepareDraw(const DrawSignature& signature) {
+    DeviceState state = shadow;
+    applySignature(signature, state);
+    GlDrawState ready;
+    ready.key.lit = signature.lit;
+    compose(state, ready);
+    ready.primitive = glPrimitiveOf(D3DPRIMITIVETYPE(signature.primitive));
+    if (ready.primitive == kNoPrimitive) return false;
+    GlProgramKey key = ready.key;
+    GlTextureArray* sampled[2] = {nullptr, nullptr};
+    for (uint32_t st = 0; st < 2; ++st) {
+        const bool reads =
+            key.stageReadsTexture(st) && signature.textures[st] != texture_shape::kNone;
+        if (reads) sampled[st] = arrayShaped(signature.textures[st]);
+        key.textures[st] = reads ? GlTextureMode::Array : GlTextureMode::None;
+    }
+    if (!note(combinationOf(ready, key, sampled))) return false;
+
+    // What is batched goes first, so the order of the draws is kept.
+    flush();
+    // One vertex, as a point, a line of no length or a triangle of no
+    // area, placed behind the far plane with identity transforms: the
+    // clipper drops it, so no pixel and no depth value is written.
+    // Every program is given all its transform uniforms by each draw, so
+    // the ones set here reach no other draw.
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::copy(identity, identity + 16, ready.transform.worldView);
+    std::copy(identity, identity + 16, ready.transform.proj);
+    GlStreamVertex vertex{};
+    vertex.z = 2;
+    vertex.slot0 = vertex.slot1 = textureSlot(0);
+    const uint32_t indices[3] = {0, 0, 0};
+    const size_t indexCount = ready.primitive == GL_POINTS  ? 1
+                              : ready.primitive == GL_LINES ? 2
+                                                            : 3;
+    drawWith(ready, key, sampled, &vertex, 1, indices, indexCount);
+    ++count.preparedDraws;
+    return true;
+}
+
+}  // namespace qm
