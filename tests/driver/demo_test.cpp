@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -283,6 +284,93 @@ TEST_F(NoteFixture, StateSlotsAreOnePerTypeAndFreshStateStartsOver) {
     EXPECT_EQ(demo->state<OtherState>().value, 7);
     EXPECT_EQ(demo->freshState<CounterState>().value, 0);
     EXPECT_EQ(demo->state<CounterState>().value, 0);
+}
+
+// ---- preparing the next scene's draws
+
+// A recorder that notes every signature handed to PrepareDraw and takes
+// work for those not marked ready.
+struct PreparingRecorder : RecordingDevice {
+    std::vector<int> asked;  // the signatures' fog mode, which numbers them here
+    std::vector<int> ready;
+    bool PrepareDraw(const DrawSignature& s) override {
+        asked.push_back(s.fogMode);
+        return std::find(ready.begin(), ready.end(), s.fogMode) == ready.end();
+    }
+};
+
+DrawSignature numbered(int n) {
+    DrawSignature s;
+    s.fogMode = uint8_t(n);
+    return s;
+}
+
+const DrawSignature kOfTwo[] = {numbered(1)};
+const DrawSignature kOfThree[] = {numbered(2), numbered(3), numbered(4), numbered(5)};
+// The play order 2, 3, 1: the quit row has no signatures.
+const SceneSignatures kRows[] = {{2, kOfTwo}, {3, kOfThree}, {1, {}}};
+
+struct PrepareFixture : ::testing::Test {
+    Log log;
+    PreparingRecorder rec;
+    RenderDevice rd{nullptr, &rec, 64, 48};
+    VirtualClock clock{10};
+    std::unique_ptr<Demo> demo;
+    void SetUp() override {
+        gLog = &log;
+        rd.create(0, 0, 0);
+        demo = std::make_unique<Demo>(noteTable(), clock);
+        demo->device = &rd;
+        demo->signatures = kRows;
+        demo->startClock();
+    }
+    void TearDown() override {
+        demo.reset();
+        gLog = nullptr;
+    }
+    // `n` frames, one tick each.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            demo->frame();
+            clock.advance();
+        }
+    }
+};
+
+TEST_F(PrepareFixture, TheNextScenesDrawsArePreparedOneAFrameAfterTheEntry) {
+    rec.ready = {3};
+    demo->switchScene(2);
+    const int delayFrames = int(std::ceil(Demo::kPrepareDelay * 10));
+    frames(delayFrames);
+    EXPECT_TRUE(rec.asked.empty()) << "nothing in the frames right after the entry";
+    frames(1);
+    EXPECT_EQ(rec.asked, (std::vector<int>{2}));
+    // The next frame passes over the one the device is ready for.
+    frames(1);
+    EXPECT_EQ(rec.asked, (std::vector<int>{2, 3, 4}));
+    frames(5);
+    EXPECT_EQ(rec.asked, (std::vector<int>{2, 3, 4, 5}));
+}
+
+TEST_F(PrepareFixture, EachSwitchStartsOnTheSceneAfterTheNewOne) {
+    demo->switchScene(2);
+    frames(30);
+    rec.asked.clear();
+    demo->switchScene(3);  // the quit row follows it: nothing to prepare
+    frames(40);
+    EXPECT_TRUE(rec.asked.empty());
+    demo->switchScene(7);  // no row at all
+    frames(40);
+    EXPECT_TRUE(rec.asked.empty());
+}
+
+TEST_F(PrepareFixture, PrepareSceneHandsOverEveryDrawOfOneScene) {
+    rec.ready = {2, 3, 4, 5};
+    demo->prepareScene(3);
+    EXPECT_EQ(rec.asked, (std::vector<int>{2, 3, 4, 5}));
+    rec.asked.clear();
+    demo->prepareScene(9);
+    EXPECT_TRUE(rec.asked.empty());
 }
 
 }  // namespace
