@@ -581,7 +581,7 @@ void GlDevice::flush() {
     GlProgramKey key = s.key;
     for (uint32_t st = 0; st < 2; ++st)
         key.textures[st] = key.stageReadsTexture(st) ? batch->textureMode(st) : GlTextureMode::None;
-    note(combinationOf(s, key, batch->arrays));
+    if (note(combinationOf(s, key, batch->arrays))) ++count.unpreparedCombinations;
     drawWith(s, key, batch->arrays, batch->vertices.data(), batch->vertices.size(),
              batch->indices.data(), batch->indices.size());
     ++count.drawCalls;

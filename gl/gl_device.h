@@ -43,6 +43,10 @@ struct GlDeviceCounters {
     uint64_t drawCalls = 0;
     uint64_t programsBuilt = 0;
     uint64_t preparedDraws = 0;  // PrepareDraw calls that drew (an empty triangle)
+    // Combinations (program, GL state, samplers, texture shapes) first met
+    // by a real draw rather than prepared ahead: each made that draw wait
+    // for the rasteriser to build its code.
+    uint64_t unpreparedCombinations = 0;
 };
 
 class GlDevice : public Direct3DDevice {

@@ -1,7 +1,8 @@
 // Seeking: a frame reached with --from (the frames before it run without
 // being drawn) is the frame a run that drew everything draws, pixel for
 // pixel, in every scene; one run that draws every frame gives the
-// reference frames.
+// reference frames. Both prepare the scenes' draws as the program does
+// (during a seek the preparing reaches the device, the draws do not).
 #include "shell/demo_seek.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "driver/demo.h"
 #include "fx/rand15.h"
 #include "render/render_device.h"
+#include "scenes/scene_signatures.h"
 #include "scenes/scene_table.h"
 #include "shell/base_app.h"
 
@@ -54,7 +56,7 @@ std::unique_ptr<BaseApp> makeApp(const AppOptions& o) {
     // its first value; every run here starts the same.
     restoreRand15(Rand15{});
     try {
-        return std::make_unique<BaseApp>(o, sceneTable());
+        return std::make_unique<BaseApp>(o, sceneTable(), BaseApp::Start::Whole, sceneSignatures());
     } catch (const std::runtime_error&) {
         return nullptr;  // no headless context on this machine
     }
