@@ -63,7 +63,7 @@ struct DrawSignature {
     // texture_shape of each evaluated stage's texture (kNone past them).
     std::array<uint8_t, kTextureStages> textures{};
 
-    auto operator<=>(const DrawSignature&) const = default;
+    bool operator==(const DrawSignature&) const = default;
 };
 
 // Whether the device computes the vertex colours from the material and the
