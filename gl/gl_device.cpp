@@ -613,6 +613,10 @@ void GlDevice::flush() {
     GlProgramKey key = s.key;
     for (uint32_t st = 0; st < 2; ++st)
         key.textures[st] = key.stageReadsTexture(st) ? batch->textureMode(st) : GlTextureMode::None;
+    // Adding a black highlight changes no pixel (the stages' colour never
+    // exceeds 1): a batch without one, or lit (lighting makes none), is
+    // drawn without it, three interpolated values fewer a pixel.
+    if (key.lit || !batch->hasSpecular) key.specular = 0;
     const size_t before = programs->size();
     const GlProgram& p = programs->get(key);
     count.programsBuilt += programs->size() - before;

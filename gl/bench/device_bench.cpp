@@ -147,6 +147,8 @@ struct GlyphGrid {
 struct DeviceGlyphs : Way {
     Bench& b;
     std::vector<Direct3DTexture*> glyphs;
+    // The time of the device calls alone (the batch is drawn at EndScene).
+    std::vector<double> callMs;
     explicit DeviceGlyphs(Bench& bench) : b(bench) {
         for (int i = 0; i < 9; ++i)
             glyphs.push_back(b.texture(32, i));
@@ -156,6 +158,7 @@ struct DeviceGlyphs : Way {
         b.dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
         b.rd->clear();
         b.dev->BeginScene();
+        const auto start = std::chrono::steady_clock::now();
         for (int n = 0; n < GlyphGrid::kStrips; ++n) {
             const float x = GlyphGrid::x(b, n), y = GlyphGrid::y(b, n);
             const D3DLVERTEX v[4] = {
@@ -166,6 +169,9 @@ struct DeviceGlyphs : Way {
             b.dev->SetTexture(0, glyphs[size_t(GlyphGrid::texture(n))]);
             b.dev->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, v, 4, 0);
         }
+        callMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         b.dev->EndScene();
     }
 };
@@ -511,6 +517,8 @@ int main(int argc, char** argv) {
             PlainGlyphs plain(b);
             compare(b, "glyphs: 3750 strips, 9 textures, additive",
                     {{"device", &device}, {"plain GL, one draw", &plain}}, rounds);
+            std::printf("    %-44s %7.2f ms/frame\n", "the device's 3750 calls alone (median)",
+                        median(device.callMs));
         }
         if (only.empty() || only == "quads") {
             DeviceQuads device(b, true), undithered(b, false);

@@ -118,5 +118,32 @@ TEST_F(GlFixture, MaterialChangesSplitOnlyLitBatches) {
     }
 }
 
+// A batch is drawn without the highlight only when none of its draws has
+// one: a highlighted quad followed by plain ones in the same batch keeps
+// its highlight, whichever comes last.
+TEST_F(GlFixture, HighlightOfOneDrawSurvivesPlainDrawsInItsBatch) {
+    auto* gl = dynamic_cast<GlDevice*>(dev);
+    ASSERT_NE(gl, nullptr);
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    dev->SetRenderState(D3DRENDERSTATE_SPECULARENABLE, 1);
+    for (const bool highlightFirst : {true, false}) {
+        SCOPED_TRACE(highlightFirst ? "highlight first" : "highlight last");
+        clear(0);
+        gl->flush();
+        const uint64_t before = gl->counters().drawCalls;
+        const int highlighted = highlightFirst ? 0 : 2;
+        for (int i = 0; i < 3; ++i)
+            drawStrip(quad(float(i * 20), 0, float(i * 20 + 16), 64, 0.5f, 0x00404040,
+                           i == highlighted ? 0x00600000 : 0));
+        gl->flush();
+        EXPECT_EQ(gl->counters().drawCalls - before, 1u);
+        read();
+        for (int i = 0; i < 3; ++i) {
+            const Rgb expected = stored(i == highlighted ? rgbOf(0x00A04040) : rgbOf(0x00404040));
+            EXPECT_RGB_NEAR(at(i * 20 + 8, 32), expected, "quad " + std::to_string(i));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qm::test
