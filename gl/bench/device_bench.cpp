@@ -14,6 +14,7 @@
 // weighs on both alike; it prints the median milliseconds per frame, the
 // median ratio and the lowest and highest ratio of the rounds.
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -504,6 +505,13 @@ int main(int argc, char** argv) {
     app.add_option("--rounds", rounds, "Rounds of timing each way in turn (default 15)")
         ->check(CLI::Range(1, 1000));
     CLI11_PARSE(app, argc, argv);
+    // llvmpipe gathers a frame's triangles in blocks it frees once the frame
+    // is drawn. Here they sit at the top of the heap, which the C library
+    // would give back to the kernel and take again every frame (some 460
+    // page faults a glyph frame, a third of its time, for both ways alike);
+    // the demo's heap keeps them (11 faults a frame over a whole run), and
+    // so does the bench's.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     for (const std::string& mode : modes) {
         int w = 0, h = 0;
         if (!parseSize(mode, w, h)) {
