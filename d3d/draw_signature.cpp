@@ -1,5 +1,7 @@
 #include "d3d/draw_signature.h"
 
+#include <cstring>
+
 #include "d3d/state_vocabulary.h"
 
 namespace qm {
@@ -23,8 +25,10 @@ constexpr size_t kDestBlend = indexIn(kSignatureRenderStates, D3DRENDERSTATE_DES
 constexpr size_t kFog = indexIn(kSignatureRenderStates, D3DRENDERSTATE_FOGENABLE);
 constexpr size_t kFogTable = indexIn(kSignatureRenderStates, D3DRENDERSTATE_FOGTABLEMODE);
 constexpr size_t kRangeFog = indexIn(kSignatureRenderStates, D3DRENDERSTATE_RANGEFOGENABLE);
+constexpr size_t kSpecular = indexIn(kSignatureRenderStates, D3DRENDERSTATE_SPECULARENABLE);
 constexpr size_t kColorOp = indexIn(kSignatureStageStates, D3DTSS_COLOROP);
 static_assert(kDestBlend < kSignatureRenderStates.size() &&
+              kSpecular < kSignatureRenderStates.size() &&
               kRangeFog < kSignatureRenderStates.size() && kColorOp == 0);
 
 uint8_t primitiveClass(D3DPRIMITIVETYPE type) {
@@ -53,8 +57,24 @@ uint8_t textureShape(uint32_t width, uint32_t height) {
                    (isPowerOfTwo(height) ? kHeightPow2 : 0));
 }
 
+bool verticesCarryHighlight(uint32_t fvf, const uint8_t* bytes, uint32_t count) {
+    if (!(fvf & D3DFVF_SPECULAR) || !bytes) return false;
+    // The specular colour follows the position, normal, reserved word and
+    // diffuse colour the format has.
+    const uint32_t at =
+        fvfStride(fvf & (D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_RESERVED1 | D3DFVF_DIFFUSE));
+    const size_t stride = fvfStride(fvf);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t colour;
+        std::memcpy(&colour, bytes + stride * i + at, sizeof colour);
+        if (colour & 0x00FFFFFFu) return true;
+    }
+    return false;
+}
+
 DrawSignature drawSignature(const DeviceState& state, D3DPRIMITIVETYPE type, uint32_t fvf,
-                            uint32_t drawFlags, const std::array<uint8_t, kTextureStages>& shapes) {
+                            uint32_t drawFlags, const std::array<uint8_t, kTextureStages>& shapes,
+                            bool highlight) {
     DrawSignature sig;
     for (size_t i = 0; i < kSignatureRenderStates.size(); ++i)
         sig.render[i] = kept(renderStateVocabulary(kSignatureRenderStates[i]),
@@ -83,6 +103,7 @@ DrawSignature drawSignature(const DeviceState& state, D3DPRIMITIVETYPE type, uin
     }
     sig.primitive = primitiveClass(type);
     sig.lit = deviceLights(fvf, drawFlags);
+    if (sig.lit || !highlight) sig.render[kSpecular] = 0;
     return sig;
 }
 

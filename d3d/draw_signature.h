@@ -73,11 +73,17 @@ constexpr bool deviceLights(uint32_t fvf, uint32_t drawFlags) {
     return (fvf & D3DFVF_NORMAL) && !(fvf & D3DFVF_DIFFUSE) && !(drawFlags & D3DDP_DONOTLIGHT);
 }
 
+// Whether any of `count` vertices of `fvf` at `bytes` carries a highlight
+// (a specular colour other than black).
+bool verticesCarryHighlight(uint32_t fvf, const uint8_t* bytes, uint32_t count);
+
 // The signature of a draw of `type` with vertices of `fvf` and these draw
 // flags, made with `state`; `shapes` are the texture_shape values of the
-// textures set on each stage.
+// textures set on each stage. A draw whose vertices carry no highlight, or
+// that the device lights, adds none: SPECULARENABLE then reads 0.
 DrawSignature drawSignature(const DeviceState& state, D3DPRIMITIVETYPE type, uint32_t fvf,
-                            uint32_t drawFlags, const std::array<uint8_t, kTextureStages>& shapes);
+                            uint32_t drawFlags, const std::array<uint8_t, kTextureStages>& shapes,
+                            bool highlight = true);
 
 // Writes the signature's states into `state` (the others stay as they are).
 void applySignature(const DrawSignature& signature, DeviceState& state);

@@ -192,11 +192,6 @@ class RecordingViewport : public Direct3DViewport {
 };
 
 // A copy of the caller's vertices, `count` of them in format `fvf`.
-void copyVertices(RecordedCall& call, uint32_t fvf, const void* vertices, uint32_t count) {
-    const auto* bytes = static_cast<const uint8_t*>(vertices);
-    call.vertices.assign(bytes, bytes + size_t(fvfStride(fvf)) * count);
-}
-
 }  // namespace
 
 const char* callKindName(CallKind kind) {
@@ -538,16 +533,18 @@ HRESULT RecordingDevice::SetTexture(uint32_t stage, Direct3DTexture* texture) {
 
 RecordedCall& RecordingDevice::recordDraw(CallKind kind, D3DPRIMITIVETYPE type, uint32_t fvf,
                                           uint32_t flags, uint32_t startVertex,
-                                          uint32_t vertexCount) {
+                                          uint32_t vertexCount, const uint8_t* vertices) {
     auto& call = record(kind, {type, fvf, flags, startVertex});
     call.vertexCount = vertexCount;
+    call.vertices.assign(vertices, vertices + size_t(fvfStride(fvf)) * vertexCount);
     call.state = shadow;
     std::array<uint8_t, kTextureStages> shapes{};
     for (uint32_t s = 0; s < kTextureStages; ++s) {
         auto it = textureShapes.find(shadow.textures[s]);
         if (it != textureShapes.end()) shapes[s] = it->second;
     }
-    call.signature = drawSignature(shadow, type, fvf, flags, shapes);
+    call.signature = drawSignature(shadow, type, fvf, flags, shapes,
+                                   verticesCarryHighlight(fvf, vertices, vertexCount));
     return call;
 }
 
@@ -555,7 +552,7 @@ HRESULT RecordingDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, cons
                                        uint32_t vertexCount, uint32_t flags) {
     constexpr CallKind kind = CallKind::DrawPrimitive;
     if (HRESULT hr = checkDraw(type, fvf, vertices, vertexCount)) return refuse(kind, hr);
-    copyVertices(recordDraw(kind, type, fvf, flags, 0, vertexCount), fvf, vertices, vertexCount);
+    recordDraw(kind, type, fvf, flags, 0, vertexCount, static_cast<const uint8_t*>(vertices));
     return D3D_OK;
 }
 
@@ -566,8 +563,8 @@ HRESULT RecordingDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fv
     constexpr CallKind kind = CallKind::DrawIndexedPrimitive;
     if (HRESULT hr = checkDraw(type, fvf, vertices, vertexCount, indices, indexCount))
         return refuse(kind, hr);
-    auto& call = recordDraw(kind, type, fvf, flags, 0, vertexCount);
-    copyVertices(call, fvf, vertices, vertexCount);
+    auto& call =
+        recordDraw(kind, type, fvf, flags, 0, vertexCount, static_cast<const uint8_t*>(vertices));
     call.indices.assign(indices, indices + indexCount);
     return D3D_OK;
 }
@@ -580,11 +577,9 @@ HRESULT RecordingDevice::DrawPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBu
     if (HRESULT hr = checkBufferDraw(type, vb, vb ? vb->fvf : 0, vb ? vb->count : 0, startVertex,
                                      vertexCount))
         return refuse(kind, hr);
-    auto& call = recordDraw(kind, type, vb->fvf, flags, startVertex, vertexCount);
+    auto& call = recordDraw(kind, type, vb->fvf, flags, startVertex, vertexCount,
+                            vb->bytes.data() + size_t(fvfStride(vb->fvf)) * startVertex);
     call.object = buffer;
-    const size_t stride = fvfStride(vb->fvf);
-    const auto begin = vb->bytes.begin() + ptrdiff_t(stride * startVertex);
-    call.vertices.assign(begin, begin + ptrdiff_t(stride * vertexCount));
     return D3D_OK;
 }
 
@@ -596,9 +591,8 @@ HRESULT RecordingDevice::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DV
     if (HRESULT hr = checkIndexedBufferDraw(type, vb, vb ? vb->fvf : 0, vb ? vb->count : 0, indices,
                                             indexCount))
         return refuse(kind, hr);
-    auto& call = recordDraw(kind, type, vb->fvf, flags, 0, vb->count);
+    auto& call = recordDraw(kind, type, vb->fvf, flags, 0, vb->count, vb->bytes.data());
     call.object = buffer;
-    call.vertices = vb->bytes;
     call.indices.assign(indices, indices + indexCount);
     return D3D_OK;
 }

@@ -262,8 +262,10 @@ class RecordingDevice : public Direct3DDevice {
     // arguments in the order its view lists them.
     RecordedCall& record(CallKind kind, std::array<uint32_t, 4> args = {});
     HRESULT refuse(CallKind kind, HRESULT result);
+    // Records a draw with a copy of its `vertexCount` vertices at `vertices`
+    // (for a buffer's indexed draw, the whole buffer).
     RecordedCall& recordDraw(CallKind kind, D3DPRIMITIVETYPE type, uint32_t fvf, uint32_t flags,
-                             uint32_t startVertex, uint32_t vertexCount);
+                             uint32_t startVertex, uint32_t vertexCount, const uint8_t* vertices);
     HRESULT failureFor(CallKind kind) const;
     D3DMATERIAL material{};
     uint32_t nextMaterialHandle = 1;

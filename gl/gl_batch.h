@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,26 @@ namespace qm {
 
 class GlSurface;
 class GlTextureArray;
+
+// Grows a vector without first zeroing what the caller writes at once.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+    template <class U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 class GlBatch {
   public:
@@ -39,10 +60,12 @@ class GlBatch {
                 TextureSlot slot0, TextureSlot slot1);
 
     GlDrawState state;
-    std::vector<GlStreamVertex> vertices;
-    std::vector<uint32_t> indices;
+    std::vector<GlStreamVertex, UninitialisedAllocator<GlStreamVertex>> vertices;
+    std::vector<uint32_t, UninitialisedAllocator<uint32_t>> indices;
     GlTextureArray* arrays[2] = {nullptr, nullptr};
     bool hasNull[2] = {false, false};
+    // Whether a vertex has a specular colour other than black.
+    bool hasSpecular = false;
 };
 
 }  // namespace qm

@@ -24,6 +24,13 @@ constexpr size_t kBatchVertexLimit = 1 << 18;
 // issued: at the start of a frame there are none, at its end presenting
 // waits for them anyway, but in the middle of a frame (a texture first sent
 // by its draw) the wait can cost more than the copy at 1920x1080.
+// The stream buffers' first sizes. A frame that needs more, before the
+// frames ahead of it are drawn, makes the store larger once (up to the
+// largest below, beyond which it gets a new store of the same size).
+constexpr size_t kVertexStreamBytes = size_t(4) << 20;
+constexpr size_t kIndexStreamBytes = size_t(2) << 20;
+constexpr size_t kLargestStreamBytes = size_t(64) << 20;
+
 constexpr size_t kFirstUploadTexels = size_t(1) << 20;
 
 }  // namespace
@@ -44,7 +51,8 @@ uint32_t glPrimitiveOf(D3DPRIMITIVETYPE type) {
     }
 }
 
-GlDevice::GlDevice(int w, int h) : width(w), height(h) {
+GlDevice::GlDevice(int w, int h)
+    : width(w), height(h), vertexRing(kVertexStreamBytes), indexRing(kIndexStreamBytes) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     const bool clipControl =
         epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
@@ -83,10 +91,9 @@ GlDevice::GlDevice(int w, int h) : width(w), height(h) {
     glEnableVertexAttribArray(5);
     glVertexAttribIPointer(5, 2, GL_UNSIGNED_SHORT, stride,
                            offset(offsetof(GlStreamVertex, slot0)));
-    vboCapacity = size_t(4) << 20;
-    iboCapacity = size_t(2) << 20;
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(iboCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexRing.capacity()), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexRing.capacity()), nullptr,
+                 GL_STREAM_DRAW);
 
     text = std::make_unique<GlTextRenderer>();
     firstUploads.reserve(1024);
@@ -104,6 +111,8 @@ GlDevice::~GlDevice() {
     arrays.reset();
     for (auto& [key, sampler] : samplers)
         glDeleteSamplers(1, &sampler);
+    for (size_t i = 0; i < fenceCount; ++i)
+        glDeleteSync(fences[i].fence);
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
     glDeleteVertexArrays(1, &vao);
@@ -249,7 +258,28 @@ HRESULT GlDevice::EndScene() {
     inScene = false;
     flush();
     sendFirstUploads();
+    // What the frame streamed stays untouched until its fence is reached.
+    releaseFinishedFrames();
+    ++frame;
+    vertexRing.mark(frame);
+    indexRing.mark(frame);
+    if (fenceCount < kFramesInFlight)
+        fences[fenceCount++] = {frame, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)};
     return D3D_OK;
+}
+
+void GlDevice::releaseFinishedFrames() {
+    size_t done = 0;
+    while (done < fenceCount) {
+        const GLenum state = glClientWaitSync(fences[done].fence, 0, 0);
+        if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED) break;
+        vertexRing.release(fences[done].frame);
+        indexRing.release(fences[done].frame);
+        glDeleteSync(fences[done].fence);
+        ++done;
+    }
+    std::copy(fences + done, fences + fenceCount, fences);
+    fenceCount -= done;
 }
 
 void GlDevice::sendFirstUploads() {
@@ -556,23 +586,31 @@ void GlDevice::bindUnit(uint32_t unit, GLuint texture, GLuint sampler) {
     }
 }
 
-size_t GlDevice::stream(GLenum target, GLuint buffer, size_t& used, size_t& capacity,
-                        const void* data, size_t bytes) {
+size_t GlDevice::stream(GLenum target, GLuint buffer, GlStreamRing& ring, const void* data,
+                        size_t bytes, size_t align) {
     glBindBuffer(target, buffer);
-    if (used + bytes > capacity) {
-        // Orphan the store: draws already issued keep the old one.
+    std::optional<size_t> at = ring.take(bytes, align);
+    if (!at) {
+        releaseFinishedFrames();
+        at = ring.take(bytes, align);
+    }
+    if (!at) {
+        // The frames still being drawn leave no room, and waiting for them
+        // would stall the frame: a new store, which the draws already
+        // issued do not see. Larger, so that this happens once.
+        size_t capacity = ring.capacity();
+        if (capacity < kLargestStreamBytes) capacity *= 2;
         capacity = std::max(capacity, bytes * 2);
         glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
-        used = 0;
+        ring.reset(capacity);
+        at = ring.take(bytes, align);
     }
     void* p = glMapBufferRange(
-        target, GLintptr(used), GLsizeiptr(bytes),
+        target, GLintptr(*at), GLsizeiptr(bytes),
         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     std::memcpy(p, data, bytes);
     glUnmapBuffer(target);
-    const size_t at = used;
-    used += bytes;
-    return at;
+    return *at;
 }
 
 void GlDevice::flush() {
@@ -581,6 +619,10 @@ void GlDevice::flush() {
     GlProgramKey key = s.key;
     for (uint32_t st = 0; st < 2; ++st)
         key.textures[st] = key.stageReadsTexture(st) ? batch->textureMode(st) : GlTextureMode::None;
+    // Adding a black highlight changes no pixel (the stages' colour never
+    // exceeds 1): a batch without one, or lit (lighting makes none), is
+    // drawn without it, three interpolated values fewer a pixel.
+    if (key.lit || !batch->hasSpecular) key.specular = 0;
     if (note(combinationOf(s, key, batch->arrays))) ++count.unpreparedCombinations;
     drawWith(s, key, batch->arrays, batch->vertices.data(), batch->vertices.size(),
              batch->indices.data(), batch->indices.size());
@@ -629,10 +671,10 @@ void GlDevice::drawWith(const GlDrawState& s, const GlProgramKey& key,
     const size_t vbytes = vertexCount * sizeof(GlStreamVertex);
     const size_t ibytes = indexCount * sizeof(uint32_t);
     // Vertex offsets stay whole vertices so the base vertex is exact.
-    vboUsed =
-        (vboUsed + sizeof(GlStreamVertex) - 1) / sizeof(GlStreamVertex) * sizeof(GlStreamVertex);
-    const size_t vat = stream(GL_ARRAY_BUFFER, vbo, vboUsed, vboCapacity, vertices, vbytes);
-    const size_t iat = stream(GL_ELEMENT_ARRAY_BUFFER, ibo, iboUsed, iboCapacity, indices, ibytes);
+    const size_t vat =
+        stream(GL_ARRAY_BUFFER, vbo, vertexRing, vertices, vbytes, sizeof(GlStreamVertex));
+    const size_t iat =
+        stream(GL_ELEMENT_ARRAY_BUFFER, ibo, indexRing, indices, ibytes, sizeof(uint32_t));
     glDrawElementsBaseVertex(s.primitive, GLsizei(indexCount), GL_UNSIGNED_INT,
                              reinterpret_cast<const void*>(iat),
                              GLint(vat / sizeof(GlStreamVertex)));

@@ -22,6 +22,7 @@
 #include "gl/gl_batch.h"
 #include "gl/gl_draw_state.h"
 #include "gl/gl_program_cache.h"
+#include "gl/gl_stream_ring.h"
 #include "gl/gl_texture_array.h"
 
 namespace qm {
@@ -155,8 +156,9 @@ class GlDevice : public Direct3DDevice {
     void bindUnit(uint32_t unit, GLuint texture, GLuint sampler);
     GLuint samplerFor(uint32_t address, uint32_t mag, uint32_t min);
     void sendFirstUploads();
-    size_t stream(GLenum target, GLuint buffer, size_t& used, size_t& capacity, const void* data,
-                  size_t bytes);
+    size_t stream(GLenum target, GLuint buffer, GlStreamRing& ring, const void* data, size_t bytes,
+                  size_t align);
+    void releaseFinishedFrames();
 
     int width, height;
     DeviceState shadow;
@@ -171,7 +173,17 @@ class GlDevice : public Direct3DDevice {
     std::unique_ptr<GlTextureArrays> arrays;
 
     GLuint vao = 0, vbo = 0, ibo = 0;
-    size_t vboUsed = 0, vboCapacity = 0, iboUsed = 0, iboCapacity = 0;
+    GlStreamRing vertexRing, indexRing;
+    // The fences of frames the rasteriser may still be drawing, oldest
+    // first; a frame with no room here is covered by the next one's.
+    struct FrameFence {
+        uint64_t frame = 0;
+        GLsync fence = nullptr;
+    };
+    static constexpr size_t kFramesInFlight = 4;
+    FrameFence fences[kFramesInFlight];
+    size_t fenceCount = 0;
+    uint64_t frame = 0;
     std::unordered_map<uint32_t, GLuint> samplers;
 
     struct Applied {

@@ -1,7 +1,5 @@
 #include "gl/gl_stream_vertex.h"
 
-#include <cstring>
-
 #include "d3d/d3d.h"
 
 namespace qm {
@@ -31,29 +29,6 @@ FvfLayout::FvfLayout(uint32_t fvf) {
         offset += 8;
     }
     stride = offset;
-}
-
-void FvfLayout::convert(const uint8_t* src, GlStreamVertex& out) const {
-    float p[3] = {0, 0, 0}, n[3] = {0, 0, 0}, t0[2] = {0, 0}, t1[2] = {0, 0};
-    if (position >= 0) std::memcpy(p, src + position, 12);
-    if (normal >= 0) std::memcpy(n, src + normal, 12);
-    if (tex[0] >= 0) std::memcpy(t0, src + tex[0], 8);
-    if (tex[1] >= 0) std::memcpy(t1, src + tex[1], 8);
-    out.x = p[0];
-    out.y = p[1];
-    out.z = p[2];
-    out.nx = n[0];
-    out.ny = n[1];
-    out.nz = n[2];
-    // A format without colours draws white with no highlight.
-    out.diffuse = 0xFFFFFFFFu;
-    out.specular = 0;
-    if (diffuse >= 0) std::memcpy(&out.diffuse, src + diffuse, 4);
-    if (specular >= 0) std::memcpy(&out.specular, src + specular, 4);
-    out.u0 = t0[0];
-    out.v0 = t0[1];
-    out.u1 = t1[0];
-    out.v1 = t1[1];
 }
 
 }  // namespace qm

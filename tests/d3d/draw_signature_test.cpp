@@ -284,5 +284,35 @@ TEST(DrawSignature, TheRecorderSignsEachDrawWithItsTexturesShapes) {
     EXPECT_EQ(rec.draws().back()->signature.textures[1], kNone);
 }
 
+// SPECULARENABLE counts only for a draw whose highlight reaches the pixels:
+// vertices with a specular colour other than black, not lit by the device.
+TEST(DrawSignature, TheHighlightCountsOnlyWhereAVertexCarriesOne) {
+    struct Case {
+        const char* what;
+        uint32_t fvf, flags;
+        D3DCOLOR specular;  // of the last vertex; the others are black
+        uint8_t kept;
+    };
+    const Case cases[] = {
+        {"pre-lit vertices with black highlights", D3DFVF_LVERTEX, 0, 0xFF000000, 0},
+        {"one pre-lit vertex with a highlight", D3DFVF_LVERTEX, 0, 0x00000100, 1},
+        {"vertices the device lights", D3DFVF_VERTEX, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        RecordingDevice rec;
+        rec.SetRenderState(D3DRENDERSTATE_SPECULARENABLE, 1);
+        D3DLVERTEX lv[3] = {};
+        lv[2].specular = c.specular;
+        D3DVERTEX v[3] = {};
+        if (c.fvf == D3DFVF_LVERTEX)
+            rec.DrawPrimitive(D3DPT_TRIANGLELIST, c.fvf, lv, 3, c.flags);
+        else
+            rec.DrawPrimitive(D3DPT_TRIANGLELIST, c.fvf, v, 3, c.flags);
+        ASSERT_EQ(rec.draws().size(), 1u) << c.what;
+        EXPECT_EQ(rec.draws()[0]->signature.render[render(D3DRENDERSTATE_SPECULARENABLE)], c.kept)
+            << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace qm

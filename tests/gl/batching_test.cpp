@@ -118,5 +118,65 @@ TEST_F(GlFixture, MaterialChangesSplitOnlyLitBatches) {
     }
 }
 
+// A batch is drawn without the highlight only when none of its draws has
+// one: a highlighted quad followed by plain ones in the same batch keeps
+// its highlight, whichever comes last.
+TEST_F(GlFixture, HighlightOfOneDrawSurvivesPlainDrawsInItsBatch) {
+    auto* gl = dynamic_cast<GlDevice*>(dev);
+    ASSERT_NE(gl, nullptr);
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    dev->SetRenderState(D3DRENDERSTATE_SPECULARENABLE, 1);
+    for (const bool highlightFirst : {true, false}) {
+        SCOPED_TRACE(highlightFirst ? "highlight first" : "highlight last");
+        clear(0);
+        gl->flush();
+        const uint64_t before = gl->counters().drawCalls;
+        const int highlighted = highlightFirst ? 0 : 2;
+        for (int i = 0; i < 3; ++i)
+            drawStrip(quad(float(i * 20), 0, float(i * 20 + 16), 64, 0.5f, 0x00404040,
+                           i == highlighted ? 0x00600000 : 0));
+        gl->flush();
+        EXPECT_EQ(gl->counters().drawCalls - before, 1u);
+        read();
+        for (int i = 0; i < 3; ++i) {
+            const Rgb expected = stored(i == highlighted ? rgbOf(0x00A04040) : rgbOf(0x00404040));
+            EXPECT_RGB_NEAR(at(i * 20 + 8, 32), expected, "quad " + std::to_string(i));
+        }
+    }
+}
+
+// Frames that stream several times more vertices than the stream buffers
+// first hold, in batches of their own: the buffers grow within the frame,
+// and every quad still shows where it was drawn, in every frame.
+TEST_F(GlFixture, FramesLargerThanTheStreamBuffersDrawEveryBatch) {
+    dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+    dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO);
+    // Zero-area triangles: vertices that draw nothing, 40,000 a batch.
+    const std::vector<D3DLVERTEX> filler(40000, D3DLVERTEX{0, 0, 0.5f, 0, 0xFFFFFFFF, 0, 0, 0});
+    const D3DCOLOR colours[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFF00,
+                                0x00FF00FF, 0x0000FFFF, 0x00FFFFFF, 0x00808080};
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        clear(0);
+        dev->BeginScene();
+        for (int i = 0; i < 8; ++i) {
+            // Blending with ONE, ZERO on every other batch: the same picture,
+            // another batch.
+            dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, uint32_t(i % 2));
+            dev->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, filler.data(),
+                               uint32_t(filler.size()), 0);
+            const float x = float(i * 8 + frame);
+            drawStrip(quad(x, 0, x + 4, 64, 0.5f, colours[i]));
+        }
+        dev->EndScene();
+        read();
+        for (int i = 0; i < 8; ++i)
+            EXPECT_RGB_NEAR(at(i * 8 + frame + 2, 32), stored(rgbOf(colours[i])),
+                            "quad " + std::to_string(i));
+        context->present();
+    }
+}
+
 }  // namespace
 }  // namespace qm::test
