@@ -200,11 +200,14 @@ SceneTable noteTable() {
     return t;
 }
 
-struct NoteFixture : ::testing::Test {
+// The note table's demo on a recorder of type `Recorder`, with a clock of
+// `Fps` ticks a second.
+template <typename Recorder, int Fps>
+struct DemoOn : ::testing::Test {
     Log log;
-    RecordingDevice rec;
+    Recorder rec;
     RenderDevice rd{nullptr, &rec, 64, 48};
-    VirtualClock clock{60};
+    VirtualClock clock{Fps};
     std::unique_ptr<Demo> demo;
     void SetUp() override {
         gLog = &log;
@@ -217,6 +220,8 @@ struct NoteFixture : ::testing::Test {
         gLog = nullptr;
     }
 };
+
+using NoteFixture = DemoOn<RecordingDevice, 60>;
 
 TEST_F(NoteFixture, FirstSwitchRestoresNothingAndSavesThree) {
     rec.clearCalls();
@@ -310,23 +315,11 @@ const DrawSignature kOfThree[] = {numbered(2), numbered(3), numbered(4), numbere
 // The play order 2, 3, 1: the quit row has no signatures.
 const SceneSignatures kRows[] = {{2, kOfTwo}, {3, kOfThree}, {1, {}}};
 
-struct PrepareFixture : ::testing::Test {
-    Log log;
-    PreparingRecorder rec;
-    RenderDevice rd{nullptr, &rec, 64, 48};
-    VirtualClock clock{10};
-    std::unique_ptr<Demo> demo;
+struct PrepareFixture : DemoOn<PreparingRecorder, 10> {
     void SetUp() override {
-        gLog = &log;
-        rd.create(0, 0, 0);
-        demo = std::make_unique<Demo>(noteTable(), clock);
-        demo->device = &rd;
+        DemoOn::SetUp();
         demo->signatures = kRows;
         demo->startClock();
-    }
-    void TearDown() override {
-        demo.reset();
-        gLog = nullptr;
     }
     // `n` frames, one tick each.
     void frames(int n) {
