@@ -4,7 +4,6 @@
 
 #include "d3d/d3d.h"
 #include "gl/gl_shader_dialect.h"
-#include "gl/gl_texture_slot.h"
 
 namespace qm {
 
@@ -277,11 +276,8 @@ out vec4 fragColor;
         appendNumber(s, st);
         s += "() {\n";
         if (st < active && key.textures[st] == GlTextureMode::Array) {
-            s += "    if (vSlot[";
-            appendNumber(s, st);
-            s += "] == ";
-            appendNumber(s, uint16_t(TextureSlot::None));
-            s += "u) return vec4(1.0);\n";
+            // A vertex without a texture has the layer None, which the
+            // sampler clamps to the array's white last layer.
             s += "    return ";
             s += derivative ? "texture(" : "textureLod(";
             s += "uTex";
