@@ -4,7 +4,6 @@
 
 #include "d3d/d3d.h"
 #include "gl/gl_shader_dialect.h"
-#include "gl/gl_texture_slot.h"
 
 namespace qm {
 
@@ -47,8 +46,8 @@ float fogFactor(float d) {
 // place on screen, 1 - (b + 0.5) / 16 for Bayer entry b (0 8 2 10 / 12 4 14 6
 // / 3 11 1 9 / 15 7 13 5, rows down the screen). So a colour between two
 // steps becomes a pattern of both, the same in every frame, and a colour on a
-// step stays on it. The result is the step itself, which the target stores
-// exactly.
+// step stays on it. The result is the step k / 31 (or k / 63), which the
+// target stores exactly.
 //
 // The widened steps are floor(33k / 4) and floor(65k / 16), so for each entry
 // the rule is floor(c8 * 4/33 + o) and floor(c8 * 16/65 + o) with a constant
@@ -57,6 +56,17 @@ float fogFactor(float d) {
 // sixteen ranges at once, at least a sixth of a range from either end, so
 // the sum stays 1/390 or more from a whole number and float rounding cannot
 // move it across one.
+//
+// Every pixel pays for each operation here, so there are no more than the
+// result needs. The colour is not clamped first: a 16-bit target clamps what
+// a fragment writes to 0..1 before it blends or stores it, and a channel
+// below 0 gives a step at or below 0, above 1 one at or above the top, which
+// the target reads as step 0 and the top step, as 0 and 1 would give. The
+// step is scaled by the reciprocal rather than divided (a division costs
+// several multiplications): k * (1 / 31) is within a unit in the last place
+// of k / 31, and whatever the target or a blend makes of it, k itself, a sum
+// or a product with 8-bit factors, is a fraction whose odd denominator keeps
+// it far more than that from a rounding boundary.
 const char* kDitherFunction = R"(
 vec3 ditherTo565(vec3 c) {
     ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
@@ -65,9 +75,9 @@ vec3 ditherTo565(vec3 c) {
     vec4 bits = vec4(ivec4(cell.y >> 1, a >> 1, cell.y, a) & 1);
     vec2 o = vec2(3.25 / 33.0 + dot(bits, vec4(0.5, 4.0, 8.5, 16.5) / 33.0),
                   91.0 / 390.0 + dot(bits, vec4(2.0, 4.0, 98.0, 194.0) / 390.0));
-    vec3 c8 = round(clamp(c, 0.0, 1.0) * 255.0);
+    vec3 c8 = round(c * 255.0);
     vec3 k = floor(c8 * vec3(4.0 / 33.0, 16.0 / 65.0, 4.0 / 33.0) + o.xyx);
-    return k / vec3(31.0, 63.0, 31.0);
+    return k * vec3(1.0 / 31.0, 1.0 / 63.0, 1.0 / 31.0);
 }
 )";
 
@@ -266,11 +276,8 @@ out vec4 fragColor;
         appendNumber(s, st);
         s += "() {\n";
         if (st < active && key.textures[st] == GlTextureMode::Array) {
-            s += "    if (vSlot[";
-            appendNumber(s, st);
-            s += "] == ";
-            appendNumber(s, uint16_t(TextureSlot::None));
-            s += "u) return vec4(1.0);\n";
+            // A vertex without a texture has the layer None, which the
+            // sampler clamps to the array's white last layer.
             s += "    return ";
             s += derivative ? "texture(" : "textureLod(";
             s += "uTex";

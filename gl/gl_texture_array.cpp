@@ -17,7 +17,7 @@ GlTextureArray::~GlTextureArray() {
 }
 
 void GlTextureArray::reserve(int layers) {
-    layers = std::min(layers, maxLayers);
+    layers = std::min(layers + 1, maxLayers);
     if (layers > capacity) grow(layers);
 }
 
@@ -34,6 +34,8 @@ void GlTextureArray::grow(int next) {
     owners.resize(size_t(capacity), nullptr);
     for (int layer = 0; layer < used; ++layer)
         if (owners[size_t(layer)]) owners[size_t(layer)]->refill();
+    const std::vector<uint8_t> white(size_t(w) * h * 4, 0xFF);
+    upload(capacity - 1, white.data());
 }
 
 int GlTextureArray::acquire(GlSurface* owner) {
@@ -42,8 +44,8 @@ int GlTextureArray::acquire(GlSurface* owner) {
         layer = freeLayers.back();
         freeLayers.pop_back();
     } else {
-        if (used == maxLayers) return -1;
-        if (used == capacity) grow(std::min(maxLayers, std::max(4, capacity * 2)));
+        if (used == maxLayers - 1) return -1;
+        if (used + 1 >= capacity) grow(std::min(maxLayers, std::max(4, capacity * 2)));
         layer = used++;
     }
     owners[size_t(layer)] = owner;
@@ -66,7 +68,8 @@ void GlTextureArray::upload(int layer, const uint8_t* rgba) {
 GlTextureArrays::GlTextureArrays() {
     GLint layers = 256;
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
-    maxLayers = std::clamp(layers, 1, 1024);
+    // One texture and the white layer at least.
+    maxLayers = std::clamp(layers, 2, 1024);
 }
 
 GlTextureArray* GlTextureArrays::find(uint32_t width, uint32_t height) const {

@@ -5,6 +5,11 @@
 // from its textures' own pixels; that costs as much as allocating the whole
 // new store, so the device is told ahead how many textures of each size to
 // expect (reserve) and the arrays take their full size while loading.
+//
+// The last layer of every array is opaque white and belongs to no texture: a
+// vertex without a texture carries the layer None, past every layer, which
+// the sampler clamps to the last one, so a batch that mixes textured and
+// untextured draws reads white for the latter with no test in the shader.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -27,11 +32,12 @@ class GlTextureArray {
     GLuint id() const { return texture; }
     uint32_t width() const { return w; }
     uint32_t height() const { return h; }
-    bool full() const { return freeLayers.empty() && used == maxLayers; }
+    bool full() const { return freeLayers.empty() && used == maxLayers - 1; }
     // A layer for a texture; grows the array when needed. -1 when full.
     int acquire(GlSurface* owner);
-    // Room for at least `layers` layers (up to the limit) from now on.
+    // Room for at least `layers` textures (up to the limit) from now on.
     void reserve(int layers);
+    // Layers in the store, the white one included.
     int layerCapacity() const { return capacity; }
     void release(int layer);
     // Writes RGBA8 pixels into one layer.
