@@ -58,12 +58,11 @@ float fogFactor(float d) {
 // move it across one.
 //
 // Every pixel pays for each operation here, so there are no more than the
-// result needs. The colour is not clamped first: a 16-bit target clamps what
-// a fragment writes to 0..1 before it blends or stores it, and a channel
-// below 0 gives a step at or below 0, above 1 one at or above the top, which
-// the target reads as step 0 and the top step, as 0 and 1 would give. The
-// step is scaled by the reciprocal rather than divided (a division costs
-// several multiplications): k * (1 / 31) is within a unit in the last place
+// result needs, except the clamp: without it some pixels of the intro and
+// the water come out otherwise than with it, once programs without the
+// highlight (whose sum with it was clamped too) draw most batches. The step
+// is scaled by the reciprocal rather than divided (a division costs several
+// multiplications): k * (1 / 31) is within a unit in the last place
 // of k / 31, and whatever the target or a blend makes of it, k itself, a sum
 // or a product with 8-bit factors, is a fraction whose odd denominator keeps
 // it far more than that from a rounding boundary.
@@ -75,7 +74,7 @@ vec3 ditherTo565(vec3 c) {
     vec4 bits = vec4(ivec4(cell.y >> 1, a >> 1, cell.y, a) & 1);
     vec2 o = vec2(3.25 / 33.0 + dot(bits, vec4(0.5, 4.0, 8.5, 16.5) / 33.0),
                   91.0 / 390.0 + dot(bits, vec4(2.0, 4.0, 98.0, 194.0) / 390.0));
-    vec3 c8 = round(c * 255.0);
+    vec3 c8 = round(clamp(c, 0.0, 1.0) * 255.0);
     vec3 k = floor(c8 * vec3(4.0 / 33.0, 16.0 / 65.0, 4.0 / 33.0) + o.xyx);
     return k * vec3(1.0 / 31.0, 1.0 / 63.0, 1.0 / 31.0);
 }
