@@ -17,7 +17,6 @@ using texture_shape::kHeightPow2;
 using texture_shape::kNone;
 using texture_shape::kPresent;
 using texture_shape::kWidthPow2;
-constexpr uint8_t kSquare = kPresent | kWidthPow2 | kHeightPow2;
 
 // Every state the device answers for, read through its interface.
 DeviceState readState(Direct3DDevice& d) {
