@@ -76,12 +76,8 @@ void Demo::switchScene(int32_t key) {
 }
 
 void Demo::prepareScene(int32_t key) {
-    for (const SceneSignatures& row : signatures)
-        if (row.key == key) {
-            for (const DrawSignature& signature : row.signatures)
-                device->device->PrepareDraw(signature);
-            return;
-        }
+    for (const DrawSignature& signature : signaturesOf(signatures, key))
+        device->device->PrepareDraw(signature);
 }
 
 void Demo::frame() {

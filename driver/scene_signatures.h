@@ -17,6 +17,9 @@ struct SceneSignatures {
     std::span<const DrawSignature> signatures;
 };
 
+// The signatures of the first row of `key` in `rows`; empty when it has none.
+std::span<const DrawSignature> signaturesOf(std::span<const SceneSignatures> rows, int32_t key);
+
 // The signatures of the scene whose row follows the first row of `key` in
 // `rows`; empty when `key` has no row or its row is the last.
 std::span<const DrawSignature> signaturesAfter(std::span<const SceneSignatures> rows, int32_t key);

@@ -24,14 +24,14 @@ constexpr size_t kBatchVertexLimit = 1 << 18;
 // issued: at the start of a frame there are none, at its end presenting
 // waits for them anyway, but in the middle of a frame (a texture first sent
 // by its draw) the wait can cost more than the copy at 1920x1080.
+constexpr size_t kFirstUploadTexels = size_t(1) << 20;
+
 // The stream buffers' first sizes. A frame that needs more, before the
 // frames ahead of it are drawn, makes the store larger once (up to the
 // largest below, beyond which it gets a new store of the same size).
 constexpr size_t kVertexStreamBytes = size_t(4) << 20;
 constexpr size_t kIndexStreamBytes = size_t(2) << 20;
 constexpr size_t kLargestStreamBytes = size_t(64) << 20;
-
-constexpr size_t kFirstUploadTexels = size_t(1) << 20;
 
 }  // namespace
 
