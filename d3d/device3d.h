@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "d3d/d3d.h"
 #include "d3d/draw_signature.h"
@@ -111,6 +112,13 @@ class Direct3DDevice {
     // was ready already or has nothing to make ready.
     virtual bool PrepareDraw(const DrawSignature& signature) {
         (void)signature;
+        return false;
+    }
+    // The same for a run of draws of these signatures over one geometry,
+    // the first opaque and the others blended onto it, which a device may
+    // fold into one (see d3d/draw_chain.h).
+    virtual bool PrepareChain(std::span<const DrawSignature> passes) {
+        (void)passes;
         return false;
     }
 

@@ -56,6 +56,9 @@ class DrawSkippingDevice : public Direct3DDevice {
     bool PrepareDraw(const DrawSignature& signature) override {
         return target.PrepareDraw(signature);
     }
+    bool PrepareChain(std::span<const DrawSignature> passes) override {
+        return target.PrepareChain(passes);
+    }
 
     HRESULT BeginScene() override { return skipping ? D3D_OK : target.BeginScene(); }
     HRESULT EndScene() override { return skipping ? D3D_OK : target.EndScene(); }

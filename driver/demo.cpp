@@ -70,20 +70,21 @@ void Demo::switchScene(int32_t key) {
     currentKey = key;
     device->saveTransforms();
     if (enterRoutine) enterRoutine(*this);
-    preparing = signaturesAfter(signatures, key);
+    preparing = rowAfter(signatures, key);
     prepared = 0;
     prepareFrom = elapsed() + kPrepareDelay;
 }
 
 void Demo::prepareScene(int32_t key) {
-    for (const DrawSignature& signature : signaturesOf(signatures, key))
-        device->device->PrepareDraw(signature);
+    if (const SceneSignatures* row = rowOf(signatures, key))
+        for (size_t i = 0; i < preparationsOf(*row); ++i)
+            prepare(*device->device, *row, i);
 }
 
 void Demo::frame() {
-    if (prepared < preparing.size() && elapsed() >= prepareFrom)
-        while (prepared < preparing.size())
-            if (device->device->PrepareDraw(preparing[prepared++])) break;
+    if (preparing && prepared < preparationsOf(*preparing) && elapsed() >= prepareFrom)
+        while (prepared < preparationsOf(*preparing))
+            if (prepare(*device->device, *preparing, prepared++)) break;
     if (frameRoutine) frameRoutine(*this);
 }
 

@@ -125,10 +125,10 @@ class Demo {
     // (driver/scene_signatures.h). While a scene plays, from kPrepareDelay
     // seconds after its entry (its first frames are the costly ones: new
     // programs, textures going up), every frame first hands the device the
-    // next signature of the scene that follows it, until one takes work (the
-    // device skips those it is ready for), so the next scene's first frame
-    // does not wait for the device to build its programs. Empty: nothing is
-    // prepared.
+    // next signature (then chain of passes) of the scene that follows it,
+    // until one takes work (the device skips those it is ready for), so the
+    // next scene's first frame does not wait for the device to build its
+    // programs. Empty: nothing is prepared.
     std::span<const SceneSignatures> signatures;
     static constexpr double kPrepareDelay = 2.0;
 
@@ -182,9 +182,9 @@ class Demo {
 
     SceneTable table;
     const Clock& clock;
-    std::span<const DrawSignature> preparing;  // the next scene's signatures
-    size_t prepared = 0;                       // how many of them were handed over
-    double prepareFrom = 0;                    // elapsed() from which they are
+    const SceneSignatures* preparing = nullptr;  // the next scene's row
+    size_t prepared = 0;                         // how many of its preparations were handed over
+    double prepareFrom = 0;                      // elapsed() from which they are
     int64_t ticksPerSecond = 0;
     std::vector<std::unique_ptr<detail::StateSlot>> states;
     std::vector<size_t> stateOrder;  // slot indices in the order they were made

@@ -60,6 +60,8 @@ GlDevice::GlDevice(int w, int h)
     limits.remapDepth = !clipControl;
     programs = std::make_unique<GlProgramCache>(limits);
     batch = std::make_unique<GlBatch>();
+    for (auto& b : chainBatches)
+        b = std::make_unique<GlBatch>();
     arrays = std::make_unique<GlTextureArrays>();
 
     // The shaders dither when DITHERENABLE asks for it; GL's own is off.
@@ -113,9 +115,12 @@ GlDevice::~GlDevice() {
         glDeleteSamplers(1, &sampler);
     for (size_t i = 0; i < fenceCount; ++i)
         glDeleteSync(fences[i].fence);
+    for (const ChainProgram& c : chainPrograms)
+        glDeleteProgram(c.program.id);
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
     glDeleteVertexArrays(1, &vao);
+    if (chainVao) glDeleteVertexArrays(1, &chainVao);
 }
 
 // ---------------------------------------------------------------- children
@@ -141,7 +146,7 @@ void GlDevice::detach(GlDeviceChild* child) {
 }
 
 void GlDevice::textureChanging(const GlSurface* texture) {
-    if (!batch->empty() && batch->uses(texture)) flush();
+    if ((!batch->empty() && batch->uses(texture)) || chainUses(texture)) flush();
 }
 
 void GlDevice::forgetTexture(const GlSurface* texture) {
@@ -414,7 +419,7 @@ HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* verti
         compareNeeded = true;
     }
     if (compareNeeded) {
-        if (!batch->empty() && !sameBatch(batch->state, current)) flush();
+        if (!batch->empty() && !sameBatch(batch->state, current)) endBatch();
         compareNeeded = false;
     }
     if (batch->empty()) batch->state = current;
@@ -433,7 +438,7 @@ HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* verti
             if (slot) slots[s] = *slot;
         }
         if (!full) break;
-        flush();
+        endBatch();
         batch->state = current;
     }
 
@@ -441,7 +446,7 @@ HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* verti
     if (!batch->append(type, layout, vertices, vertexCount, indices, indexCount, slots[0],
                        slots[1]))
         return DDERR_INVALIDPARAMS;
-    if (batch->vertices.size() >= kBatchVertexLimit) flush();
+    if (batch->vertices.size() >= kBatchVertexLimit) endBatch();
     return D3D_OK;
 }
 
@@ -613,21 +618,52 @@ size_t GlDevice::stream(GLenum target, GLuint buffer, GlStreamRing& ring, const 
     return *at;
 }
 
-void GlDevice::flush() {
-    if (batch->empty()) return;
-    const GlDrawState& s = batch->state;
-    GlProgramKey key = s.key;
+GlProgramKey GlDevice::keyOf(const GlBatch& b) const {
+    GlProgramKey key = b.state.key;
     for (uint32_t st = 0; st < 2; ++st)
-        key.textures[st] = key.stageReadsTexture(st) ? batch->textureMode(st) : GlTextureMode::None;
+        key.textures[st] = key.stageReadsTexture(st) ? b.textureMode(st) : GlTextureMode::None;
     // Adding a black highlight changes no pixel (the stages' colour never
     // exceeds 1): a batch without one, or lit (lighting makes none), is
     // drawn without it, three interpolated values fewer a pixel.
-    if (key.lit || !batch->hasSpecular) key.specular = 0;
-    if (note(combinationOf(s, key, batch->arrays))) ++count.unpreparedCombinations;
-    drawWith(s, key, batch->arrays, batch->vertices.data(), batch->vertices.size(),
-             batch->indices.data(), batch->indices.size());
-    ++count.drawCalls;
+    if (key.lit || !b.hasSpecular) key.specular = 0;
+    return key;
+}
+
+void GlDevice::flush() {
+    endBatch();
+    drawChain();
+}
+
+void GlDevice::endBatch() {
+    if (batch->empty()) return;
+    const GlProgramKey key = keyOf(*batch);
+    // Chains are looked for once the device has prepared one.
+    if (!preparedChains.empty()) {
+        if (chain.passes > 0 && chain.passes < kMaxChainPasses &&
+            chainFollows(*chainBatches[0], chain.keys[0], *batch, key)) {
+            chain.keys[chain.passes] = key;
+            chain.blends[chain.passes] = chainBlendOf(batch->state.fixed);
+            std::swap(batch, chainBatches[chain.passes++]);
+            return;
+        }
+        drawChain();
+        if (chainHeads(*batch, key)) {
+            chain.keys[0] = key;
+            chain.blends[0] = GlChainBlend::None;
+            chain.passes = 1;
+            std::swap(batch, chainBatches[0]);
+            return;
+        }
+    }
+    drawBatch(*batch, key);
     batch->clear();
+}
+
+void GlDevice::drawBatch(const GlBatch& b, const GlProgramKey& key) {
+    if (note(combinationOf(b.state, key, b.arrays))) ++count.unpreparedCombinations;
+    drawWith(b.state, key, b.arrays, b.vertices.data(), b.vertices.size(), b.indices.data(),
+             b.indices.size());
+    ++count.drawCalls;
 }
 
 void GlDevice::drawWith(const GlDrawState& s, const GlProgramKey& key,
@@ -638,6 +674,26 @@ void GlDevice::drawWith(const GlDrawState& s, const GlProgramKey& key,
     count.programsBuilt += programs->size() - before;
 
     applyFixedState(s);
+    setUniforms(p, s, key);
+    for (uint32_t st = 0; st < 2; ++st) {
+        if (key.textures[st] == GlTextureMode::None) continue;
+        bindUnit(st, sampled[st]->id(),
+                 samplerFor(s.target.address[st], s.target.magFilter[st], s.target.minFilter[st]));
+    }
+
+    const size_t vbytes = vertexCount * sizeof(GlStreamVertex);
+    const size_t ibytes = indexCount * sizeof(uint32_t);
+    // Vertex offsets stay whole vertices so the base vertex is exact.
+    const size_t vat =
+        stream(GL_ARRAY_BUFFER, vbo, vertexRing, vertices, vbytes, sizeof(GlStreamVertex));
+    const size_t iat =
+        stream(GL_ELEMENT_ARRAY_BUFFER, ibo, indexRing, indices, ibytes, sizeof(uint32_t));
+    glDrawElementsBaseVertex(s.primitive, GLsizei(indexCount), GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(iat),
+                             GLint(vat / sizeof(GlStreamVertex)));
+}
+
+void GlDevice::setUniforms(const GlProgram& p, const GlDrawState& s, const GlProgramKey& key) {
     if (applied.program != p.id) {
         glUseProgram(p.id);
         applied.program = p.id;
@@ -662,22 +718,6 @@ void GlDevice::drawWith(const GlDrawState& s, const GlProgramKey& key,
         glUniform4fv(p.fog, 1, s.fog.fog);
         glUniform3fv(p.fogColor, 1, s.fog.fogColor);
     }
-    for (uint32_t st = 0; st < 2; ++st) {
-        if (key.textures[st] == GlTextureMode::None) continue;
-        bindUnit(st, sampled[st]->id(),
-                 samplerFor(s.target.address[st], s.target.magFilter[st], s.target.minFilter[st]));
-    }
-
-    const size_t vbytes = vertexCount * sizeof(GlStreamVertex);
-    const size_t ibytes = indexCount * sizeof(uint32_t);
-    // Vertex offsets stay whole vertices so the base vertex is exact.
-    const size_t vat =
-        stream(GL_ARRAY_BUFFER, vbo, vertexRing, vertices, vbytes, sizeof(GlStreamVertex));
-    const size_t iat =
-        stream(GL_ELEMENT_ARRAY_BUFFER, ibo, indexRing, indices, ibytes, sizeof(uint32_t));
-    glDrawElementsBaseVertex(s.primitive, GLsizei(indexCount), GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(iat),
-                             GLint(vat / sizeof(GlStreamVertex)));
 }
 
 }  // namespace qm

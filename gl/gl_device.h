@@ -3,7 +3,9 @@
 // allows it are gathered into one batch (see GlBatch), which is drawn when a
 // state that changes the program, the GL state or a uniform changes, when a
 // texture the batch uses is rewritten, before a clear, text, present or
-// read-back, and at EndScene.
+// read-back, and at EndScene. A batch that can begin or continue a chain of
+// passes over one geometry (gl/gl_pass_chain.h) waits until the chain ends,
+// and a chain it has prepared is drawn as one.
 //
 // Construct it with a GL 3.3 core context current and the target
 // framebuffer bound; it draws into whatever framebuffer is bound.
@@ -21,6 +23,7 @@
 #include "d3d/device_state.h"
 #include "gl/gl_batch.h"
 #include "gl/gl_draw_state.h"
+#include "gl/gl_pass_chain.h"
 #include "gl/gl_program_cache.h"
 #include "gl/gl_stream_ring.h"
 #include "gl/gl_texture_array.h"
@@ -48,6 +51,7 @@ struct GlDeviceCounters {
     // by a real draw rather than prepared ahead: each made that draw wait
     // for the rasteriser to build its code.
     uint64_t unpreparedCombinations = 0;
+    uint64_t foldedChains = 0;  // chains of passes drawn as one draw
 };
 
 class GlDevice : public Direct3DDevice {
@@ -57,8 +61,8 @@ class GlDevice : public Direct3DDevice {
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
-    // Draws whatever is batched. Contexts call it before presenting or
-    // reading the back buffer.
+    // Draws whatever is batched or waits in a chain. Contexts call it
+    // before presenting or reading the back buffer.
     void flush();
     // Forget what GL state the device believes is set (after GL work of
     // someone else on the same context).
@@ -87,6 +91,9 @@ class GlDevice : public Direct3DDevice {
     // shape, so that the rasteriser builds its code for that combination
     // now; the device's own states are left as they were.
     bool PrepareDraw(const DrawSignature& signature) override;
+    // gl/gl_device_chain.cpp: the same for the chain program of these
+    // passes, after asking once whether the target blends as it computes.
+    bool PrepareChain(std::span<const DrawSignature> passes) override;
     HRESULT BeginScene() override;
     HRESULT EndScene() override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
@@ -142,6 +149,32 @@ class GlDevice : public Direct3DDevice {
                                      const GlTextureArray* const sampled[2]);
     // Notes a combination; false when it was noted before.
     bool note(const Combination& c);
+    // The combinations of a chain's passes, each as drawn on its own.
+    struct ChainCombination {
+        uint32_t passes = 0;
+        Combination members[kMaxChainPasses];
+        bool operator==(const ChainCombination&) const = default;
+    };
+    // A signature's draw state, program key (texture modes set) and a
+    // texture array of each sampled stage's shape; false for no primitive.
+    bool readyFor(const DrawSignature& signature, GlDrawState& ready, GlProgramKey& key,
+                  GlTextureArray* sampled[2]);
+    // The program key a batch is drawn with: its texture modes, and no
+    // highlight where none can show.
+    GlProgramKey keyOf(const GlBatch& b) const;
+    // Ends the batch: it joins the waiting chain, begins one, or is drawn.
+    void endBatch();
+    void drawBatch(const GlBatch& b, const GlProgramKey& key);
+    // Draws the waiting chain: its longest prepared run of passes as one
+    // draw, the others each on its own.
+    void drawChain();
+    bool chainUses(const GlSurface* texture) const;
+    const GlProgram& chainProgram(const GlChainKey& key);
+    void drawChainWith(const GlChainKey& key, const GlDrawState& first,
+                       const GlDrawState* const states[], GlTextureArray* const sampled[],
+                       const GlChainVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                       size_t indexCount);
+    void setUniforms(const GlProgram& p, const GlDrawState& s, const GlProgramKey& key);
     GlTextureArray* arrayShaped(uint8_t shape);
     // Draws with a state block, a finished program key (its texture modes
     // set) and the arrays its stages sample.
@@ -195,6 +228,19 @@ class GlDevice : public Direct3DDevice {
     } applied;
 
     std::vector<Combination> combinations;  // sorted
+
+    // The chain waiting to be drawn: its passes' batches and keys.
+    GlChainKey chain;
+    std::unique_ptr<GlBatch> chainBatches[kMaxChainPasses];
+    std::vector<GlChainVertex> chainVertexData;
+    std::vector<ChainCombination> preparedChains;
+    struct ChainProgram {
+        GlChainKey key;
+        GlProgram program;
+    };
+    std::vector<ChainProgram> chainPrograms;
+    int chainBlendMatches = -1;  // not asked yet
+    GLuint chainVao = 0;
     // A small array of each texture shape, for preparing draws of a shape
     // no texture has yet.
     std::unique_ptr<GlTextureArray> shapedArrays[8];

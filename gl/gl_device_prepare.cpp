@@ -45,22 +45,29 @@ GlTextureArray* GlDevice::arrayShaped(uint8_t shape) {
     return own.get();
 }
 
-bool GlDevice::PrepareDraw(const DrawSignature& signature) {
+bool GlDevice::readyFor(const DrawSignature& signature, GlDrawState& ready, GlProgramKey& key,
+                        GlTextureArray* sampled[2]) {
     DeviceState state = shadow;
     applySignature(signature, state);
-    GlDrawState ready;
     ready.key.lit = signature.lit;
     compose(state, ready);
     ready.primitive = glPrimitiveOf(D3DPRIMITIVETYPE(signature.primitive));
     if (ready.primitive == kNoPrimitive) return false;
-    GlProgramKey key = ready.key;
-    GlTextureArray* sampled[2] = {nullptr, nullptr};
+    key = ready.key;
     for (uint32_t st = 0; st < 2; ++st) {
         const bool reads =
             key.stageReadsTexture(st) && signature.textures[st] != texture_shape::kNone;
-        if (reads) sampled[st] = arrayShaped(signature.textures[st]);
+        sampled[st] = reads ? arrayShaped(signature.textures[st]) : nullptr;
         key.textures[st] = reads ? GlTextureMode::Array : GlTextureMode::None;
     }
+    return true;
+}
+
+bool GlDevice::PrepareDraw(const DrawSignature& signature) {
+    GlDrawState ready;
+    GlProgramKey key;
+    GlTextureArray* sampled[2] = {nullptr, nullptr};
+    if (!readyFor(signature, ready, key, sampled)) return false;
     if (!note(combinationOf(ready, key, sampled))) return false;
 
     // What is batched goes first, so the order of the draws is kept.

@@ -95,10 +95,14 @@ const GlProgram& GlProgramCache::get(const GlProgramKey& key) {
 }
 
 GlProgram GlProgramCache::build(const GlProgramKey& key) {
-    GlProgram p;
     glVertexSource(key, limits, vertexText);
     glFragmentSource(key, limits, fragmentText);
-    p.id = glBuildProgram(vertexText.c_str(), fragmentText.c_str());
+    return glProgramOf(glBuildProgram(vertexText.c_str(), fragmentText.c_str()), 2);
+}
+
+GlProgram glProgramOf(GLuint id, int units) {
+    GlProgram p;
+    p.id = id;
     auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.worldView = loc("uWorldView");
     p.proj = loc("uProj");
@@ -115,10 +119,10 @@ GlProgram GlProgramCache::build(const GlProgramKey& key) {
     p.fog = loc("uFog");
     p.fogColor = loc("uFogColor");
     glUseProgram(p.id);
-    const char* const samplers[2] = {"uTex0", "uTex1"};
-    for (int stage = 0; stage < 2; ++stage) {
-        const GLint l = glGetUniformLocation(p.id, samplers[stage]);
-        if (l >= 0) glUniform1i(l, stage);
+    for (int unit = 0; unit < units; ++unit) {
+        const std::string name = "uTex" + std::to_string(unit);
+        const GLint l = glGetUniformLocation(p.id, name.c_str());
+        if (l >= 0) glUniform1i(l, unit);
     }
     return p;
 }

@@ -54,4 +54,8 @@ class GlProgramCache {
 // Compiles and links a vertex and fragment shader; throws with the log.
 GLuint glBuildProgram(const char* vertex, const char* fragment);
 
+// A linked program's uniform locations, its samplers uTex0 to uTex<units - 1>
+// set to texture units 0 to units - 1 (the program is left in use).
+GlProgram glProgramOf(GLuint id, int units);
+
 }  // namespace qm

@@ -66,8 +66,11 @@ float fogFactor(float d) {
 // of k / 31, and whatever the target or a blend makes of it, k itself, a sum
 // or a product with 8-bit factors, is a fraction whose odd denominator keeps
 // it far more than that from a rounding boundary.
+//
+// ditherSteps gives the steps k themselves, for shaders that go on
+// computing with what the target would hold.
 const char* kDitherFunction = R"(
-vec3 ditherTo565(vec3 c) {
+vec3 ditherSteps(vec3 c) {
     ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
     int a = cell.x ^ cell.y;
     // The Bayer entry's bits, lowest first.
@@ -75,8 +78,10 @@ vec3 ditherTo565(vec3 c) {
     vec2 o = vec2(3.25 / 33.0 + dot(bits, vec4(0.5, 4.0, 8.5, 16.5) / 33.0),
                   91.0 / 390.0 + dot(bits, vec4(2.0, 4.0, 98.0, 194.0) / 390.0));
     vec3 c8 = round(clamp(c, 0.0, 1.0) * 255.0);
-    vec3 k = floor(c8 * vec3(4.0 / 33.0, 16.0 / 65.0, 4.0 / 33.0) + o.xyx);
-    return k * vec3(1.0 / 31.0, 1.0 / 63.0, 1.0 / 31.0);
+    return floor(c8 * vec3(4.0 / 33.0, 16.0 / 65.0, 4.0 / 33.0) + o.xyx);
+}
+vec3 ditherTo565(vec3 c) {
+    return ditherSteps(c) * vec3(1.0 / 31.0, 1.0 / 63.0, 1.0 / 31.0);
 }
 )";
 
@@ -93,10 +98,10 @@ const char* argument(uint32_t arg) {
     }
 }
 
-// Appends the expression of a stage operation on two arguments, each read
-// through `channels` (".rgb" or ".a").
-void appendOperation(std::string& s, uint32_t op, uint32_t arg1, uint32_t arg2,
-                     const char* channels) {
+}  // namespace
+
+void glAppendOperation(std::string& s, uint32_t op, uint32_t arg1, uint32_t arg2,
+                       const char* channels) {
     const char* a1 = argument(arg1);
     const char* a2 = argument(arg2);
     auto both = [&](const char* open, const char* between, const char* close) {
@@ -131,6 +136,8 @@ void appendOperation(std::string& s, uint32_t op, uint32_t arg1, uint32_t arg2,
             break;
     }
 }
+
+namespace {
 
 void appendNumber(std::string& s, uint32_t value) {
     char digits[12];
@@ -306,11 +313,11 @@ out vec4 fragColor;
             s += "        vec4 tex = vec4(1.0);\n";
         }
         s += "        cur.rgb = ";
-        appendOperation(s, k.colorOp, k.colorArg1, k.colorArg2, ".rgb");
+        glAppendOperation(s, k.colorOp, k.colorArg1, k.colorArg2, ".rgb");
         s += ";\n";
         if (k.alphaOp != D3DTOP_DISABLE) {
             s += "        cur.a = ";
-            appendOperation(s, k.alphaOp, k.alphaArg1, k.alphaArg2, ".a");
+            glAppendOperation(s, k.alphaOp, k.alphaArg1, k.alphaArg2, ".a");
             s += ";\n";
         }
         s += "    }\n";

@@ -20,8 +20,15 @@ struct GlShaderLimits {
 void glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& out);
 void glFragmentSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& out);
 
+// Appends the expression of a stage operation on two arguments, each read
+// through `channels` (".rgb" or ".a"): the arguments are the GLSL values
+// `diffuse`, `prev` and `tex`.
+void glAppendOperation(std::string& s, uint32_t op, uint32_t arg1, uint32_t arg2,
+                       const char* channels);
+
 // The GLSL function `vec3 ditherTo565(vec3)` the fragment shaders end with
-// when DITHERENABLE is on: the colour on the 4x4 ordered pattern's 5-6-5 step.
+// when DITHERENABLE is on: the colour on the 4x4 ordered pattern's 5-6-5 step;
+// with it `vec3 ditherSteps(vec3)`, the steps themselves (0 to 31, 63, 31).
 const char* glDitherFunction();
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "d3d/draw_chain.h"
 #include "d3d/recording_device.h"
 #include "driver/clock.h"
 #include "driver/demo.h"
@@ -21,19 +22,46 @@ RecordedSceneSignatures& rowOf(std::vector<RecordedSceneSignatures>& rows, int32
     auto it = std::find_if(rows.begin(), rows.end(),
                            [key](const RecordedSceneSignatures& r) { return r.key == key; });
     if (it != rows.end()) return *it;
-    return rows.emplace_back(RecordedSceneSignatures{key, {}});
+    return rows.emplace_back(RecordedSceneSignatures{key, {}, {}});
+}
+
+uint8_t positionOf(std::vector<DrawSignature>& list, const DrawSignature& signature) {
+    auto at = std::find(list.begin(), list.end(), signature);
+    if (at == list.end()) at = list.insert(list.end(), signature);
+    return uint8_t(at - list.begin());
+}
+
+void keepChain(RecordedSceneSignatures& row, const DrawChain& chain) {
+    auto same = [&chain](const DrawChain& c) {
+        return c.passes == chain.passes &&
+               std::equal(c.signatures, c.signatures + c.passes, chain.signatures);
+    };
+    if (std::find_if(row.chains.begin(), row.chains.end(), same) == row.chains.end())
+        row.chains.push_back(chain);
 }
 
 void keep(const RecordingDevice& rec, RecordedSceneSignatures& row) {
+    // The frame's draws as runs of one signature.
+    std::vector<uint8_t> runs;
     for (const RecordedCall* call : rec.draws()) {
         // A draw of no vertices, or no indices, reaches no device's rasteriser.
         if (call->vertexCount == 0) continue;
         if (call->kind == CallKind::DrawIndexedPrimitive ||
             call->kind == CallKind::DrawIndexedPrimitiveVB)
             if (call->indices.empty()) continue;
-        auto& list = row.signatures;
-        if (std::find(list.begin(), list.end(), call->signature) == list.end())
-            list.push_back(call->signature);
+        const uint8_t at = positionOf(row.signatures, call->signature);
+        if (runs.empty() || runs.back() != at) runs.push_back(at);
+    }
+    const auto& list = row.signatures;
+    for (size_t first = 0; first < runs.size(); ++first) {
+        if (!chainHeadSignature(list[runs[first]])) continue;
+        DrawChain chain{1, {runs[first]}};
+        for (size_t next = first + 1; next < runs.size() && chain.passes < kMaxChainPasses &&
+                                      chainFollowerSignature(list[runs[first]], list[runs[next]]);
+             ++next) {
+            chain.signatures[chain.passes++] = runs[next];
+            keepChain(row, chain);
+        }
     }
 }
 
@@ -82,7 +110,8 @@ std::string sceneSignaturesSource(const std::vector<RecordedSceneSignatures>& ro
         std::to_string(fps) +
         " frames per second: do not edit.\n"
         "// Each scene's draw signatures in the order first drawn, the scenes in\n"
-        "// the order they play.\n"
+        "// the order they play, and the runs of them a device may fold into one\n"
+        "// draw (passes, then their positions in the scene's list).\n"
         "// Fields: render states, fog mode, stage states of stages 0 and 1,\n"
         "// primitive, lit, texture shapes (d3d/draw_signature.h).\n"
         "#include \"scenes/scene_signatures.h\"\n\nnamespace qm {\n\nnamespace {\n\n"
@@ -93,11 +122,22 @@ std::string sceneSignaturesSource(const std::vector<RecordedSceneSignatures>& ro
         for (const DrawSignature& sig : row.signatures)
             s += "    " + signatureSource(sig) + ",\n";
         s += "};\n\n";
+        if (row.chains.empty()) continue;
+        s += "const DrawChain kScene" + std::to_string(row.key) + "Chains[] = {\n";
+        for (const DrawChain& chain : row.chains) {
+            s += "    {" + std::to_string(chain.passes) + ", {";
+            for (size_t p = 0; p < kMaxChainPasses; ++p)
+                s += (p ? ", " : "") + std::to_string(p < chain.passes ? chain.signatures[p] : 0);
+            s += "}},\n";
+        }
+        s += "};\n\n";
     }
     s += "const SceneSignatures kRows[] = {\n";
     for (const RecordedSceneSignatures& row : rows) {
         const std::string key = std::to_string(row.key);
-        s += "    {" + key + ", " + (row.signatures.empty() ? "{}" : "kScene" + key) + "},\n";
+        s += "    {" + key + ", " + (row.signatures.empty() ? "{}" : "kScene" + key);
+        if (!row.chains.empty()) s += ", kScene" + key + "Chains";
+        s += "},\n";
     }
     s += "};\n// clang-format on\n\n}  // namespace\n\nstd::span<const SceneSignatures> "
          "sceneSignatures() {\n"

@@ -11,12 +11,18 @@
 #include <vector>
 
 #include "d3d/draw_signature.h"
+#include "driver/scene_signatures.h"
 
 namespace qm {
 
 struct RecordedSceneSignatures {
     int32_t key;
     std::vector<DrawSignature> signatures;  // in the order first drawn
+    // Runs of draws a device may fold (d3d/draw_chain.h), in the order
+    // first drawn: every run of two or more passes that begins a frame's
+    // sequence of consecutive draws (draws of one signature in a row
+    // counted once) where the first can head a run and the others follow it.
+    std::vector<DrawChain> chains;
 };
 
 // One row per scene in the order the scenes are first entered (the quit

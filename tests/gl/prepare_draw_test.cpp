@@ -8,6 +8,7 @@
 #include "d3d/draw_signature.h"
 #include "gl/gl_device.h"
 #include "tests/gl/gl_fixture.h"
+#include "tests/support/device_state_reading.h"
 #include "tests/support/state_expectations.h"
 
 namespace qm::test {
@@ -17,21 +18,6 @@ using texture_shape::kHeightPow2;
 using texture_shape::kNone;
 using texture_shape::kPresent;
 using texture_shape::kWidthPow2;
-
-// Every state the device answers for, read through its interface.
-DeviceState readState(Direct3DDevice& d) {
-    DeviceState s;
-    for (uint32_t i = 0; i < D3DRENDERSTATE_COUNT; ++i)
-        d.GetRenderState(D3DRENDERSTATETYPE(i), s.renderStates[i]);
-    for (uint32_t i = 0; i < D3DLIGHTSTATE_COUNT; ++i)
-        d.GetLightState(D3DLIGHTSTATETYPE(i), s.lightStates[i]);
-    for (uint32_t st = 0; st < kTextureStages; ++st)
-        for (uint32_t i = 0; i < D3DTSS_COUNT; ++i)
-            d.GetTextureStageState(st, D3DTEXTURESTAGESTATETYPE(i), s.stageStates[st][i]);
-    for (auto t : {D3DTRANSFORMSTATE_WORLD, D3DTRANSFORMSTATE_VIEW, D3DTRANSFORMSTATE_PROJECTION})
-        d.GetTransform(t, s.transform(t));
-    return s;
-}
 
 // Signatures far from the fixture's states: every primitive, blending that
 // would show, depth writes that would hide the next quad, two stages, a
@@ -79,12 +65,12 @@ class PrepareDrawTest : public GlFixture {
         dev->SetTexture(0, red);
         drawStrip(quad(8, 8, 40, 40, 0.5f, 0xFFFFFFFF));
         if (prepare) {
-            const DeviceState before = readState(*dev);
+            const DeviceState before = readDeviceState(*dev);
             for (const DrawSignature& s : farSignatures()) {
                 const bool did = dev->PrepareDraw(s);
                 if (worked) worked->push_back(did);
             }
-            EXPECT_TRUE(sameState(readState(*dev), before));
+            EXPECT_TRUE(sameState(readDeviceState(*dev), before));
         }
         // Half in front of the first quad, half behind it: a depth value
         // written by a prepare would hide it, a blend left on would show.
@@ -124,7 +110,7 @@ TEST_F(PrepareDrawTest, WorksOncePerCombination) {
     dev->BeginScene();
     fullQuad(0xFF808080);
     dev->EndScene();
-    DeviceState s = readState(*dev);
+    DeviceState s = readDeviceState(*dev);
     const DrawSignature drawn =
         drawSignature(s, D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, 0, {kNone, kNone});
     EXPECT_FALSE(dev->PrepareDraw(drawn));

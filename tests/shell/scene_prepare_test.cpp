@@ -3,7 +3,8 @@
 // was prepared before its first draw, during the scene before or, for the
 // intro, while the loading screen showed. A scene that draws with states the
 // recording on the recorder did not see (or a device that composes them
-// otherwise) fails here.
+// otherwise) fails here. The chains of passes the table lists are
+// prepared too, and folded when drawn.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,6 +43,8 @@ TEST(ScenePrepare, EveryCombinationTheDemoDrawsWasPreparedAhead) {
     EXPECT_EQ(gl->counters().unpreparedCombinations, loading)
         << "combinations first met by a draw after the loading screen";
     EXPECT_GT(gl->counters().preparedDraws, 10u);
+    // The water's three passes over its grid are drawn as one.
+    EXPECT_GT(gl->counters().foldedChains, 0u);
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+// Chains of passes over one geometry (gl/gl_pass_chain.h): drawing the
+// waiting chain, as one draw where the device prepared its combination,
+// and preparing chains ahead.
+#include <algorithm>
+#include <cstddef>
+
+#include "gl/gl_blend_model.h"
+#include "gl/gl_chain_source.h"
+#include "gl/gl_device.h"
+
+namespace qm {
+
+bool GlDevice::chainUses(const GlSurface* texture) const {
+    for (uint32_t p = 0; p < chain.passes; ++p)
+        if (chainBatches[p]->uses(texture)) return true;
+    return false;
+}
+
+const GlProgram& GlDevice::chainProgram(const GlChainKey& key) {
+    for (const ChainProgram& c : chainPrograms)
+        if (c.key.sameProgram(key)) return c.program;
+    std::string vertex, fragment;
+    glChainVertexSource(key, limits, vertex);
+    glChainFragmentSource(key, fragment);
+    const GlProgram p =
+        glProgramOf(glBuildProgram(vertex.c_str(), fragment.c_str()), int(kMaxChainPasses));
+    // The program left in use is not the one the device believes in use.
+    applied.program = p.id;
+    chainPrograms.push_back({key, p});
+    return chainPrograms.back().program;
+}
+
+void GlDevice::drawChainWith(const GlChainKey& key, const GlDrawState& first,
+                             const GlDrawState* const states[], GlTextureArray* const sampled[],
+                             const GlChainVertex* vertices, size_t vertexCount,
+                             const uint32_t* indices, size_t indexCount) {
+    const GlProgram& p = chainProgram(key);
+    applyFixedState(first);
+    setUniforms(p, first, key.keys[0]);
+    for (uint32_t pass = 0; pass < key.passes; ++pass) {
+        if (key.keys[pass].textures[0] == GlTextureMode::None || !sampled[pass]) continue;
+        const GlTargetState& t = states[pass]->target;
+        bindUnit(pass, sampled[pass]->id(),
+                 samplerFor(t.address[0], t.magFilter[0], t.minFilter[0]));
+    }
+    if (!chainVao) {
+        glGenVertexArrays(1, &chainVao);
+        glBindVertexArray(chainVao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const GLsizei stride = sizeof(GlChainVertex);
+        auto offset = [](size_t o) { return reinterpret_cast<const void*>(o); };
+        const size_t v = offsetof(GlChainVertex, first);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              offset(v + offsetof(GlStreamVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              offset(v + offsetof(GlStreamVertex, nx)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              offset(v + offsetof(GlStreamVertex, diffuse)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              offset(v + offsetof(GlStreamVertex, specular)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                              offset(v + offsetof(GlStreamVertex, u0)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribIPointer(5, 2, GL_UNSIGNED_SHORT, stride,
+                               offset(v + offsetof(GlStreamVertex, slot0)));
+        glEnableVertexAttribArray(kChainUvAttribute);
+        glVertexAttribPointer(kChainUvAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                              offset(offsetof(GlChainVertex, uv)));
+        glEnableVertexAttribArray(kChainSlotAttribute);
+        glVertexAttribIPointer(kChainSlotAttribute, 2, GL_UNSIGNED_SHORT, stride,
+                               offset(offsetof(GlChainVertex, slots)));
+    }
+    glBindVertexArray(chainVao);
+    const size_t vbytes = vertexCount * sizeof(GlChainVertex);
+    const size_t ibytes = indexCount * sizeof(uint32_t);
+    const size_t vat =
+        stream(GL_ARRAY_BUFFER, vbo, vertexRing, vertices, vbytes, sizeof(GlChainVertex));
+    const size_t iat =
+        stream(GL_ELEMENT_ARRAY_BUFFER, ibo, indexRing, indices, ibytes, sizeof(uint32_t));
+    glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(iat),
+                             GLint(vat / sizeof(GlChainVertex)));
+    glBindVertexArray(vao);
+}
+
+void GlDevice::drawChain() {
+    const uint32_t passes = chain.passes;
+    if (passes == 0) return;
+    // The longest prepared run from the first pass.
+    ChainCombination c;
+    c.passes = passes;
+    for (uint32_t p = 0; p < passes; ++p)
+        c.members[p] =
+            combinationOf(chainBatches[p]->state, chain.keys[p], chainBatches[p]->arrays);
+    uint32_t folded = 0;
+    for (uint32_t n = passes; n >= 2 && !folded; --n) {
+        ChainCombination run = c;
+        run.passes = n;
+        for (uint32_t p = n; p < kMaxChainPasses; ++p)
+            run.members[p] = {};
+        if (std::find(preparedChains.begin(), preparedChains.end(), run) != preparedChains.end())
+            folded = n;
+    }
+    uint32_t next = 0;
+    if (folded) {
+        GlChainKey key = chain;
+        key.passes = folded;
+        const GlBatch* batches[kMaxChainPasses] = {};
+        const GlDrawState* states[kMaxChainPasses] = {};
+        GlTextureArray* sampled[kMaxChainPasses] = {};
+        for (uint32_t p = 0; p < folded; ++p) {
+            batches[p] = chainBatches[p].get();
+            states[p] = &chainBatches[p]->state;
+            sampled[p] = chainBatches[p]->arrays[0];
+        }
+        chainVertices(batches, key, chainVertexData);
+        const GlBatch& first = *chainBatches[0];
+        drawChainWith(key, first.state, states, sampled, chainVertexData.data(),
+                      chainVertexData.size(), first.indices.data(), first.indices.size());
+        ++count.drawCalls;
+        ++count.foldedChains;
+        next = folded;
+    }
+    for (uint32_t p = next; p < passes; ++p)
+        drawBatch(*chainBatches[p], chain.keys[p]);
+    for (uint32_t p = 0; p < passes; ++p)
+        chainBatches[p]->clear();
+    chain.passes = 0;
+}
+
+bool GlDevice::PrepareChain(std::span<const DrawSignature> passes) {
+    if (passes.size() < 2 || passes.size() > kMaxChainPasses) return false;
+    GlDrawState states[kMaxChainPasses];
+    GlChainKey key;
+    key.passes = uint32_t(passes.size());
+    GlTextureArray* sampled[kMaxChainPasses][2] = {};
+    ChainCombination c;
+    c.passes = key.passes;
+    for (uint32_t p = 0; p < key.passes; ++p) {
+        if (!readyFor(passes[p], states[p], key.keys[p], sampled[p])) return false;
+        key.blends[p] = chainBlendOf(states[p].fixed);
+        const bool fits =
+            states[p].primitive == GL_TRIANGLES && key.keys[p].activeStages() == 1 &&
+            key.keys[p].fog == GlFogKind::None && key.keys[p].dither != 0 &&
+            (p == 0 ? !(states[p].fixed & gl_fixed::kBlend) : key.blends[p] != GlChainBlend::None);
+        if (!fits) return false;
+        key.keys[p].specular = 0;
+        c.members[p] = combinationOf(states[p], key.keys[p], sampled[p]);
+    }
+    if (std::find(preparedChains.begin(), preparedChains.end(), c) != preparedChains.end())
+        return false;
+    flush();
+    if (chainBlendMatches < 0) {
+        chainBlendMatches = glBlendMatchesChainModel();
+        applied.valid = false;
+    }
+    if (!chainBlendMatches) return false;
+    preparedChains.push_back(c);
+
+    // One vertex behind the far plane, as PrepareDraw draws.
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::copy(identity, identity + 16, states[0].transform.worldView);
+    std::copy(identity, identity + 16, states[0].transform.proj);
+    GlChainVertex vertex{};
+    vertex.first.z = 2;
+    vertex.first.slot0 = vertex.first.slot1 = textureSlot(0);
+    vertex.slots[0] = vertex.slots[1] = textureSlot(0);
+    const uint32_t indices[3] = {0, 0, 0};
+    const GlDrawState* statePointers[kMaxChainPasses] = {};
+    GlTextureArray* arraysOf[kMaxChainPasses] = {};
+    for (uint32_t p = 0; p < key.passes; ++p) {
+        statePointers[p] = &states[p];
+        arraysOf[p] = sampled[p][0];
+    }
+    drawChainWith(key, states[0], statePointers, arraysOf, &vertex, 1, indices, 3);
+    ++count.preparedDraws;
+    return true;
+}
+
+}  // namespace qm
