@@ -51,6 +51,28 @@ uint32_t glPrimitiveOf(D3DPRIMITIVETYPE type) {
     }
 }
 
+// Attributes 0 to 5 read the GlStreamVertex at the start of each vertex of
+// `stride` bytes in the bound array buffer.
+void GlDevice::pointVertexAttributes(GLsizei stride) {
+    auto offset = [](size_t o) { return reinterpret_cast<const void*>(o); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, nx)));
+    // Colours are 0xAARRGGBB words: in memory B, G, R, A.
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          offset(offsetof(GlStreamVertex, diffuse)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          offset(offsetof(GlStreamVertex, specular)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, u0)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribIPointer(5, 2, GL_UNSIGNED_SHORT, stride,
+                           offset(offsetof(GlStreamVertex, slot0)));
+}
+
 GlDevice::GlDevice(int w, int h)
     : width(w), height(h), vertexRing(kVertexStreamBytes), indexRing(kIndexStreamBytes) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
@@ -75,24 +97,7 @@ GlDevice::GlDevice(int w, int h)
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    const GLsizei stride = sizeof(GlStreamVertex);
-    auto offset = [](size_t o) { return reinterpret_cast<const void*>(o); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, nx)));
-    // Colours are 0xAARRGGBB words: in memory B, G, R, A.
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          offset(offsetof(GlStreamVertex, diffuse)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          offset(offsetof(GlStreamVertex, specular)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, u0)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribIPointer(5, 2, GL_UNSIGNED_SHORT, stride,
-                           offset(offsetof(GlStreamVertex, slot0)));
+    pointVertexAttributes(sizeof(GlStreamVertex));
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexRing.capacity()), nullptr, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexRing.capacity()), nullptr,
                  GL_STREAM_DRAW);
@@ -681,16 +686,18 @@ void GlDevice::drawWith(const GlDrawState& s, const GlProgramKey& key,
                  samplerFor(s.target.address[st], s.target.magFilter[st], s.target.minFilter[st]));
     }
 
-    const size_t vbytes = vertexCount * sizeof(GlStreamVertex);
-    const size_t ibytes = indexCount * sizeof(uint32_t);
+    drawStreamed(s.primitive, vertices, vertexCount, sizeof(GlStreamVertex), indices, indexCount);
+}
+
+void GlDevice::drawStreamed(uint32_t primitive, const void* vertices, size_t vertexCount,
+                            size_t stride, const uint32_t* indices, size_t indexCount) {
     // Vertex offsets stay whole vertices so the base vertex is exact.
     const size_t vat =
-        stream(GL_ARRAY_BUFFER, vbo, vertexRing, vertices, vbytes, sizeof(GlStreamVertex));
-    const size_t iat =
-        stream(GL_ELEMENT_ARRAY_BUFFER, ibo, indexRing, indices, ibytes, sizeof(uint32_t));
-    glDrawElementsBaseVertex(s.primitive, GLsizei(indexCount), GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(iat),
-                             GLint(vat / sizeof(GlStreamVertex)));
+        stream(GL_ARRAY_BUFFER, vbo, vertexRing, vertices, vertexCount * stride, stride);
+    const size_t iat = stream(GL_ELEMENT_ARRAY_BUFFER, ibo, indexRing, indices,
+                              indexCount * sizeof(uint32_t), sizeof(uint32_t));
+    glDrawElementsBaseVertex(primitive, GLsizei(indexCount), GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(iat), GLint(vat / stride));
 }
 
 void GlDevice::setUniforms(const GlProgram& p, const GlDrawState& s, const GlProgramKey& key) {

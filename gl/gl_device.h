@@ -175,6 +175,10 @@ class GlDevice : public Direct3DDevice {
                        const GlChainVertex* vertices, size_t vertexCount, const uint32_t* indices,
                        size_t indexCount);
     void setUniforms(const GlProgram& p, const GlDrawState& s, const GlProgramKey& key);
+    static void pointVertexAttributes(GLsizei stride);
+    // Streams the vertices and list indices and draws them.
+    void drawStreamed(uint32_t primitive, const void* vertices, size_t vertexCount, size_t stride,
+                      const uint32_t* indices, size_t indexCount);
     GlTextureArray* arrayShaped(uint8_t shape);
     // Draws with a state block, a finished program key (its texture modes
     // set) and the arrays its stages sample.

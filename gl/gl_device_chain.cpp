@@ -47,27 +47,10 @@ void GlDevice::drawChainWith(const GlChainKey& key, const GlDrawState& first,
         glGenVertexArrays(1, &chainVao);
         glBindVertexArray(chainVao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        static_assert(offsetof(GlChainVertex, first) == 0);
         const GLsizei stride = sizeof(GlChainVertex);
+        pointVertexAttributes(stride);
         auto offset = [](size_t o) { return reinterpret_cast<const void*>(o); };
-        const size_t v = offsetof(GlChainVertex, first);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              offset(v + offsetof(GlStreamVertex, x)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              offset(v + offsetof(GlStreamVertex, nx)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              offset(v + offsetof(GlStreamVertex, diffuse)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              offset(v + offsetof(GlStreamVertex, specular)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
-                              offset(v + offsetof(GlStreamVertex, u0)));
-        glEnableVertexAttribArray(5);
-        glVertexAttribIPointer(5, 2, GL_UNSIGNED_SHORT, stride,
-                               offset(v + offsetof(GlStreamVertex, slot0)));
         glEnableVertexAttribArray(kChainUvAttribute);
         glVertexAttribPointer(kChainUvAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                               offset(offsetof(GlChainVertex, uv)));
@@ -76,15 +59,7 @@ void GlDevice::drawChainWith(const GlChainKey& key, const GlDrawState& first,
                                offset(offsetof(GlChainVertex, slots)));
     }
     glBindVertexArray(chainVao);
-    const size_t vbytes = vertexCount * sizeof(GlChainVertex);
-    const size_t ibytes = indexCount * sizeof(uint32_t);
-    const size_t vat =
-        stream(GL_ARRAY_BUFFER, vbo, vertexRing, vertices, vbytes, sizeof(GlChainVertex));
-    const size_t iat =
-        stream(GL_ELEMENT_ARRAY_BUFFER, ibo, indexRing, indices, ibytes, sizeof(uint32_t));
-    glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(iat),
-                             GLint(vat / sizeof(GlChainVertex)));
+    drawStreamed(GL_TRIANGLES, vertices, vertexCount, sizeof(GlChainVertex), indices, indexCount);
     glBindVertexArray(vao);
 }
 
