@@ -77,8 +77,13 @@ void Demo::switchScene(int32_t key) {
 
 void Demo::prepareScene(int32_t key) {
     if (const SceneSignatures* row = rowOf(signatures, key))
-        for (size_t i = 0; i < preparationsOf(*row); ++i)
+        for (size_t i = 0; i < row->signatures.size(); ++i)
             prepare(*device->device, *row, i);
+    // The runs of passes a device may fold are few, and the first one asks
+    // the device a question that costs a frame's time once: all of them now.
+    for (const SceneSignatures& row : signatures)
+        for (size_t i = row.signatures.size(); i < preparationsOf(row); ++i)
+            prepare(*device->device, row, i);
 }
 
 void Demo::frame() {

@@ -88,7 +88,8 @@ class Demo {
     // once the new enter routine has returned.
     void switchScene(int32_t key);
     // Has the device prepare every draw signature of the scene `key` at
-    // once (the first scene's, while the loading screen shows).
+    // once (the first scene's, while the loading screen shows), and the
+    // runs of passes to fold of every scene.
     void prepareScene(int32_t key);
     // The current scene's frame routine, after the device has made ready
     // one more of the next scene's draws (see `signatures`).

@@ -294,13 +294,22 @@ TEST_F(NoteFixture, StateSlotsAreOnePerTypeAndFreshStateStartsOver) {
 // ---- preparing the next scene's draws
 
 // A recorder that notes every signature handed to PrepareDraw and takes
-// work for those not marked ready.
+// work for those not marked ready, and notes every chain of passes handed
+// to PrepareChain (taking work for each).
 struct PreparingRecorder : RecordingDevice {
     std::vector<int> asked;  // the signatures' fog mode, which numbers them here
     std::vector<int> ready;
+    std::vector<std::vector<int>> chainsAsked;
     bool PrepareDraw(const DrawSignature& s) override {
         asked.push_back(s.fogMode);
         return std::find(ready.begin(), ready.end(), s.fogMode) == ready.end();
+    }
+    bool PrepareChain(std::span<const DrawSignature> passes) override {
+        std::vector<int> numbers;
+        for (const DrawSignature& s : passes)
+            numbers.push_back(s.fogMode);
+        chainsAsked.push_back(numbers);
+        return true;
     }
 };
 
@@ -312,8 +321,10 @@ DrawSignature numbered(int n) {
 
 const DrawSignature kOfTwo[] = {numbered(1)};
 const DrawSignature kOfThree[] = {numbered(2), numbered(3), numbered(4), numbered(5)};
+const DrawChain kChainsOfThree[] = {{2, {0, 1, 0}}, {3, {1, 2, 3}}};
+const std::vector<std::vector<int>> kThreesChains = {{2, 3}, {3, 4, 5}};
 // The play order 2, 3, 1: the quit row has no signatures.
-const SceneSignatures kRows[] = {{2, kOfTwo}, {3, kOfThree}, {1, {}}};
+const SceneSignatures kRows[] = {{2, kOfTwo}, {3, kOfThree, kChainsOfThree}, {1, {}}};
 
 struct PrepareFixture : DemoOn<PreparingRecorder, 10> {
     void SetUp() override {
@@ -341,8 +352,13 @@ TEST_F(PrepareFixture, TheNextScenesDrawsArePreparedOneAFrameAfterTheEntry) {
     // The next frame passes over the one the device is ready for.
     frames(1);
     EXPECT_EQ(rec.asked, (std::vector<int>{2, 3, 4}));
-    frames(5);
+    EXPECT_TRUE(rec.chainsAsked.empty());
+    // Then the chains of passes, one a frame.
+    frames(2);
     EXPECT_EQ(rec.asked, (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(rec.chainsAsked, (std::vector<std::vector<int>>{{2, 3}}));
+    frames(5);
+    EXPECT_EQ(rec.chainsAsked, kThreesChains);
 }
 
 TEST_F(PrepareFixture, EachSwitchStartsOnTheSceneAfterTheNewOne) {
@@ -357,13 +373,16 @@ TEST_F(PrepareFixture, EachSwitchStartsOnTheSceneAfterTheNewOne) {
     EXPECT_TRUE(rec.asked.empty());
 }
 
-TEST_F(PrepareFixture, PrepareSceneHandsOverEveryDrawOfOneScene) {
+TEST_F(PrepareFixture, PrepareSceneHandsOverEveryDrawOfOneSceneAndEveryChain) {
     rec.ready = {2, 3, 4, 5};
-    demo->prepareScene(3);
-    EXPECT_EQ(rec.asked, (std::vector<int>{2, 3, 4, 5}));
+    demo->prepareScene(2);
+    EXPECT_EQ(rec.asked, (std::vector<int>{1}));
+    EXPECT_EQ(rec.chainsAsked, kThreesChains) << "the chains of the scenes after it too";
     rec.asked.clear();
+    rec.chainsAsked.clear();
     demo->prepareScene(9);
     EXPECT_TRUE(rec.asked.empty());
+    EXPECT_EQ(rec.chainsAsked, kThreesChains);
 }
 
 }  // namespace
