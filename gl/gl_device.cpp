@@ -84,6 +84,9 @@ GlDevice::GlDevice(int w, int h)
     batch = std::make_unique<GlBatch>();
     for (auto& b : chainBatches)
         b = std::make_unique<GlBatch>();
+    // Room for the runs of passes the demo folds (its water grid has 121
+    // vertices), so folding one allocates nothing.
+    chainVertexData.reserve(4096);
     arrays = std::make_unique<GlTextureArrays>();
 
     // The shaders dither when DITHERENABLE asks for it; GL's own is off.
