@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "d3d/recording_device.h"
+#include "tests/support/surface_desc.h"
 
 namespace qm {
 namespace {
@@ -246,14 +247,8 @@ TEST(DrawSignature, TextureShapeSaysWhichSidesArePowersOfTwo) {
 TEST(DrawSignature, TheRecorderSignsEachDrawWithItsTexturesShapes) {
     RecordingDevice rec;
     auto make = [&](uint32_t w, uint32_t h) {
-        DDSURFACEDESC2 desc{};
-        desc.dwSize = sizeof desc;
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.dwWidth = w;
-        desc.dwHeight = h;
-        desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
         std::unique_ptr<DirectDrawSurface> surface;
-        EXPECT_EQ(rec.CreateSurface(desc, surface), DD_OK);
+        EXPECT_EQ(rec.CreateSurface(surfaceDesc(w, h), surface), DD_OK);
         return surface;
     };
     auto wide = make(320, 256), square = make(64, 64);

@@ -8,6 +8,7 @@
 
 #include "d3d/recording_device.h"
 #include "gl_fixture.h"
+#include "tests/support/surface_desc.h"
 
 namespace qm::test {
 namespace {
@@ -31,27 +32,16 @@ const std::vector<D3DLVERTEX>& strip() {
 }
 
 HRESULT createSurface(Direct3DDevice& d, uint32_t width, uint32_t height, uint32_t caps) {
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = width;
-    desc.dwHeight = height;
-    desc.ddsCaps.dwCaps = caps;
     std::unique_ptr<DirectDrawSurface> surface;
-    return d.CreateSurface(desc, surface);
+    return d.CreateSurface(surfaceDesc(width, height, caps), surface);
 }
 
 // A 4 x 4 texture, locked (or its device context taken) `first` times, then
 // the call `second` made on it.
 HRESULT onSurface(Direct3DDevice& d, int firstLocks, int firstDCs,
                   HRESULT (*second)(DirectDrawSurface&)) {
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = desc.dwHeight = 4;
-    desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
     std::unique_ptr<DirectDrawSurface> surface;
-    EXPECT_EQ(d.CreateSurface(desc, surface), DD_OK);
+    EXPECT_EQ(d.CreateSurface(surfaceDesc(4, 4), surface), DD_OK);
     DDSURFACEDESC2 locked{};
     for (int i = 0; i < firstLocks; ++i)
         EXPECT_EQ(surface->Lock(locked, DDLOCK_WAIT), DD_OK);

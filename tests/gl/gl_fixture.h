@@ -16,6 +16,7 @@
 #include "d3d/pixel565.h"
 #include "gl/contexts.h"
 #include "render/render_device.h"
+#include "tests/support/surface_desc.h"
 
 namespace qm::test {
 
@@ -110,12 +111,7 @@ class GlFixture : public ::testing::Test {
 
     // A texture of the given 5-6-5 pixels, rows top first.
     Direct3DTexture* texture(int w, int h, const std::vector<uint16_t>& pixels) {
-        DDSURFACEDESC2 desc{};
-        desc.dwSize = sizeof desc;
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.dwWidth = uint32_t(w);
-        desc.dwHeight = uint32_t(h);
-        desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+        const DDSURFACEDESC2 desc = surfaceDesc(uint32_t(w), uint32_t(h));
         std::unique_ptr<DirectDrawSurface> s;
         EXPECT_EQ(dev->CreateSurface(desc, s), DD_OK);
         DDSURFACEDESC2 locked{};
