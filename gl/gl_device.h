@@ -155,6 +155,9 @@ class GlDevice : public Direct3DDevice {
         Combination members[kMaxChainPasses];
         bool operator==(const ChainCombination&) const = default;
     };
+    // Sets identity transforms in `s` and returns a vertex that, drawn
+    // with them, covers no pixel: a prepare's draw.
+    static GlStreamVertex behindFarPlane(GlDrawState& s);
     // A signature's draw state, program key (texture modes set) and a
     // texture array of each sampled stage's shape; false for no primitive.
     bool readyFor(const DrawSignature& signature, GlDrawState& ready, GlProgramKey& key,

@@ -119,12 +119,9 @@ bool GlDevice::PrepareChain(std::span<const DrawSignature> passes) {
     for (uint32_t p = 0; p < key.passes; ++p) {
         if (!readyFor(passes[p], states[p], key.keys[p], sampled[p])) return false;
         key.blends[p] = chainBlendOf(states[p].fixed);
-        const bool fits =
-            states[p].primitive == GL_TRIANGLES && key.keys[p].activeStages() == 1 &&
-            key.keys[p].fog == GlFogKind::None && key.keys[p].dither != 0 &&
-            (p == 0 ? !(states[p].fixed & gl_fixed::kBlend) : key.blends[p] != GlChainBlend::None);
-        if (!fits) return false;
-        key.keys[p].specular = 0;
+        const bool blendFits =
+            p == 0 ? !(states[p].fixed & gl_fixed::kBlend) : key.blends[p] != GlChainBlend::None;
+        if (!chainPass(states[p], key.keys[p]) || !blendFits) return false;
         c.members[p] = combinationOf(states[p], key.keys[p], sampled[p]);
     }
     if (std::find(preparedChains.begin(), preparedChains.end(), c) != preparedChains.end())
@@ -138,12 +135,8 @@ bool GlDevice::PrepareChain(std::span<const DrawSignature> passes) {
     preparedChains.push_back(c);
 
     // One vertex behind the far plane, as PrepareDraw draws.
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::copy(identity, identity + 16, states[0].transform.worldView);
-    std::copy(identity, identity + 16, states[0].transform.proj);
     GlChainVertex vertex{};
-    vertex.first.z = 2;
-    vertex.first.slot0 = vertex.first.slot1 = textureSlot(0);
+    vertex.first = behindFarPlane(states[0]);
     vertex.slots[0] = vertex.slots[1] = textureSlot(0);
     const uint32_t indices[3] = {0, 0, 0};
     const GlDrawState* statePointers[kMaxChainPasses] = {};

@@ -45,6 +45,20 @@ GlTextureArray* GlDevice::arrayShaped(uint8_t shape) {
     return own.get();
 }
 
+GlStreamVertex GlDevice::behindFarPlane(GlDrawState& s) {
+    // With identity transforms, z = 2 lies behind the far plane: the
+    // clipper drops the vertex, so no pixel and no depth value is written.
+    // Every program is given all its transform uniforms by each draw, so
+    // the ones set here reach no other draw.
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::copy(identity, identity + 16, s.transform.worldView);
+    std::copy(identity, identity + 16, s.transform.proj);
+    GlStreamVertex vertex{};
+    vertex.z = 2;
+    vertex.slot0 = vertex.slot1 = textureSlot(0);
+    return vertex;
+}
+
 bool GlDevice::readyFor(const DrawSignature& signature, GlDrawState& ready, GlProgramKey& key,
                         GlTextureArray* sampled[2]) {
     DeviceState state = shadow;
@@ -72,17 +86,8 @@ bool GlDevice::PrepareDraw(const DrawSignature& signature) {
 
     // What is batched goes first, so the order of the draws is kept.
     flush();
-    // One vertex, as a point, a line of no length or a triangle of no
-    // area, placed behind the far plane with identity transforms: the
-    // clipper drops it, so no pixel and no depth value is written.
-    // Every program is given all its transform uniforms by each draw, so
-    // the ones set here reach no other draw.
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::copy(identity, identity + 16, ready.transform.worldView);
-    std::copy(identity, identity + 16, ready.transform.proj);
-    GlStreamVertex vertex{};
-    vertex.z = 2;
-    vertex.slot0 = vertex.slot1 = textureSlot(0);
+    // One vertex, as a point, a line of no length or a triangle of no area.
+    const GlStreamVertex vertex = behindFarPlane(ready);
     const uint32_t indices[3] = {0, 0, 0};
     const size_t indexCount = ready.primitive == GL_POINTS  ? 1
                               : ready.primitive == GL_LINES ? 2

@@ -19,11 +19,8 @@ uint32_t destFactor(uint32_t fixed) {
     return (fixed & gl_fixed::kDestBlend) >> gl_fixed::kDestBlendShift;
 }
 
-// One stage, no fog, no highlight, dithered: what every pass of a chain has.
 bool plainPass(const GlBatch& batch, const GlProgramKey& key) {
-    return batch.state.primitive == GL_TRIANGLES && !batch.empty() && key.activeStages() == 1 &&
-           key.fog == GlFogKind::None && key.specular == 0 && key.dither != 0 &&
-           !(batch.state.fixed & gl_fixed::kDepthTest);
+    return !batch.empty() && chainPass(batch.state, key);
 }
 
 // The vertex fields a pass of a chain must share with the first: all but
@@ -31,6 +28,12 @@ bool plainPass(const GlBatch& batch, const GlProgramKey& key) {
 constexpr size_t kSharedVertexBytes = offsetof(GlStreamVertex, u0);
 
 }  // namespace
+
+bool chainPass(const GlDrawState& state, const GlProgramKey& key) {
+    return state.primitive == GL_TRIANGLES && key.activeStages() == 1 &&
+           key.fog == GlFogKind::None && key.specular == 0 && key.dither != 0 &&
+           !(state.fixed & gl_fixed::kDepthTest);
+}
 
 GlChainBlend chainBlendOf(uint32_t fixed) {
     if (!(fixed & gl_fixed::kBlend)) return GlChainBlend::None;

@@ -32,6 +32,11 @@ enum class GlChainBlend : uint32_t {
     DoubleModulate = 2,  // DESTCOLOR, SRCCOLOR: twice the product
 };
 
+// Whether a draw with this state and program key can be any pass of a
+// chain: triangles, no depth test, one stage, no fog, no highlight,
+// dithered.
+bool chainPass(const GlDrawState& state, const GlProgramKey& key);
+
 // The chain blend of a batch's gl_fixed bits (None with blending off).
 GlChainBlend chainBlendOf(uint32_t fixed);
 
