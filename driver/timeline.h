@@ -35,6 +35,8 @@ inline constexpr double titleFlash = 57.0;
 inline constexpr double vaultGargoyle = 57.2;
 inline constexpr double vaultClosingFade = 105.0;
 inline constexpr double vaultBlack = 105.7;
+// The closing flash is at its whitest a quarter of a second into the fade.
+inline constexpr double vaultWhiteOut = 105.25;
 
 // The slide show's flashes: the creature (B) first, then the slides A, C to L.
 // F, I and K start a millisecond early, as the slide show has them.
@@ -73,6 +75,12 @@ inline constexpr double matrixFade = 295.0;
 // from 390 to black at the hand-over.
 inline constexpr std::array<double, 3> cityLayers = {304.0, 315.0, 337.0};
 inline constexpr double cityFlash = 322.3;
+// The city's camera cuts: its animation runs at 66 frames a second from the
+// hand-over and cuts to the next camera at the first frame past frames 700,
+// 1640 and 2630, each span counted from the cut before it.
+inline constexpr std::array<double, 3> cityCuts = {
+    matrixEnd + 701.0 / 66.0, matrixEnd + 701.0 / 66.0 + 941.0 / 66.0,
+    matrixEnd + 701.0 / 66.0 + 941.0 / 66.0 + 991.0 / 66.0};
 inline constexpr double cityFogClose = 390.0;
 
 // The end credits: full strength from 396, fading from 415 to nothing at 426,

@@ -38,6 +38,12 @@ struct Biquad {
         return normalised((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
     }
 
+    static Biquad lowPass(double hz, double q) {
+        const double w = 2.0 * kPi * hz / kSampleRate, alpha = std::sin(w) / (2.0 * q);
+        const double c = std::cos(w);
+        return normalised((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+    }
+
     // A shelf of gainDb above (high) or below (low) hz, with shelf slope 1.
     static Biquad shelf(double hz, double gainDb, bool high) {
         const double A = std::pow(10.0, gainDb / 40.0), w = 2.0 * kPi * hz / kSampleRate;

@@ -21,8 +21,11 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "tools/musicgen/analysis.h"
 #include "tools/musicgen/constants.h"
+#include "tools/musicgen/harmony.h"
 #include "tools/musicgen/master.h"
 #include "tools/musicgen/meter.h"
 #include "tools/musicgen/mixer.h"
@@ -129,27 +132,112 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-// The figures of the finished mix: loudness as a whole and per section, true
-// peak, clipping, and the energy per octave band against a pink balance.
+// The flashes of the picture, each with the one before it (or -1), in time order.
+std::vector<double> flashCues() {
+    std::vector<double> t = {cue::titleFlash, cue::creatureFlash, cue::cityFlash};
+    for (const auto* list : {&cue::slideFlashes})
+        t.insert(t.end(), list->begin(), list->end());
+    t.insert(t.end(), cue::ghostFlashes.begin(), cue::ghostFlashes.end());
+    t.insert(t.end(), cue::sphereFlashes.begin(), cue::sphereFlashes.end());
+    t.insert(t.end(), cue::waterFlashes.begin(), cue::waterFlashes.end());
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+// The steepest fall of the level at the end, in dB/s: 100 ms RMS levels half a
+// second apart, over the last `seconds`, while the music is above -70 dBFS.
+double steepestFallDbPerSecond(const musicgen::StereoView& v, double seconds) {
+    using namespace musicgen;
+    std::vector<double> db;
+    const std::size_t block = kSampleRate / 10;
+    for (std::size_t at = v.frames - frameAt(seconds); at + block <= v.frames; at += block) {
+        double sum = 0.0;
+        for (std::size_t i = at; i < at + block; ++i)
+            sum += double(v.left[i]) * v.left[i] + double(v.right[i]) * v.right[i];
+        db.push_back(10.0 * std::log10(sum / (2.0 * block) + 1e-30));
+    }
+    double steepest = 0.0;
+    for (std::size_t k = 0; k + 5 < db.size(); ++k)
+        if (db[k + 5] > -70.0) steepest = std::max(steepest, (db[k] - db[k + 5]) / 0.5);
+    return steepest;
+}
+
+// The figures of the finished mix: for the whole, loudness, its range and
+// the true peak; per scene, its loudness and range against its designed
+// level, the contrast of each flash over the groove before it, the held
+// clashes not meant, the top and the bottom against pink, the low end's
+// stereo correlation, the longest exact silence and the likeness to the intro.
 void printReport(const musicgen::StereoBuffer& mix, const musicgen::Score& score) {
     using namespace musicgen;
-    const StereoView view{mix.left.data(), mix.right.data(), kSongFrames};
+    const StereoView whole{mix.left.data(), mix.right.data(), kSongFrames};
     std::size_t clipped = 0;
     for (const auto* channel : {&mix.left, &mix.right})
         for (float v : *channel)
             clipped += std::abs(v) >= 1.0f ? 1 : 0;
-    std::printf("integrated loudness %.1f LUFS, true peak %.1f dBFS, %zu clipped samples\n",
-                loudness(view, 0, kSongFrames), truePeakDb(view), clipped);
-    for (const Section& s : score.sections()) {
-        std::printf("  %-9s %6.1f - %6.1f s  %6.1f LUFS\n", std::string(s.name).c_str(), s.start,
-                    s.end, loudness(view, frameAt(s.start), std::min(frameAt(s.end), kSongFrames)));
+    std::printf(
+        "whole: %.1f LUFS, LRA %.1f LU, true peak %.1f dBTP, %zu clipped samples, "
+        "longest exact silence %.2f s, last chord falls at most %.1f dB/s\n",
+        loudness(whole, 0, kSongFrames), loudnessRange(whole, 0, kSongFrames), truePeakDb(whole),
+        clipped, static_cast<double>(longestZeroRun(whole, 0, kSongFrames)) / kSampleRate,
+        steepestFallDbPerSecond(whole, cue::creditsEnd - cue::creditsClosingPicture));
+
+    const std::vector<double> blocks = kWeightedBlocks(whole);
+    const std::vector<double> flashes = flashCues();
+    const std::vector<Clash> clashes = heldClashes(score);
+    const auto& sections = score.sections();
+    const std::size_t hop = kSampleRate / 2;
+    const Chroma intro = meanChroma(
+        chromaFrames(whole, frameAt(sections.front().start), frameAt(sections.front().end), hop));
+    // The designed levels are relative: the master brings the whole to its loudness.
+    double designedMean = 0.0, measuredMean = 0.0;
+    std::vector<double> bodies;
+    for (const Section& s : sections) {
+        bodies.push_back(loudness(whole, frameAt(s.bodyStart), frameAt(s.bodyEnd)));
+        designedMean += s.loudnessDb / static_cast<double>(sections.size());
+        measuredMean += bodies.back() / static_cast<double>(sections.size());
     }
-    const auto shares = octaveShares(view);
-    const auto pink = pinkDistanceDb(shares);
-    std::printf("octave band   share   dB from pink\n");
-    for (int b = 0; b < kOctaveBands; ++b) {
-        std::printf("  %7.0f Hz %5.1f %%  %+6.1f\n", kFirstBandHz * std::pow(2.0, b),
-                    100.0 * shares[b], pink[b]);
+    std::printf(
+        "scene       LUFS   LRA  body (designed)  clash  8k/pink 62/pink  lowcorr  "
+        "silence  chroma~intro\n");
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        const Section& s = sections[k];
+        const std::size_t a = frameAt(s.start), b = std::min(frameAt(s.end), kSongFrames);
+        const StereoView part{mix.left.data() + a, mix.right.data() + a, b - a};
+        const auto pink = pinkDistanceDb(octaveShares(part));
+        std::printf(
+            "  %-9s %5.1f %5.1f  %5.1f (%5.1f)  %5.1f %%  %+6.1f  %+6.1f    %5.2f  %6.2f s  "
+            "%5.2f\n",
+            std::string(s.name).c_str(), loudness(whole, a, b), loudnessRange(whole, a, b),
+            bodies[k] - measuredMean, s.loudnessDb - designedMean,
+            100.0 * clashShare(clashes, s.start, s.end, score.meantClashes()), pink[8], pink[1],
+            lowBandCorrelation(whole, a, b),
+            static_cast<double>(longestZeroRun(whole, a, b)) / kSampleRate,
+            cosine(intro, meanChroma(chromaFrames(whole, a, b, hop))));
+        std::string line;
+        for (std::size_t f = 0; f < flashes.size(); ++f) {
+            const double t = flashes[f];
+            if (t < s.start || t >= s.end) continue;
+            const double from = std::max(t - 3.0, f > 0 ? flashes[f - 1] + 0.5 : 0.0);
+            const double contrast =
+                loudest50ms(blocks, t - 0.01, t + 0.1) - loudest50ms(blocks, from, t - 0.05);
+            char item[32];
+            std::snprintf(item, sizeof item, " %.1f:%+.1f", t, contrast);
+            line += item;
+        }
+        if (!line.empty()) std::printf("      flash over groove (LU):%s\n", line.c_str());
+        if (s.name == "water") {
+            double chime = -200.0;
+            for (double g : cue::greetings)
+                chime = std::max(chime, loudest50ms(blocks, g - 0.01, g + 0.1));
+            double flash = 200.0;
+            for (double t : cue::waterFlashes)
+                flash = std::min(flash, loudest50ms(blocks, t - 0.01, t + 0.1));
+            std::printf("      weakest flash over loudest chime: %+.1f LU\n", flash - chime);
+        }
+        if (s.name == "city") {
+            std::printf("      near copies (chroma cosine > 0.99, 4 s apart): %.0f %%\n",
+                        100.0 * nearCopyShare(chromaFrames(whole, a, b, hop), 0.99, 8));
+        }
     }
 }
 

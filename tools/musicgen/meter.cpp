@@ -11,11 +11,7 @@
 #include "tools/musicgen/fft.h"
 
 namespace musicgen {
-namespace {
-
-// The two stages of the K-weighting: a high shelf of +4 dB from about 1.7 kHz
-// (the head's effect) and a high-pass near 38 Hz, designed for the sample rate.
-std::array<Biquad, 2> kWeighting() {
+std::array<Biquad, 2> kWeightingFilters() {
     std::array<Biquad, 2> k;
     {
         const double gain = 3.999843853973347, q = 0.7071752369554196, hz = 1681.974450955533;
@@ -34,6 +30,8 @@ std::array<Biquad, 2> kWeighting() {
     return k;
 }
 
+namespace {
+
 constexpr std::size_t kHop = kSampleRate / 10;  // 100 ms; a gating block is four hops
 
 double lufsOf(double meanSquare) {
@@ -49,7 +47,7 @@ double loudness(const StereoView& audio, std::size_t first, std::size_t last) {
     // Sum of both channels' K-weighted squares per hop.
     std::vector<double> hops((last - first) / kHop, 0.0);
     for (const float* channel : {audio.left, audio.right}) {
-        auto k = kWeighting();
+        auto k = kWeightingFilters();
         for (std::size_t h = 0; h < hops.size(); ++h) {
             double sum = 0.0;
             for (std::size_t i = first + h * kHop; i < first + (h + 1) * kHop; ++i) {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "tools/musicgen/biquad.h"
+
 namespace musicgen {
 
 struct StereoView {
@@ -14,6 +16,10 @@ struct StereoView {
     const float* right;
     std::size_t frames;
 };
+
+// The two stages of the K-weighting: a high shelf of +4 dB from about 1.7 kHz
+// (the head's effect) and a high-pass near 38 Hz, designed for the sample rate.
+std::array<Biquad, 2> kWeightingFilters();
 
 // Integrated loudness (K-weighted, gated at -70 LUFS and 10 LU below the
 // ungated level) of frames [first, last), in LUFS; -inf for silence.

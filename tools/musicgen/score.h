@@ -91,6 +91,15 @@ class Score {
     void finish(double guard);
 
     void section(Section s) { sections_.push_back(s); }
+    // A stretch where held tones a minor second or ninth apart are meant, and why.
+    struct Span {
+        double from, to;
+        std::string_view why;
+    };
+    void meantClash(double from, double to, std::string_view why) {
+        meantClashes_.push_back({from, to, why});
+    }
+    const std::vector<Span>& meantClashes() const { return meantClashes_; }
     // The mix fades to silence over [from, to] and stays silent after it.
     void fadeOut(double from, double to) { fadeOut_ = {from, to}; }
 
@@ -109,6 +118,7 @@ class Score {
     std::vector<Note> notes_;
     std::vector<Expression> expressions_;
     std::vector<Section> sections_;
+    std::vector<Span> meantClashes_;
     std::vector<double> hits_;
     std::vector<Note> hitNotes_;
     std::vector<Duck> ducks_;
