@@ -18,7 +18,7 @@ struct Clash {
 };
 
 // Tones that overlap for less than this are passing, not held.
-inline constexpr double kHeldSeconds = 0.25;
+inline constexpr double kHeldSeconds = 0.35;
 
 // Every held clash of the score between pitched voices (the drum kit and the
 // taiko have no pitch that clashes), in onset order.

@@ -33,12 +33,12 @@ constexpr std::array<Instrument, 14> kInstruments = {{
     {4, kMelodicBank, kHarpsichord, 92, 56, 70},           // Harpsichord
     {5, kMelodicBank, kCelesta, 100, 84, 100},             // Celesta
     {6, kMelodicBank, kOrchestralHarp, 104, 40, 70},       // Harp
-    {7, kMelodicBank, kContrabass, 84, 64, 40},            // Contrabass
+    {7, kMelodicBank, kContrabass, 84, 64, 10},            // Contrabass
     {8, kMelodicBank, kViolin, 104, 68, 80},               // Violin
     {10, kMelodicBank, kTremoloStrings, 96, 64, 80},       // TremoloStrings
-    {11, kMelodicBank, kTimpani, 104, 64, 70},             // Timpani
+    {11, kMelodicBank, kTimpani, 104, 64, 30},             // Timpani
     {12, kMelodicBank, kOrchestraHit, 110, 64, 60},        // OrchestraHit
-    {13, kMelodicBank, kTaiko, 96, 64, 50},                // Taiko
+    {13, kMelodicBank, kTaiko, 96, 64, 20},                // Taiko
     {kDrumChannel, kDrumBank, kStandardKit, 100, 64, 30},  // the drum kit
 }};
 

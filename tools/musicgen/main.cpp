@@ -1,7 +1,7 @@
 // musicgen: composes the demo's soundtrack, plays it through a General MIDI
 // SoundFont and writes it as an MP3.
 //
-//   musicgen OUT.mp3 [--soundfont FILE] [--threads N] [--times] [--levels] [--report]
+//   musicgen OUT.mp3 [--soundfont FILE] [--threads N] [--times] [--levels] [--report] [--clashes]
 //            [--wav FILE] [--waveform FILE.png] [--spectrogram FILE.png]
 //            [--from S] [--to S] [--width PX]
 //
@@ -21,6 +21,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tools/musicgen/analysis.h"
@@ -50,7 +51,7 @@ struct Options {
     std::string soundFont = QM_SOUNDFONT;
     unsigned threads = usableCores();
     musicgen::View view;
-    bool times = false, levels = false, report = false;
+    bool times = false, levels = false, report = false, clashes = false;
 };
 
 double since(std::chrono::steady_clock::time_point t0) {
@@ -104,6 +105,8 @@ Options parse(int argc, char** argv) {
             o.levels = true;
         else if (a == "--report")
             o.report = true;
+        else if (a == "--clashes")
+            o.clashes = true;
         else if (a == "--soundfont")
             o.soundFont = value();
         else if (a == "--threads")
@@ -131,6 +134,22 @@ Options parse(int argc, char** argv) {
     }
     return o;
 }
+
+// Every held clash of the score, with whether the score means it.
+void printClashes(const musicgen::Score& score) {
+    using namespace musicgen;
+    for (const Clash& c : heldClashes(score)) {
+        const bool meant =
+            std::any_of(score.meantClashes().begin(), score.meantClashes().end(),
+                        [&](const Score::Span& m) { return c.from >= m.from && c.to <= m.to; });
+        std::printf("%8.2f - %8.2f s  voice %d pitch %d against voice %d pitch %d%s\n", c.from,
+                    c.to, static_cast<int>(c.a), c.pitchA, static_cast<int>(c.b), c.pitchB,
+                    meant ? "  (meant)" : "");
+    }
+}
+
+// The first second after a hit is the hit's own tail, not the groove.
+constexpr double kHitTail = 1.0;
 
 // The flashes of the picture, each with the one before it (or -1), in time order.
 std::vector<double> flashCues() {
@@ -164,7 +183,9 @@ double steepestFallDbPerSecond(const musicgen::StereoView& v, double seconds) {
 
 // The figures of the finished mix: for the whole, loudness, its range and
 // the true peak; per scene, its loudness and range against its designed
-// level, the contrast of each flash over the groove before it, the held
+// level, the contrast of each flash over the groove before it (the loudest
+// 50 ms of the 3 s before, less the tail of an earlier hit), the water's
+// weakest flash over its loudest greeting chime clear of a hit's tail, the held
 // clashes not meant, the top and the bottom against pink, the low end's
 // stereo correlation, the longest exact silence and the likeness to the intro.
 void printReport(const musicgen::StereoBuffer& mix, const musicgen::Score& score) {
@@ -181,6 +202,13 @@ void printReport(const musicgen::StereoBuffer& mix, const musicgen::Score& score
         clipped, static_cast<double>(longestZeroRun(whole, 0, kSongFrames)) / kSampleRate,
         steepestFallDbPerSecond(whole, cue::creditsEnd - cue::creditsClosingPicture));
 
+    // Where the picture is black: the music carries it, quietly.
+    for (const auto& [from, to] : {std::pair{cue::vaultBlack + 0.2, cue::vaultEnd},
+                                   std::pair{cue::waterLastPicture, cue::waterEnd},
+                                   std::pair{cue::creditsGone, cue::creditsClosingPicture}}) {
+        std::printf("black %.1f - %.1f s: %.1f LUFS\n", from, to,
+                    loudness(whole, frameAt(from), frameAt(to)));
+    }
     const std::vector<double> blocks = kWeightedBlocks(whole);
     const std::vector<double> flashes = flashCues();
     const std::vector<Clash> clashes = heldClashes(score);
@@ -217,7 +245,7 @@ void printReport(const musicgen::StereoBuffer& mix, const musicgen::Score& score
         for (std::size_t f = 0; f < flashes.size(); ++f) {
             const double t = flashes[f];
             if (t < s.start || t >= s.end) continue;
-            const double from = std::max(t - 3.0, f > 0 ? flashes[f - 1] + 0.5 : 0.0);
+            const double from = std::max(t - 3.0, f > 0 ? flashes[f - 1] + kHitTail : 0.0);
             const double contrast =
                 loudest50ms(blocks, t - 0.01, t + 0.1) - loudest50ms(blocks, from, t - 0.05);
             char item[32];
@@ -227,8 +255,12 @@ void printReport(const musicgen::StereoBuffer& mix, const musicgen::Score& score
         if (!line.empty()) std::printf("      flash over groove (LU):%s\n", line.c_str());
         if (s.name == "water") {
             double chime = -200.0;
-            for (double g : cue::greetings)
-                chime = std::max(chime, loudest50ms(blocks, g - 0.01, g + 0.1));
+            for (double g : cue::greetings) {
+                const bool inTail =
+                    std::any_of(cue::waterFlashes.begin(), cue::waterFlashes.end(),
+                                [&](double f) { return g > f && g < f + kHitTail; });
+                if (!inTail) chime = std::max(chime, loudest50ms(blocks, g - 0.01, g + 0.1));
+            }
             double flash = 200.0;
             for (double t : cue::waterFlashes)
                 flash = std::min(flash, loudest50ms(blocks, t - 0.01, t + 0.1));
@@ -248,6 +280,10 @@ int main(int argc, char** argv) {
         const Options o = parse(argc, argv);
         const auto t0 = std::chrono::steady_clock::now();
         const musicgen::Score score = musicgen::composeSoundtrack();
+        if (o.clashes) {
+            printClashes(score);
+            if (o.out.empty() && !o.report && o.wav.empty()) return 0;
+        }
         musicgen::StereoBuffer mix = musicgen::mixScore(score, o.soundFont, o.threads);
         const double render = since(t0);
         const auto t1 = std::chrono::steady_clock::now();
@@ -257,7 +293,7 @@ int main(int argc, char** argv) {
         double encode = 0.0;
         if (!o.out.empty()) {
             const auto t2 = std::chrono::steady_clock::now();
-            const auto mp3 = musicgen::encodeMp3(mix.left.data(), mix.right.data(), kSongFrames, 7);
+            const auto mp3 = musicgen::encodeMp3(mix.left.data(), mix.right.data(), kSongFrames, 2);
             writeFile(o.out, mp3.data(), mp3.size());
             encode = since(t2);
         }

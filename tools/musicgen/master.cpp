@@ -21,16 +21,6 @@ constexpr double kHighShelfHz = 4000.0, kHighShelfDb = 5.0;
 constexpr double kAirHz = 7000.0, kAirDb = 10.0;
 constexpr double kGainRamp = 0.25;  // seconds either side of a section boundary
 
-double rmsDb(const StereoBuffer& mix, std::size_t first, std::size_t last) {
-    double sum = 0.0;
-    for (std::size_t i = first; i < last; ++i) {
-        sum += static_cast<double>(mix.left[i]) * mix.left[i] +
-               static_cast<double>(mix.right[i]) * mix.right[i];
-    }
-    const double meanSquare = sum / std::max<double>(1.0, 2.0 * static_cast<double>(last - first));
-    return 10.0 * std::log10(meanSquare + 1e-20);
-}
-
 // The tone of the whole mix: a steep high-pass under the range of any
 // speaker, a little less of the low middle where the SoundFont's strings,
 // choir and organ pile up, and more presence and air on top, where the
@@ -50,6 +40,64 @@ void balance(std::vector<float>& channel) {
     }
 }
 
+// Each scene's own tone after the common balance: a high shelf that brings
+// its 8 kHz octave to kTopFromPink and a low shelf that brings its 62 Hz
+// octave to pink, each scene filtered apart and cross-faded into the next
+// over kGainRamp either side of the boundary.
+constexpr double kTopFromPink = -4.0, kTopShelfHz = 5000.0, kLowShelfHz = 90.0;
+constexpr double kMaxTopDb = 12.0, kMaxLowDb = 6.0;
+
+void tonePerSection(StereoBuffer& mix, const std::vector<Section>& sections) {
+    std::vector<float> outLeft(kSongFrames, 0.0f), outRight(kSongFrames, 0.0f);
+    const std::size_t ramp = frameAt(kGainRamp), warm = frameAt(1.0);
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        const std::size_t a = k == 0 ? 0 : frameAt(sections[k].start);
+        const std::size_t b = k + 1 == sections.size()
+                                  ? kSongFrames
+                                  : std::min(frameAt(sections[k + 1].start), kSongFrames);
+        const StereoView part{mix.left.data() + a, mix.right.data() + a, b - a};
+        const auto pink = pinkDistanceDb(octaveShares(part));
+        const double top = std::clamp(kTopFromPink - pink[8], -kMaxTopDb, kMaxTopDb);
+        const double low = std::clamp(-pink[1], -kMaxLowDb, kMaxLowDb);
+        // The span with its ramps, the filters run in from a second earlier.
+        const std::size_t first = a > ramp ? a - ramp : 0, last = std::min(b + ramp, kSongFrames);
+        const std::size_t from = first > warm ? first - warm : 0;
+        for (int ch = 0; ch < 2; ++ch) {
+            const std::vector<float>& in = ch == 0 ? mix.left : mix.right;
+            std::vector<float>& out = ch == 0 ? outLeft : outRight;
+            Biquad shelfTop = Biquad::shelf(kTopShelfHz, top, true);
+            Biquad shelfLow = Biquad::shelf(kLowShelfHz, low, false);
+            for (std::size_t i = from; i < last; ++i) {
+                const double y = shelfLow.process(shelfTop.process(in[i]));
+                if (i < first) continue;
+                double w = 1.0;
+                if (k > 0 && i < a + ramp) w = static_cast<double>(i + ramp - a) / (2.0 * ramp);
+                if (k + 1 < sections.size() && i + ramp > b)
+                    w = std::min(w, static_cast<double>(b + ramp - i) / (2.0 * ramp));
+                out[i] += static_cast<float>(w * y);
+            }
+        }
+    }
+    mix.left.swap(outLeft);
+    mix.right.swap(outRight);
+}
+
+// The low end in mono: the side signal loses everything under kMonoHz (a
+// fourth-order crossover), so bass, timpani and taiko sit in the middle.
+constexpr double kMonoHz = 150.0;
+
+void monoLowEnd(StereoBuffer& mix) {
+    std::array<Biquad, 2> side = {Biquad::highPass(kMonoHz, 0.7071),
+                                  Biquad::highPass(kMonoHz, 0.7071)};
+    for (std::size_t i = 0; i < kSongFrames; ++i) {
+        const double m = 0.5 * (static_cast<double>(mix.left[i]) + mix.right[i]);
+        const double d = side[1].process(
+            side[0].process(0.5 * (static_cast<double>(mix.left[i]) - mix.right[i])));
+        mix.left[i] = static_cast<float>(m + d);
+        mix.right[i] = static_cast<float>(m - d);
+    }
+}
+
 void scale(StereoBuffer& mix, double db) {
     const float g = static_cast<float>(std::pow(10.0, db / 20.0));
     for (std::size_t i = 0; i < kSongFrames; ++i) {
@@ -62,13 +110,16 @@ double integrated(const StereoBuffer& mix) {
     return loudness({mix.left.data(), mix.right.data(), kSongFrames}, 0, kSongFrames);
 }
 
-// Section gains as one curve over the song, ramping across each boundary.
+// Section gains as one curve over the song, ramping across each boundary:
+// each body comes to its designed loudness, and the master then moves all of
+// them together to the loudness of the whole.
 std::vector<SectionLevel> level(StereoBuffer& mix, const std::vector<Section>& sections) {
     std::vector<SectionLevel> levels;
     std::vector<double> gains;
+    const StereoView view{mix.left.data(), mix.right.data(), kSongFrames};
     for (const Section& s : sections) {
         const double before =
-            rmsDb(mix, frameAt(s.bodyStart), std::min(frameAt(s.bodyEnd), kSongFrames));
+            loudness(view, frameAt(s.bodyStart), std::min(frameAt(s.bodyEnd), kSongFrames));
         const double gainDb = std::clamp(static_cast<double>(s.loudnessDb) - before, -18.0, 18.0);
         levels.push_back({before, gainDb});
         gains.push_back(std::pow(10.0, gainDb / 20.0));
@@ -140,7 +191,7 @@ void limit(StereoBuffer& mix) {
 void fadeEnds(StereoBuffer& mix, std::array<double, 2> fadeOut) {
     const std::size_t from = std::min(frameAt(fadeOut[0]), kSongFrames);
     const std::size_t to = std::max(from + 1, std::min(frameAt(fadeOut[1]), kSongFrames));
-    for (std::size_t i = from; i < kSongFrames; ++i) {
+    for (std::size_t i = from; i < kSongFrames && from < kSongFrames; ++i) {
         const double u =
             i >= to ? 1.0 : static_cast<double>(i - from) / static_cast<double>(to - from);
         const float g = static_cast<float>(0.5 + 0.5 * std::cos(kPi * u));
@@ -157,11 +208,44 @@ void fadeEnds(StereoBuffer& mix, std::array<double, 2> fadeOut) {
     }
 }
 
+// Before a flash the music draws back by kRoomDb over kRoomSeconds (reached
+// within half a second) and comes back over the hit's first kRoomBack
+// seconds, so that the hit stands clear over the groove.
+constexpr double kRoomSeconds = 3.5, kRoomIn = 0.5, kRoomBack = 0.8, kRoomDb = -7.0;
+constexpr float kHitGain = 1.78f;  // +5 dB
+
+void makeRoom(StereoBuffer& mix, const std::vector<Score::Duck>& ducks) {
+    std::vector<float> shape(kSongFrames, 0.0f);
+    for (const auto& [h, depth] : ducks) {
+        if (depth < Score::kHitDuck) continue;
+        const std::size_t first = frameAt(std::max(0.0, h - kRoomSeconds));
+        const std::size_t last = std::min(frameAt(h + kRoomBack), kSongFrames);
+        for (std::size_t i = first; i < last; ++i) {
+            const double t = static_cast<double>(i) / kSampleRate - h;
+            double v = 1.0;
+            if (t < -kRoomSeconds + kRoomIn)
+                v = 0.5 - 0.5 * std::cos(kPi * (t + kRoomSeconds) / kRoomIn);
+            else if (t > 0.0)
+                v = 0.5 + 0.5 * std::cos(kPi * t / kRoomBack);
+            shape[i] = std::max(shape[i], static_cast<float>(v));
+        }
+    }
+    const float down = static_cast<float>(1.0 - std::pow(10.0, kRoomDb / 20.0));
+    for (std::size_t i = 0; i < kSongFrames; ++i) {
+        const float g = 1.0f - down * shape[i];
+        mix.left[i] *= g;
+        mix.right[i] *= g;
+        mix.hitLeft[i] *= kHitGain;
+        mix.hitRight[i] *= kHitGain;
+    }
+}
+
 // Each hit gets a moment of room: the music, and what still rings of an earlier
 // hit, dips (about 10 dB for a hit) in the fifth of a second before it; the
 // music comes back over the hit's first third of a second.
 void duckForHits(StereoBuffer& mix, const std::vector<Score::Duck>& ducks) {
     constexpr double kDown = 0.2, kHeld = 0.08, kUp = 0.35;
+    makeRoom(mix, ducks);
     for (const auto& [h, depth] : ducks) {
         const std::size_t first = frameAt(std::max(0.0, h - kDown));
         const std::size_t last = std::min(frameAt(h + kUp), kSongFrames);
@@ -199,6 +283,8 @@ std::vector<SectionLevel> masterMix(StereoBuffer& mix, const Score& score) {
     std::thread left([&] { balance(mix.left); });
     balance(mix.right);
     left.join();
+    tonePerSection(mix, score.sections());
+    monoLowEnd(mix);
     auto levels = level(mix, score.sections());
     // Bring the whole to the loudness wanted, limit, and make up once for what
     // the limiter took.

@@ -11,6 +11,8 @@
 
 namespace musicgen {
 
+constexpr int kBitRate = 256;  // kbit/s: a low-pass near 20 kHz, 14 MB for the song
+
 std::vector<unsigned char> encodeMp3(const float* left, const float* right, std::size_t frames,
                                      int quality) {
     std::unique_ptr<lame_global_flags, decltype(&lame_close)> lame(lame_init(), &lame_close);
@@ -20,7 +22,7 @@ std::vector<unsigned char> encodeMp3(const float* left, const float* right, std:
     lame_set_num_channels(lame.get(), 2);
     lame_set_mode(lame.get(), JOINT_STEREO);
     lame_set_VBR(lame.get(), vbr_off);
-    lame_set_brate(lame.get(), 192);
+    lame_set_brate(lame.get(), kBitRate);
     lame_set_quality(lame.get(), quality);
     lame_set_bWriteVbrTag(lame.get(), 1);
     lame_set_write_id3tag_automatic(lame.get(), 0);

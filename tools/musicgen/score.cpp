@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/musicgen/rng.h"
+
 namespace musicgen {
 
 Note& Score::add(Voice voice, double start, double length, int pitch, float velocity) {
@@ -28,6 +30,22 @@ void Score::melody(Voice voice, const Grid& grid, double fromBeat, const std::ve
         // Downbeats a little stronger, as a player would.
         add(voice, grid.at(fromBeat + t.beat), t.beats * grid.beat * 0.92, t.pitch + transpose,
             velocity * (std::fmod(t.beat, 4.0) == 0.0 ? 1.0f : 0.85f));
+    }
+}
+
+void Score::held(Voice voice, const Grid& grid, int fromBar, const std::vector<Chord>& bars,
+                 int transpose, float velocity) {
+    auto same = [](const Chord& a, const Chord& b) {
+        return a.bass == b.bass && a.tones == b.tones;
+    };
+    for (std::size_t k = 0; k < bars.size();) {
+        std::size_t end = k + 1;
+        while (end < bars.size() && same(bars[end], bars[k]))
+            ++end;
+        const int bar = fromBar + static_cast<int>(k);
+        chord(voice, grid.bars(bar), grid.bars(fromBar + static_cast<int>(end)) - grid.bars(bar),
+              bars[k], transpose, velocity);
+        k = end;
     }
 }
 
@@ -79,7 +97,7 @@ void Score::strike(double time, Voice voice, int pitch, float velocity, double l
 
 void Score::hit(double time, int root, float weight) {
     hits_.push_back(time);
-    ducks_.push_back({time, 0.7f});
+    ducks_.push_back({time, kHitDuck});
     strike(time, Voice::OrchestraHit, root, weight, 0.4);
     strike(time, Voice::OrchestraHit, root + 12, 0.9f * weight, 0.4);
     strike(time, Voice::Timpani, root - 12, weight, 0.5);
@@ -91,7 +109,25 @@ void Score::toll(double time, int pitch, float weight) {
     accent(time);
     strike(time, Voice::Bells, pitch, weight, 3.0);
     strike(time, Voice::Bells, pitch - 12, 0.8f * weight, 3.0);
-    strike(time, Voice::Timpani, 38, 0.8f * weight, 1.0);
+    strike(time, Voice::Timpani, 36 + (pitch - 36) % 12, 0.8f * weight, 1.0);
+}
+
+void Score::stroke(double time, int root, float weight) {
+    accent(time);
+    strike(time, Voice::Timpani, root, weight, 1.5);
+    strike(time, Voice::Taiko, root - 2, 0.6f * weight, 1.0);
+    strike(time, Voice::Contrabass, root - 12, 0.8f * weight, 2.0);
+}
+
+void Score::diminuendo(Voice voice, double from, double to, double db, float level) {
+    constexpr double kStep = 0.02;
+    const int steps = std::max(1, static_cast<int>((to - from) / kStep));
+    for (int k = 0; k <= steps; ++k) {
+        const double u = static_cast<double>(k) / steps;
+        // The expression controller scales the level by (value / 127) ^ 2 in amplitude.
+        expressions_.push_back({from + u * (to - from), voice,
+                                level * static_cast<float>(std::pow(10.0, -db * u / 40.0))});
+    }
 }
 
 void Score::swell(Voice voice, double from, double to, float fromLevel, float toLevel) {
@@ -109,11 +145,20 @@ void Score::finish(double guard) {
         return v == Voice::Kick || v == Voice::Snare || v == Voice::Clap || v == Voice::Hat ||
                v == Voice::Tom || v == Voice::Crash;
     };
+    constexpr double kCrashBefore = 2.0, kDrumsBefore = 0.45;
     std::erase_if(notes_, [&](const Note& n) {
         if (!isDrum(n.voice)) return false;
-        return std::any_of(hits_.begin(), hits_.end(),
-                           [&](double h) { return std::abs(n.start - h) < guard; });
+        return std::any_of(hits_.begin(), hits_.end(), [&](double h) {
+            return std::abs(n.start - h) < guard || (n.start < h && n.start > h - kDrumsBefore) ||
+                   (n.voice == Voice::Crash && n.start < h && n.start > h - kCrashBefore);
+        });
     });
+    Rng rng(29);
+    for (Note& n : notes_) {
+        const double late = 0.003 + 0.007 * rng.uniform();
+        n.start = std::max(0.0, n.start + (rng.uniform() < 0.5 ? -late : late));
+        n.velocity = std::clamp(n.velocity * (1.0f + 0.08f * rng.bipolar()), 0.05f, 1.0f);
+    }
     notes_.insert(notes_.end(), hitNotes_.begin(), hitNotes_.end());
     hitNotes_.clear();
     std::stable_sort(notes_.begin(), notes_.end(),

@@ -42,7 +42,18 @@ inline constexpr Chord A{45, {52, 57, 61, 64}};
 inline constexpr Chord Bb{34, {50, 53, 58, 62}};
 inline constexpr Chord C{36, {48, 52, 55, 60}};
 inline constexpr Chord Dmajor{38, {50, 54, 57, 62}};
+inline constexpr Chord Am{45, {52, 57, 60, 64}};
+inline constexpr Chord Bm{35, {50, 54, 59, 62}};
+inline constexpr Chord G{43, {50, 55, 59, 62}};
+inline constexpr Chord FsharpMinor{42, {49, 54, 57, 61}};
 }  // namespace chords
+
+// The chord moved by semitones, bass and tones.
+constexpr Chord transposed(const Chord& c, int semitones) {
+    return {c.bass + semitones,
+            {c.tones[0] + semitones, c.tones[1] + semitones, c.tones[2] + semitones,
+             c.tones[3] + semitones}};
+}
 
 // One tone of a melody: pitch, onset and length in beats.
 struct Tone {
@@ -65,6 +76,9 @@ class Score {
     // A melody on the grid from a beat on.
     void melody(Voice voice, const Grid& grid, double fromBeat, const std::vector<Tone>& tones,
                 float velocity, int transpose = 0);
+    // A chord per bar from `fromBar` on, each run of the same chord held as one.
+    void held(Voice voice, const Grid& grid, int fromBar, const std::vector<Chord>& bars,
+              int transpose, float velocity);
     // Steps through the chord tones up and down, a step every stepBeats.
     void arpeggio(Voice voice, const Grid& grid, double fromBeat, int steps, double stepBeats,
                   const Chord& c, int transpose, float velocity);
@@ -76,8 +90,15 @@ class Score {
                  float velocity, int pitch = 60);
     // A hit: a sharp onset at exactly this time (orchestra hit, timpani, taiko and crash).
     void hit(double time, int root, float weight = 1.0f);
+    // A hit on the root of the chord that sounds.
+    void hit(double time, const Chord& c, float weight = 1.0f) {
+        hit(time, 48 + c.bass % 12, weight);
+    }
     // A toll: a lighter onset (bells and a timpani stroke) with a little room cleared for it.
     void toll(double time, int pitch, float weight = 1.0f);
+    // A low stroke: timpani, taiko and the contrabass on the root, a soft one
+    // to open a scene from below.
+    void stroke(double time, int root, float weight = 1.0f);
     // One note on the hit bus: rendered apart and laid over the music, so that
     // its onset is as sharp as the instrument's.
     void strike(double time, Voice voice, int pitch, float velocity, double length);
@@ -86,8 +107,14 @@ class Score {
     void accent(double time) { ducks_.push_back({time, 0.6f}); }
     // The channel's expression moves from one level to another over [from, to].
     void swell(Voice voice, double from, double to, float fromLevel, float toLevel);
+    // The channel's expression falls from `level` by `db` over [from, to] at
+    // an even rate in decibels, as a player's diminuendo.
+    void diminuendo(Voice voice, double from, double to, double db, float level = 1.0f);
     // Ends the score: drops the drum notes within guard seconds of a hit, which
-    // would blur its onset, adds the hits and sorts everything by onset.
+    // would blur its onset, every drum of the beat before it and the crashes
+    // of the bar before it, which would steal its weight; plays the rest as a player would (onsets
+    // off the grid by 3 to 10 ms, velocities about 8 % either way, the same at every build); adds
+    // the hits, which stay exact, and sorts everything by onset.
     void finish(double guard);
 
     void section(Section s) { sections_.push_back(s); }
@@ -111,6 +138,7 @@ class Score {
         double time;
         float depth;
     };
+    static constexpr float kHitDuck = 0.7f;  // the depth of a hit's; lighter ones are accents
     const std::vector<Duck>& ducks() const { return ducks_; }
     std::array<double, 2> fadeOutSpan() const { return fadeOut_; }
 

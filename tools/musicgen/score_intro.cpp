@@ -6,10 +6,11 @@ namespace musicgen {
 
 // The organ's low D swells out of silence; strings, then the choir, change
 // chord on each poem line, where a bell tolls over a timpani stroke and rings
-// on in a falling figure; tremolo strings rise into the title.
+// on in a falling figure; tremolo strings rise into the title, on the tones
+// of the chord that sounds.
 void writeIntro(Score& s) {
     const double firstLine = cue::poemLines.front();
-    s.section({"intro", 0.0, cue::introEnd, firstLine, cue::introEnd - 1.0, -19.0f});
+    s.section({"intro", 0.0, cue::introEnd, firstLine, cue::introEnd - 1.0, -24.0f});
     const Grid g{firstLine - 1.0, 1.0};  // 60 bpm, a bar line one second before the first line
 
     s.add(Voice::Organ, 0.0, cue::introEnd - 1.0, 38, 0.7f);
@@ -45,6 +46,7 @@ void writeIntro(Score& s) {
             s.add(Voice::Celesta, at + offsets[k] * g.beat, 1.5, l.bells[k + 1], 0.35f);
         }
     }
+    // The last line is D minor: the rise holds its root and fifth.
     const double rise = cue::introEnd - 4.0;
     s.add(Voice::TremoloStrings, rise, cue::introEnd - rise, 50, 0.6f);
     s.add(Voice::TremoloStrings, rise, cue::introEnd - rise, 57, 0.6f);
