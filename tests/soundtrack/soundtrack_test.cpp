@@ -9,11 +9,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/timeline.h"
 #include "tests/soundtrack/onset_detector.h"
+#include "tools/musicgen/analysis.h"
+#include "tools/musicgen/cues.h"
 #include "tools/musicgen/meter.h"
+#include "tools/musicgen/score.h"
 
 namespace {
 
@@ -79,6 +83,14 @@ class Soundtrack : public ::testing::Test {
         track_ = nullptr;
     }
     static const Decoded& track() { return *track_; }
+    // The score the track was made from, for its sections and their design.
+    static const musicgen::Score& score() {
+        static const musicgen::Score composed = musicgen::composeSoundtrack();
+        return composed;
+    }
+    static std::size_t frame(double seconds) {
+        return std::min(left_->size(), static_cast<std::size_t>(seconds * 44100 + 0.5));
+    }
     static musicgen::StereoView view() { return {left_->data(), right_->data(), left_->size()}; }
 
     // RMS of both channels over [from, to) seconds, in dB relative to full scale.
@@ -117,8 +129,8 @@ TEST_F(Soundtrack, NeverReachesFullScale) {
 }
 
 // Every cue the picture marks has its onset in the music: a sharp rise in
-// energy within 40 ms of the time. The spheres' hand-over follows their last
-// flash by 0.4 s, whose hit is its onset; the credits' end is the end.
+// energy within 40 ms of the time. The fades are followed, not struck. The spheres' hand-over
+// follows their last flash by 0.4 s, whose hit is its onset; the credits' end is the end.
 TEST_F(Soundtrack, HasAnOnsetAtEveryCueOfTheTimeline) {
     struct Cue {
         double time;
@@ -140,6 +152,10 @@ TEST_F(Soundtrack, HasAnOnsetAtEveryCueOfTheTimeline) {
     put(cue::waterFlashes, "water flash");
     put(cue::greetings, "greeting");
     put(std::array{cue::creditsClosingPicture}, "closing picture");
+    put(std::array{cue::vaultWhiteOut}, "vault white-out");
+    put(std::array{cue::ghostLogo}, "ghost logo");
+    put(std::array{cue::matrixRain}, "glyph rain");
+    put(cue::cityCuts, "city camera cut");
     const Decoded& d = track();
     ASSERT_TRUE(d.error.empty()) << d.error;
     const soundtrack::OnsetDetector detector(d.samples, static_cast<int>(d.rate));
@@ -150,32 +166,34 @@ TEST_F(Soundtrack, HasAnOnsetAtEveryCueOfTheTimeline) {
     }
 }
 
-// The quiet moments of the timeline: the vault's end after its closing fade,
-// the greetings' end, the gap before the last chord, and the end.
-TEST_F(Soundtrack, IsNearlySilentWhereTheTimelineFadesOut) {
-    struct Quiet {
-        double from, to;
-        double maxDb;
-    };
-    const Quiet spans[] = {
-        {cue::vaultEnd - 2.0, cue::vaultEnd, -40.0},
-        {cue::waterClosingFade + cue::waterClosingSeconds + 0.1, cue::waterEnd, -40.0},
-        {cue::creditsGone + 0.5, cue::creditsClosingPicture - 0.1, -40.0},
-        {cue::creditsEnd - 0.5, cue::creditsEnd, -60.0},
-    };
+// Where the picture is black the music carries it quietly, a held texture
+// or a tail, never digital silence; the last chord has died away at the end.
+TEST_F(Soundtrack, CarriesTheBlackQuietlyAndIsNeverSilent) {
     ASSERT_TRUE(track().error.empty()) << track().error;
-    for (const Quiet& q : spans) {
-        EXPECT_LT(levelDb(q.from, q.to), q.maxDb) << q.from << " - " << q.to << " s";
+    const musicgen::StereoView v = view();
+    const std::pair<double, double> blacks[] = {{cue::vaultBlack + 0.2, cue::vaultEnd},
+                                                {cue::waterLastPicture, cue::waterEnd},
+                                                {cue::creditsGone, cue::creditsClosingPicture}};
+    for (const auto& [from, to] : blacks) {
+        const double lufs = musicgen::loudness(v, frame(from), frame(to));
+        EXPECT_GT(lufs, -60.0) << from << " - " << to << " s";
+        EXPECT_LT(lufs, -33.0) << from << " - " << to << " s";
     }
+    EXPECT_LE(musicgen::longestZeroRun(v, 0, v.frames), frame(0.5));
+    EXPECT_LT(levelDb(cue::creditsEnd - 0.5, cue::creditsEnd), -60.0);
+    EXPECT_LE(musicgen::steepestFallDbPerSecond(v, frame(cue::creditsClosingPicture)), 20.0);
 }
 
-// The master: -16 LUFS integrated, true peak at most -1 dBFS, no band below
-// 120 Hz with more than a quarter of the energy, and the highs (4 and 8 kHz)
-// within 6 dB of a pink balance.
+// The master: -16 LUFS integrated with a loudness range of 8 to 12 LU, true
+// peak at most -1 dBFS, no band below 120 Hz with more than a quarter of the
+// energy, and the highs (4 and 8 kHz) within 6 dB of a pink balance.
 TEST_F(Soundtrack, IsMasteredToItsLoudnessPeakAndBalance) {
     ASSERT_TRUE(track().error.empty()) << track().error;
     const musicgen::StereoView v = view();
     EXPECT_NEAR(musicgen::loudness(v, 0, v.frames), -16.0, 1.0);
+    const double range = musicgen::loudnessRange(v, 0, v.frames);
+    EXPECT_GE(range, 8.0);
+    EXPECT_LE(range, 12.0);
     EXPECT_LE(musicgen::truePeakDb(v), -1.0);
     const auto shares = musicgen::octaveShares(v);
     const auto pink = musicgen::pinkDistanceDb(shares);
@@ -190,35 +208,86 @@ TEST_F(Soundtrack, IsMasteredToItsLoudnessPeakAndBalance) {
     }
 }
 
-// Each scene's music, measured where it plays at full strength, lies within
-// 3 dB of the median of all of them.
-TEST_F(Soundtrack, KeepsTheSameLoudnessFromSectionToSection) {
-    struct Body {
-        const char* name;
-        double from, to;
-    };
-    const Body bodies[] = {
-        {"intro", cue::poemLines.front(), cue::introEnd - 1.0},
-        {"title", cue::introEnd + 1.0, cue::titleFlash - 0.1},
-        {"vault", cue::titleFlash + 3.0, cue::vaultClosingFade - 3.0},
-        {"creature", cue::creatureFlash, cue::creatureEnd - 2.0},
-        {"tower", cue::creatureEnd + 7.0, cue::ghostFogClose - 0.5},
-        {"spheres", cue::sphereFlashes.front(), cue::spheresEnd - 0.5},
-        {"water", cue::waterFlashes.front(), cue::waterClosingFade - 1.0},
-        {"matrix", cue::waterEnd + 0.5, cue::matrixFade},
-        {"city", cue::matrixEnd + 2.0, cue::cityFogClose - 1.0},
-        {"credits", cue::creditsFull, cue::creditsFade - 1.0},
-    };
+// Each scene's body (where it plays at full strength) sits at the level the
+// score designs for it, within 1.5 LU once the master has moved them all to
+// the loudness of the whole; the quietest and the loudest lie 6 LU apart or
+// more, and the vault moves (a range of 3 LU or more).
+TEST_F(Soundtrack, GivesEachSceneItsDesignedLevel) {
     ASSERT_TRUE(track().error.empty()) << track().error;
-    std::vector<double> levels;
-    for (const Body& b : bodies)
-        levels.push_back(levelDb(b.from, b.to));
-    std::vector<double> sorted = levels;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = 0.5 * (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]);
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        EXPECT_NEAR(levels[i], median, 3.0) << bodies[i].name;
+    const musicgen::StereoView v = view();
+    std::vector<double> offsets;
+    double quietest = 0.0, loudest = -100.0;
+    for (const musicgen::Section& s : score().sections()) {
+        const double body = musicgen::loudness(v, frame(s.bodyStart), frame(s.bodyEnd));
+        offsets.push_back(body - s.loudnessDb);
+        quietest = std::min(quietest, body);
+        loudest = std::max(loudest, body);
     }
+    double mean = 0.0;
+    for (double o : offsets)
+        mean += o / static_cast<double>(offsets.size());
+    for (std::size_t k = 0; k < offsets.size(); ++k)
+        EXPECT_NEAR(offsets[k], mean, 1.5) << score().sections()[k].name;
+    EXPECT_GE(loudest - quietest, 6.0);
+    for (const musicgen::Section& s : score().sections()) {
+        if (s.name == "vault") {
+            EXPECT_GE(musicgen::loudnessRange(v, frame(s.start), frame(s.end)), 3.0);
+        }
+    }
+}
+
+// Every flash hit stands 4 LU or more over the groove before it; in the water
+// the weakest flash is 3 LU over the loudest greeting chime clear of a hit.
+TEST_F(Soundtrack, LetsEveryFlashStandOverItsGroove) {
+    ASSERT_TRUE(track().error.empty()) << track().error;
+    const std::vector<double> blocks = musicgen::kWeightedBlocks(view());
+    const std::vector<double> flashes = musicgen::flashCues();
+    for (std::size_t f = 0; f < flashes.size(); ++f) {
+        EXPECT_GE(musicgen::hitContrast(blocks, flashes[f], f > 0 ? flashes[f - 1] : -10.0), 4.0)
+            << "flash at " << flashes[f] << " s";
+    }
+    double chime = -200.0, flash = 200.0;
+    for (double g : musicgen::chimesClearOfFlashes(musicgen::kHitTail))
+        chime = std::max(chime, musicgen::loudest50ms(blocks, g - 0.01, g + 0.1));
+    for (double t : cue::waterFlashes)
+        flash = std::min(flash, musicgen::loudest50ms(blocks, t - 0.01, t + 0.1));
+    EXPECT_GE(flash - chime, 3.0);
+}
+
+// Each scene's tone: its 8 kHz octave 0 to 8 dB under pink, its 62 Hz octave
+// within 4 dB of it, and the low end below 150 Hz nearly mono.
+TEST_F(Soundtrack, BalancesEachSceneAndKeepsTheLowEndMono) {
+    ASSERT_TRUE(track().error.empty()) << track().error;
+    const musicgen::StereoView v = view();
+    for (const musicgen::Section& s : score().sections()) {
+        const std::size_t a = frame(s.start), b = frame(s.end);
+        const auto pink =
+            musicgen::pinkDistanceDb(musicgen::octaveShares({v.left + a, v.right + a, b - a}));
+        EXPECT_LE(pink[8], 0.0) << s.name;
+        EXPECT_GE(pink[8], -8.0) << s.name;
+        EXPECT_NEAR(pink[1], 0.0, 4.0) << s.name;
+        EXPECT_GE(musicgen::lowBandCorrelation(v, a, b), 0.9) << s.name;
+    }
+}
+
+// The music moves: the city repeats itself in at most 40 % of its frames and
+// three scenes or more sound apart from the intro's D minor (mean pitch-class
+// profile cosine 0.85 or less).
+TEST_F(Soundtrack, ContrastsInKeyAndMaterial) {
+    ASSERT_TRUE(track().error.empty()) << track().error;
+    const musicgen::StereoView v = view();
+    const std::size_t hop = 22050;
+    const musicgen::Chroma intro =
+        musicgen::meanChroma(musicgen::chromaFrames(v, 0, frame(cue::introEnd), hop));
+    int apart = 0;
+    for (const musicgen::Section& s : score().sections()) {
+        const auto frames = musicgen::chromaFrames(v, frame(s.start), frame(s.end), hop);
+        if (musicgen::cosine(intro, musicgen::meanChroma(frames)) <= 0.85) ++apart;
+        if (s.name == "city") {
+            EXPECT_LE(musicgen::nearCopyShare(frames, 0.99, 8), 0.40);
+        }
+    }
+    EXPECT_GE(apart, 3);
 }
 
 }  // namespace

@@ -74,6 +74,27 @@ double loudest50ms(const std::vector<double>& blocks, double from, double to) {
     return lufsOf(best);
 }
 
+double hitContrast(const std::vector<double>& blocks, double time, double previous) {
+    const double from = std::max(time - 3.0, previous + kHitTail);
+    return loudest50ms(blocks, time - 0.01, time + 0.1) - loudest50ms(blocks, from, time - 0.05);
+}
+
+double steepestFallDbPerSecond(const StereoView& audio, std::size_t first) {
+    std::vector<double> db;
+    const std::size_t block = kSampleRate / 10;
+    for (std::size_t at = first; at + block <= audio.frames; at += block) {
+        double sum = 0.0;
+        for (std::size_t i = at; i < at + block; ++i)
+            sum += static_cast<double>(audio.left[i]) * audio.left[i] +
+                   static_cast<double>(audio.right[i]) * audio.right[i];
+        db.push_back(10.0 * std::log10(sum / (2.0 * static_cast<double>(block)) + 1e-30));
+    }
+    double steepest = 0.0;
+    for (std::size_t k = 0; k + 5 < db.size(); ++k)
+        if (db[k + 5] > -70.0) steepest = std::max(steepest, (db[k] - db[k + 5]) / 0.5);
+    return steepest;
+}
+
 double lowBandCorrelation(const StereoView& audio, std::size_t first, std::size_t last, double hz) {
     last = std::min(last, audio.frames);
     std::array<Biquad, 2> l = {Biquad::lowPass(hz, 0.5412), Biquad::lowPass(hz, 1.3066)};

@@ -26,6 +26,16 @@ std::vector<double> kWeightedBlocks(const StereoView& audio);
 // The loudest 50 ms (five blocks) that start in [from, to) seconds, in LUFS.
 double loudest50ms(const std::vector<double>& blocks, double from, double to);
 
+// How far a hit at `time` stands over the groove before it: its loudest
+// 50 ms against the loudest 50 ms of the 3 s before, leaving out the first
+// kHitTail seconds after an earlier hit at `previous` (its own tail), in LU.
+inline constexpr double kHitTail = 1.0;
+double hitContrast(const std::vector<double>& blocks, double time, double previous);
+
+// The steepest fall of the level from frame `first` to the end, in dB/s: 100 ms
+// RMS levels half a second apart while the level is above -70 dBFS.
+double steepestFallDbPerSecond(const StereoView& audio, std::size_t first);
+
 // Correlation of left and right below `hz` over frames [first, last): 1 when
 // the low end is the same in both channels, 0 when unrelated.
 double lowBandCorrelation(const StereoView& audio, std::size_t first, std::size_t last,

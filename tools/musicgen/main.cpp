@@ -26,6 +26,7 @@
 
 #include "tools/musicgen/analysis.h"
 #include "tools/musicgen/constants.h"
+#include "tools/musicgen/cues.h"
 #include "tools/musicgen/harmony.h"
 #include "tools/musicgen/master.h"
 #include "tools/musicgen/meter.h"
@@ -148,39 +149,6 @@ void printClashes(const musicgen::Score& score) {
     }
 }
 
-// The first second after a hit is the hit's own tail, not the groove.
-constexpr double kHitTail = 1.0;
-
-// The flashes of the picture, each with the one before it (or -1), in time order.
-std::vector<double> flashCues() {
-    std::vector<double> t = {cue::titleFlash, cue::creatureFlash, cue::cityFlash};
-    for (const auto* list : {&cue::slideFlashes})
-        t.insert(t.end(), list->begin(), list->end());
-    t.insert(t.end(), cue::ghostFlashes.begin(), cue::ghostFlashes.end());
-    t.insert(t.end(), cue::sphereFlashes.begin(), cue::sphereFlashes.end());
-    t.insert(t.end(), cue::waterFlashes.begin(), cue::waterFlashes.end());
-    std::sort(t.begin(), t.end());
-    return t;
-}
-
-// The steepest fall of the level at the end, in dB/s: 100 ms RMS levels half a
-// second apart, over the last `seconds`, while the music is above -70 dBFS.
-double steepestFallDbPerSecond(const musicgen::StereoView& v, double seconds) {
-    using namespace musicgen;
-    std::vector<double> db;
-    const std::size_t block = kSampleRate / 10;
-    for (std::size_t at = v.frames - frameAt(seconds); at + block <= v.frames; at += block) {
-        double sum = 0.0;
-        for (std::size_t i = at; i < at + block; ++i)
-            sum += double(v.left[i]) * v.left[i] + double(v.right[i]) * v.right[i];
-        db.push_back(10.0 * std::log10(sum / (2.0 * block) + 1e-30));
-    }
-    double steepest = 0.0;
-    for (std::size_t k = 0; k + 5 < db.size(); ++k)
-        if (db[k + 5] > -70.0) steepest = std::max(steepest, (db[k] - db[k + 5]) / 0.5);
-    return steepest;
-}
-
 // The figures of the finished mix: for the whole, loudness, its range and
 // the true peak; per scene, its loudness and range against its designed
 // level, the contrast of each flash over the groove before it (the loudest
@@ -200,7 +168,7 @@ void printReport(const musicgen::StereoBuffer& mix, const musicgen::Score& score
         "longest exact silence %.2f s, last chord falls at most %.1f dB/s\n",
         loudness(whole, 0, kSongFrames), loudnessRange(whole, 0, kSongFrames), truePeakDb(whole),
         clipped, static_cast<double>(longestZeroRun(whole, 0, kSongFrames)) / kSampleRate,
-        steepestFallDbPerSecond(whole, cue::creditsEnd - cue::creditsClosingPicture));
+        steepestFallDbPerSecond(whole, frameAt(cue::creditsClosingPicture)));
 
     // Where the picture is black: the music carries it, quietly.
     for (const auto& [from, to] : {std::pair{cue::vaultBlack + 0.2, cue::vaultEnd},
@@ -245,9 +213,7 @@ void printReport(const musicgen::StereoBuffer& mix, const musicgen::Score& score
         for (std::size_t f = 0; f < flashes.size(); ++f) {
             const double t = flashes[f];
             if (t < s.start || t >= s.end) continue;
-            const double from = std::max(t - 3.0, f > 0 ? flashes[f - 1] + kHitTail : 0.0);
-            const double contrast =
-                loudest50ms(blocks, t - 0.01, t + 0.1) - loudest50ms(blocks, from, t - 0.05);
+            const double contrast = hitContrast(blocks, t, f > 0 ? flashes[f - 1] : -10.0);
             char item[32];
             std::snprintf(item, sizeof item, " %.1f:%+.1f", t, contrast);
             line += item;
@@ -255,12 +221,8 @@ void printReport(const musicgen::StereoBuffer& mix, const musicgen::Score& score
         if (!line.empty()) std::printf("      flash over groove (LU):%s\n", line.c_str());
         if (s.name == "water") {
             double chime = -200.0;
-            for (double g : cue::greetings) {
-                const bool inTail =
-                    std::any_of(cue::waterFlashes.begin(), cue::waterFlashes.end(),
-                                [&](double f) { return g > f && g < f + kHitTail; });
-                if (!inTail) chime = std::max(chime, loudest50ms(blocks, g - 0.01, g + 0.1));
-            }
+            for (double g : chimesClearOfFlashes(kHitTail))
+                chime = std::max(chime, loudest50ms(blocks, g - 0.01, g + 0.1));
             double flash = 200.0;
             for (double t : cue::waterFlashes)
                 flash = std::min(flash, loudest50ms(blocks, t - 0.01, t + 0.1));

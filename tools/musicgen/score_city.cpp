@@ -104,7 +104,6 @@ void writeCity(Score& s) {
         s.bassBar(g, bar, c, bar < 25 ? "x.......x......." : "x.x.x.x.x.x.x.x.", 0.7f);
         drums(s, bar, bar < 25 ? 0 : 1);
     }
-    s.add(Voice::Crash, g.bars(21), 0.1, 60, 0.4f);
     s.melody(Voice::Harpsichord, g, 21 * 4.0, tuneOver(breakdown), 0.65f);
     s.add(Voice::TremoloStrings, g.bars(27), 4 * g.beat, 55, 0.6f);  // C
     s.add(Voice::TremoloStrings, g.bars(28), 4 * g.beat, 57, 0.6f);  // A
@@ -147,7 +146,9 @@ void writeCity(Score& s) {
     s.hit(cue::cityEnd, 50, 0.9f);
     s.chord(Voice::Strings, cue::cityEnd, 1.0, chords::Dmajor, 0, 0.45f);
 
-    // The camera cuts: a glint of harp and bells on the tones of D.
+    // The camera cuts: a glint of harp and bells on the tones of D; the
+    // breakdown's crash falls on the third, just after its first bar line.
+    s.strike(cue::cityCuts[2], Voice::Crash, 60, 0.4f, 0.1);
     for (double t : cue::cityCuts) {
         s.accent(t);
         s.strike(t, Voice::Harp, 74, 0.35f, 1.0);
