@@ -188,16 +188,9 @@ void limit(StereoBuffer& mix) {
     }
 }
 
-void fadeEnds(StereoBuffer& mix, std::array<double, 2> fadeOut) {
-    const std::size_t from = std::min(frameAt(fadeOut[0]), kSongFrames);
-    const std::size_t to = std::max(from + 1, std::min(frameAt(fadeOut[1]), kSongFrames));
-    for (std::size_t i = from; i < kSongFrames && from < kSongFrames; ++i) {
-        const double u =
-            i >= to ? 1.0 : static_cast<double>(i - from) / static_cast<double>(to - from);
-        const float g = static_cast<float>(0.5 + 0.5 * std::cos(kPi * u));
-        mix.left[i] *= g;
-        mix.right[i] *= g;
-    }
+// Two milliseconds of fade at either end, so that the file starts and ends
+// on zero; the music's own end is the last chord dying away.
+void fadeEnds(StereoBuffer& mix) {
     const std::size_t edge = frameAt(0.002);
     for (std::size_t i = 0; i < edge; ++i) {
         const float g = static_cast<float>(i) / static_cast<float>(edge);
@@ -292,7 +285,7 @@ std::vector<SectionLevel> masterMix(StereoBuffer& mix, const Score& score) {
     limit(mix);
     scale(mix, kLoudnessLufs - integrated(mix));
     limit(mix);
-    fadeEnds(mix, score.fadeOutSpan());
+    fadeEnds(mix);
     return levels;
 }
 

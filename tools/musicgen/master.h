@@ -18,10 +18,11 @@ struct SectionLevel {
     double before, gainDb;
 };
 
-// Finishes the mix in place: lays the hits over the ducked music, balances the
-// tone, brings every section body to its level and the whole to kLoudnessLufs,
-// limits true peaks to kCeiling with a short look-ahead, and fades to silence where
-// the score says and at both ends.
+// Finishes the mix in place: draws the music back before each flash and lays
+// the hits over it, balances the tone of the whole and of each scene, puts the
+// low end in mono, brings every section body to its designed level and the
+// whole to kLoudnessLufs, limits true peaks to kCeiling with a short
+// look-ahead, and fades the two ends by two milliseconds.
 std::vector<SectionLevel> masterMix(StereoBuffer& mix, const Score& score);
 
 }  // namespace musicgen

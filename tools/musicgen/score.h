@@ -9,13 +9,14 @@
 
 namespace musicgen {
 
-// A stretch of the soundtrack that belongs to one scene. The master levels each
-// section's body (its part without designed fades) to the same loudness.
+// A stretch of the soundtrack that belongs to one scene. The master brings each
+// section's body (its part without designed fades) to its designed loudness,
+// then all of them together to the loudness of the whole.
 struct Section {
     std::string_view name;
     double start, end;          // seconds
     double bodyStart, bodyEnd;  // where its level is measured
-    float loudnessDb;           // wanted RMS of the body, dBFS
+    float loudnessDb;           // designed loudness of the body, LUFS, relative to the others
 };
 
 // A steady tempo anchored at a time: beat b sounds at origin + b * beat.
@@ -127,8 +128,6 @@ class Score {
         meantClashes_.push_back({from, to, why});
     }
     const std::vector<Span>& meantClashes() const { return meantClashes_; }
-    // The mix fades to silence over [from, to] and stays silent after it.
-    void fadeOut(double from, double to) { fadeOut_ = {from, to}; }
 
     const std::vector<Note>& notes() const { return notes_; }
     const std::vector<Expression>& expressions() const { return expressions_; }
@@ -140,7 +139,6 @@ class Score {
     };
     static constexpr float kHitDuck = 0.7f;  // the depth of a hit's; lighter ones are accents
     const std::vector<Duck>& ducks() const { return ducks_; }
-    std::array<double, 2> fadeOutSpan() const { return fadeOut_; }
 
   private:
     std::vector<Note> notes_;
@@ -150,7 +148,6 @@ class Score {
     std::vector<double> hits_;
     std::vector<Note> hitNotes_;
     std::vector<Duck> ducks_;
-    std::array<double, 2> fadeOut_ = {cue::creditsEnd, cue::creditsEnd};
 };
 
 // The soundtrack, section by section (one per scene), each in its own file.
