@@ -129,8 +129,9 @@ TEST_F(Soundtrack, NeverReachesFullScale) {
 }
 
 // Every cue the picture marks has its onset in the music: a sharp rise in
-// energy within 40 ms of the time. The fades are followed, not struck. The spheres' hand-over
-// follows their last flash by 0.4 s, whose hit is its onset; the credits' end is the end.
+// energy within 40 ms of the time. The fades are followed, not struck, and the
+// city's third layer comes 0.1 s after the third cut, which strikes for both. The spheres'
+// hand-over follows their last flash by 0.4 s, whose hit is its onset; the credits' end is the end.
 TEST_F(Soundtrack, HasAnOnsetAtEveryCueOfTheTimeline) {
     struct Cue {
         double time;
@@ -156,6 +157,9 @@ TEST_F(Soundtrack, HasAnOnsetAtEveryCueOfTheTimeline) {
     put(std::array{cue::ghostLogo}, "ghost logo");
     put(std::array{cue::matrixRain}, "glyph rain");
     put(cue::cityCuts, "city camera cut");
+    put(std::array{cue::matrixZoom}, "matrix zoom");
+    put(std::array{cue::cityLayers[0], cue::cityLayers[1]}, "city picture layer");
+    put(std::array{cue::creditsFull}, "credits at full strength");
     const Decoded& d = track();
     ASSERT_TRUE(d.error.empty()) << d.error;
     const soundtrack::OnsetDetector detector(d.samples, static_cast<int>(d.rate));

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "tools/musicgen/score.h"
@@ -146,13 +148,17 @@ void writeCity(Score& s) {
     s.hit(cue::cityEnd, 50, 0.9f);
     s.chord(Voice::Strings, cue::cityEnd, 1.0, chords::Dmajor, 0, 0.45f);
 
-    // The camera cuts: a glint of harp and bells on the tones of D; the
-    // breakdown's crash falls on the third, just after its first bar line.
+    // The camera cuts and the first two picture layers: a glint of harp and
+    // bells on the tones of D; the breakdown's crash falls on the third cut,
+    // just after its first bar line, and carries the third layer 0.1 s later.
     s.strike(cue::cityCuts[2], Voice::Crash, 60, 0.4f, 0.1);
-    for (double t : cue::cityCuts) {
+    for (double t : {cue::cityCuts[0], cue::cityCuts[1], cue::cityCuts[2], cue::cityLayers[0],
+                     cue::cityLayers[1]}) {
+        // Each is let go at the next bar line, where the chord may leave D.
+        const double toBar = g.bars(std::floor((t - g.origin) / (4 * g.beat)) + 1) - t;
         s.accent(t);
-        s.strike(t, Voice::Harp, 74, 0.35f, 1.0);
-        s.strike(t, Voice::Bells, 86, 0.15f, 1.5);
+        s.strike(t, Voice::Harp, 74, 0.35f, std::min(1.0, toBar));
+        s.strike(t, Voice::Bells, 86, 0.15f, std::min(1.5, toBar));
     }
 }
 

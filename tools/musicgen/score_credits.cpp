@@ -20,6 +20,10 @@ void writeCredits(Score& s) {
                                        chords::A,      chords::Dmajor, chords::FsharpMinor,
                                        chords::G,      chords::A,      chords::Dmajor};
     const double lastChordEnd = cue::creditsGone - 1.5;
+    // The credits at full strength: a bell over the hand-over's hit.
+    s.accent(cue::creditsFull);
+    s.strike(cue::creditsFull, Voice::Bells, 74, 0.45f, 2.5);
+    s.strike(cue::creditsFull, Voice::Celesta, 78, 0.5f, 1.0);
     std::vector<Tone> tune;
     for (int bar = 0; bar < 9; ++bar) {
         const double at = g.bars(bar);

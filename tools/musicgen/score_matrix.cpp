@@ -17,8 +17,13 @@ void writeMatrix(Score& s) {
     for (int p : {50, 51, 57, 62})
         s.add(Voice::Organ, cue::waterEnd, cue::matrixEnd - cue::waterEnd - 0.5, p, 0.5f);
     s.swell(Voice::Organ, cue::waterEnd, cue::matrixEnd - 0.5, 0.5f, 1.0f);
-    for (double beat = 0.0; beat < 20.0; beat += 2.0)
-        s.add(Voice::Timpani, g.at(beat), 0.5, 38, 0.5f);
+    for (double beat = 0.0; beat < 20.0; beat += 2.0) {
+        if (g.at(beat) != cue::matrixZoom) s.add(Voice::Timpani, g.at(beat), 0.5, 38, 0.5f);
+    }
+    // The panel's zoom: the pulse's stroke struck harder, with the taiko.
+    s.accent(cue::matrixZoom);
+    s.strike(cue::matrixZoom, Voice::Timpani, 38, 0.8f, 0.5);
+    s.strike(cue::matrixZoom, Voice::Taiko, 36, 0.5f, 0.5);
     Rng rng(288);
     static constexpr int kPhrygian[] = {74, 75, 77, 79, 81, 82, 84, 86, 87};
     for (double beat = 0.0; beat < 19.5; beat += 0.25) {
