@@ -207,6 +207,19 @@ Image paintEnvironment(const Entry& e) {
     return img;
 }
 
+namespace {
+
+// The LENS2 core: its radius as a share of the texture, and the level under
+// which a texel is 0 once stored in 5-6-5 (red and blue lose three bits).
+constexpr float kLensCoreRadius = 0.1f;
+constexpr float kBelowFirstStep = 8.0f / 255.0f;
+
+float cube(float x) {
+    return x * x * x;
+}
+
+}  // namespace
+
 Image paintLens(const Entry& e) {
     Image img(e.width, e.height);
     switch (e.index) {
@@ -219,13 +232,15 @@ Image paintLens(const Entry& e) {
                        Rgb(0.05f) * smoothstep(0.8f, 0.0f, r);
             });
             break;
-        case 2:  // a round glow: a hot core fading to black well inside the edge
+        case 2:  // a small hot core, black beyond a tenth of the texture
+            // Hundreds of these are added at one point when the sprite knot
+            // collapses, so any texel that survives the 16-bit conversion
+            // burns white there: everything past the core is painted below
+            // the first 5-6-5 step and the collapse stays a bright point.
             img.shade([](float u, float v) {
-                const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
-                const float core = std::exp(-r * r * 40.0f);
-                const float halo = std::exp(-r * r * 6.5f) * 0.62f;
-                const float fade = 1.0f - smoothstep(0.45f, 0.78f, r);
-                return (hex(0xFFFFFF) * core + hex(0xFFF0DC) * halo) * fade;
+                const float r = std::hypot(u - 0.5f, v - 0.5f) / kLensCoreRadius;
+                const float k = r < 1.0f ? cube(1.0f - r) : 0.0f;
+                return k < kBelowFirstStep ? Rgb() : Rgb(k);
             });
             break;
         case 3:  // bright disc with soft falloff
