@@ -22,10 +22,9 @@ using assetgen::Bytes;
 std::vector<Bytes> capture(const std::string& name, double from, double to, int fps) {
     const fs::path dir = qm::test::scratchFolder("qm_assetgen_frames_") / name;
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(QM_PROGRAM) +
-                                "' --capture '" + dir.string() + "' --fps " +
-                                std::to_string(fps) + " --from " + std::to_string(from) +
-                                " --to " + std::to_string(to) + " > '" + dir.string() +
-                                ".log' 2>&1";
+                                "' --capture '" + dir.string() + "' --fps " + std::to_string(fps) +
+                                " --from " + std::to_string(from) + " --to " + std::to_string(to) +
+                                " > '" + dir.string() + ".log' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::vector<fs::path> files;
     for (const auto& f : fs::directory_iterator(dir))

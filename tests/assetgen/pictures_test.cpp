@@ -64,17 +64,21 @@ InkBox inkBox(const Image& g) {
     return b;
 }
 
-// The caption cells are shown 4:3, so each letter is painted narrower: shown,
-// it keeps the shape the font gives it. Capitals are tall enough, stems thick
-// enough and the widest letters narrow enough for the captions' spacing.
-TEST(Pictures, GlyphsKeepTheirShapeInTheCellShownFourToThree) {
+// The caption cells are shown 4:3, so each letter is painted narrower, and
+// the letters are set towards a common width (small ones narrow for the
+// poem's tight spacing, capitals wide): shown, none is squeezed or stretched
+// far from the shape the font gives it, and stems keep their weight.
+TEST(Pictures, GlyphsAreSetNearlyMonospacedInTheCellShownFourToThree) {
     struct Case {
         const char* name;
         char letter;
+        int mostWidth;  // texels of the 64-texel cell, ink at half the peak
     };
     const std::vector<Case> cases = {
-        {"FONTE215.JPG", 'O'}, {"FONTE28.JPG", 'H'},  {"FONTE241.JPG", 'o'}, {"FONTE213.JPG", 'M'},
-        {"FONTE223.JPG", 'W'}, {"FONTE234.JPG", 'h'}, {"FONTE254.JPG", '.'},
+        {"FONTE215.JPG", 'O', 44}, {"FONTE28.JPG", 'H', 44},  {"FONTE213.JPG", 'M', 44},
+        {"FONTE223.JPG", 'W', 44}, {"FONTE29.JPG", 'I', 44},  {"FONTE241.JPG", 'o', 24},
+        {"FONTE234.JPG", 'h', 24}, {"FONTE239.JPG", 'm', 26}, {"FONTE249.JPG", 'w', 26},
+        {"FONTE235.JPG", 'i', 24}, {"FONTE254.JPG", '.', 24},
     };
     const float shown = 4.0f / 3.0f;  // on-screen width of a painted texel
     for (const Case& c : cases) {
@@ -84,18 +88,23 @@ TEST(Pictures, GlyphsKeepTheirShapeInTheCellShownFourToThree) {
             assetgen::measureText(assetgen::glyphFont(), 400.0f, letter);
         const float fontAspect = (m.inkRight - m.inkLeft) / (m.ascent + m.descent);
         const float screenAspect = float(box.width()) * shown / float(box.height());
-        EXPECT_NEAR(screenAspect / fontAspect, 1.0f, 0.1f) << c.name;
-        EXPECT_LE(box.width(), 41) << c.name;
+        EXPECT_GE(screenAspect / fontAspect, 0.55f) << c.name;
+        EXPECT_LE(screenAspect / fontAspect, 1.35f) << c.name;
+        EXPECT_LE(box.width(), c.mostWidth) << c.name;
     }
     EXPECT_NEAR(assetgen::glyphWidthScale(), 0.75f, 1e-6f);
     // Capitals about 0.7 of the cell.
     EXPECT_GE(inkBox(paint("FONTE28.JPG")).height(), 42);
-    // The stem of an 'l', across the middle of the cell.
-    const Image l = paint("FONTE238.JPG");
-    int stem = 0;
-    for (int x = 0; x < 64; ++x)
-        stem += l.at(x, 32).r > 0.5f;
-    EXPECT_GE(stem, 4);
+    // The stems of an 'l' and of a condensed 'm', across the middle of the cell.
+    for (const char* name : {"FONTE238.JPG", "FONTE239.JPG"}) {
+        const Image g = paint(name);
+        int stem = 0, run = 0;
+        for (int x = 0; x < 64; ++x) {
+            run = g.at(x, 40).r > 0.5f ? run + 1 : 0;
+            stem = std::max(stem, run);
+        }
+        EXPECT_GE(stem, 4) << name;
+    }
 }
 
 TEST(Pictures, WhiteIsPureWhite) {
