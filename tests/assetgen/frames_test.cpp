@@ -67,13 +67,27 @@ int largestWhiteRegion(const Bytes& f) {
     return largest;
 }
 
+// The spread of luma (95th less 5th percentile) over a rectangle: how much
+// contrast the picture shows there.
+double lumaSpread(const Bytes& f, int x0, int y0, int x1, int y1) {
+    std::vector<int> luma;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p =
+                &f.data[(std::size_t(y) * std::size_t(f.width) + std::size_t(x)) * 3];
+            luma.push_back((299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000);
+        }
+    std::sort(luma.begin(), luma.end());
+    return double(luma[luma.size() * 19 / 20] - luma[luma.size() / 20]);
+}
+
 struct FrameCase {
     const char* what;
     double from, to;
     int fps;
-    // A measure of each frame, and the most it may reach in any of them.
+    // A measure of each frame, and the range it must keep in all of them.
     std::function<double(const Bytes&)> measure;
-    double most;
+    double least, most;
 };
 
 TEST(Frames, WhatThePicturesMustShowOnScreen) {
@@ -81,15 +95,20 @@ TEST(Frames, WhatThePicturesMustShowOnScreen) {
         // The sprite knot collapsing through its centre: 400 sprites added
         // at one point stay a small bright point, not a white blob.
         {"knot", 245.0, 245.2, 60, [](const Bytes& f) { return double(largestWhiteRegion(f)); },
-         300.0},
+         0.0, 300.0},
+        // The title's iris half open: its blades and opening on screen, above
+        // the caption, not a flat veil.
+        {"iris", 35.0, 35.0, 10, [](const Bytes& f) { return lumaSpread(f, 80, 40, 560, 380); },
+         20.0, 255.0},
     };
     for (const FrameCase& c : cases) {
         const std::vector<Bytes> frames = capture(c.what, c.from, c.to, c.fps);
         ASSERT_FALSE(frames.empty()) << c.what;
-        double worst = 0.0;
-        for (const Bytes& f : frames)
-            worst = std::max(worst, c.measure(f));
-        EXPECT_LE(worst, c.most) << c.what;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const double m = c.measure(frames[i]);
+            EXPECT_GE(m, c.least) << c.what << ", frame " << i;
+            EXPECT_LE(m, c.most) << c.what << ", frame " << i;
+        }
     }
 }
 
