@@ -209,6 +209,31 @@ TEST(Pictures, AddedPicturesHaveABlackBorderAndSpritesAreDim) {
     }
 }
 
+// The matrix panels are shown side by side, MATRIXGFX1 on the left: the
+// columns that meet at the cut carry on one picture (the same background and
+// the same lines), not two.
+TEST(Pictures, MatrixPanelsMeetWithoutASeam) {
+    const assetgen::Bytes left = stored("MATRIXGFX1.JPG"), right = stored("MATRIXGFX2.JPG");
+    ASSERT_EQ(left.height, right.height);
+    auto at = [](const assetgen::Bytes& b, int x, int y) {
+        return int(b.data[(std::size_t(y) * std::size_t(b.width) + std::size_t(x)) * 3 + 1]);
+    };
+    // Across the cut the step is no larger than between two columns inside
+    // a panel.
+    auto step = [&](auto&& a, auto&& b) {
+        double sum = 0.0;
+        for (int y = 0; y < left.height; ++y)
+            sum += std::abs(a(y) - b(y));
+        return sum / left.height;
+    };
+    const int w = left.width;
+    const double cut =
+        step([&](int y) { return at(left, w - 1, y); }, [&](int y) { return at(right, 0, y); });
+    const double inside =
+        step([&](int y) { return at(left, w - 2, y); }, [&](int y) { return at(left, w - 1, y); });
+    EXPECT_LE(cut, 2.0 * inside + 1.0);
+}
+
 // Pictures painted side by side on several threads (fonts, noise, shared
 // painters) come out exactly as when painted one after another.
 TEST(Pictures, PaintingDoesNotDependOnTheThreads) {

@@ -173,9 +173,9 @@ std::vector<Entry> build() {
               "a bright green code glyph on black", n)
             .quality = 92;
     b.add("MATRIXGFX1.JPG", Kind::MatrixPanel, 512, 512, paintMatrixPanel,
-          "portrait 3:4 green panel: columns of code and a wireframe machine", 1);
+          "the left half of one green picture: code, a wireframe machine, gears across the cut", 1);
     b.add("MATRIXGFX2.JPG", Kind::MatrixPanel, 512, 512, paintMatrixPanel,
-          "portrait 3:4 green panel: a circuit of gears and scrolling listings", 2);
+          "the right half of that picture: gears, a circuit and listings", 2);
 
     b.add("LENS.JPG", Kind::Lens, 128, 128, paintLens, "lens-flare ring", 1);
     {
