@@ -234,6 +234,52 @@ TEST(Pictures, MatrixPanelsMeetWithoutASeam) {
     EXPECT_LE(cut, 2.0 * inside + 1.0);
 }
 
+// Fine detail of a stored picture: the mean step, in levels, between a texel
+// and the mean of its 3 x 3 neighbourhood (wrapping, as the textures tile).
+double fineDetail(const assetgen::Bytes& b) {
+    const int w = b.width, h = b.height;
+    auto at = [&](int x, int y, int k) {
+        x = (x + w) % w;
+        y = (y + h) % h;
+        return double(
+            b.data[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3 + std::size_t(k)]);
+    };
+    double sum = 0.0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k) {
+                double mean = 0.0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        mean += at(x + dx, y + dy, k);
+                sum += std::abs(at(x, y, k) - mean / 9.0);
+            }
+    return sum / (double(w) * h * 3);
+}
+
+// Textures the camera sees strongly minified (far walls and the street at a
+// grazing angle, with no mip levels) keep little detail finer than a couple
+// of texels, so they do not crawl as the view moves.
+TEST(Pictures, StronglyMinifiedTexturesHoldLittleFineDetail) {
+    struct Case {
+        const char* name;
+        double most;  // levels
+    };
+    // About a third to a half of what the unsoftened pictures hold (6.8,
+    // 8.0 and 4.8 levels for the streets, 2.8 to 6.4 for the facades, 3.6
+    // for the cobbles and 4.7 for the ossuary).
+    const std::vector<Case> cases = {
+        {"VILL_ROAD01.JPG", 2.0},     {"VILL_ROAD02.JPG", 3.0},     {"VILL_ROAD03.JPG", 1.0},
+        {"VILL_FACADE01.JPG", 2.2},   {"VILL_FACADE02.JPG", 2.0},   {"VILL_FACADE03.JPG", 1.8},
+        {"VILL_FACADE04.JPG", 2.0},   {"VILL_FACADE05.JPG", 1.8},   {"VILL_FACADE06.JPG", 4.0},
+        {"VILL_PAVEMENT01.JPG", 1.5}, {"VILL_PAVEMENT02.JPG", 2.8}, {"CIM_WALL02.JPG", 3.0},
+    };
+    for (const Case& c : cases) {
+        const double d = fineDetail(stored(c.name));
+        EXPECT_LE(d, c.most) << c.name;
+    }
+}
+
 // Pictures painted side by side on several threads (fonts, noise, shared
 // painters) come out exactly as when painted one after another.
 TEST(Pictures, PaintingDoesNotDependOnTheThreads) {

@@ -232,7 +232,7 @@ Image roof(int kind, int size) {
 Rgb asphalt(float u, float v, std::uint32_t seed) {
     const float n = fbm(u * 32.0f, v * 32.0f, seed, 5, 32);
     const float chips = std::pow(rand01(int(u * 256.0f), int(v * 256.0f), seed + 1), 8.0f);
-    return hex(0x1E2024) * (0.7f + 0.5f * n) + Rgb(0.15f * chips);
+    return hex(0x1E2024) * (0.7f + 0.5f * n) + Rgb(0.05f * chips);
 }
 
 Image road(int kind, int size) {
@@ -268,7 +268,19 @@ Image road(int kind, int size) {
 
 }  // namespace
 
+static Image paintCityPicture(const Entry& e);
+
+// The facades, the streets and the cobbles are mostly seen far off or at a
+// grazing angle: their finest detail is softened so it does not crawl.
 Image paintCityTexture(const Entry& e) {
+    Image img = paintCityPicture(e);
+    if (e.index <= 6) softenFineDetail(img, 0.4f);                    // facades
+    if (e.index >= 17 && e.index <= 19) softenFineDetail(img, 0.4f);  // streets
+    if (e.index == 21) softenFineDetail(img, 0.4f);                   // cobbles
+    return img;
+}
+
+static Image paintCityPicture(const Entry& e) {
     const int n = e.width;
     switch (e.index) {
         case 1:
