@@ -380,10 +380,20 @@ static Image paintCityPicture(const Entry& e) {
         }
         case 23: {  // statue stone with verdigris streaks
             Image img(n, n);
+            // The statue's sheen is added over it, so the stone is kept dark
+            // and matt, cut by chisel grooves and pitted, with rain-dark
+            // streaks and a little verdigris: it reads as carved stone.
             img.shade([](float u, float v) {
                 const float n1 = fbm(u * 8.0f, v * 8.0f, 540, 6, 8);
                 const float streak = smoothstep(0.5f, 0.8f, fbm(u * 20.0f, v * 2.0f, 541, 4, 20));
-                return mix(hex(0x7A766E) * (0.6f + 0.5f * n1), hex(0x3A8A70), streak * 0.7f);
+                const float groove =
+                    std::pow(0.5f + 0.5f * std::sin((u * 3.0f + v) * 2.0f * kPi * 6.0f +
+                                                    4.0f * fbm(u * 4.0f, v * 4.0f, 542, 3, 4)),
+                             8.0f);
+                const float pits = smoothstep(0.62f, 0.72f, fbm(u * 24.0f, v * 24.0f, 543, 3, 24));
+                const Rgb stone = hex(0x4E4A44) * (0.6f + 0.5f * n1) * (1.0f - 0.3f * groove) *
+                                  (1.0f - 0.4f * pits);
+                return mix(stone, hex(0x2A5A4A), streak * 0.45f);
             });
             return img;
         }
