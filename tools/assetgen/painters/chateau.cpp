@@ -417,10 +417,10 @@ void paintGargoyleFigure(Image& c) {
             const float bone = bones.at(x, y);
             const float beside =
                 clamp01(boneShadow.at(std::max(0, x - 2), std::max(0, y - 2)) - bone);
-            return hex(0x5E5C5E) * (0.6f + 0.6f * n) * (1.0f + 0.5f * bone) *
+            return hex(0x7A7878) * (0.6f + 0.6f * n) * (1.0f + 0.5f * bone) *
                    (1.0f - 0.5f * beside);
         },
-        hex(0xA8B8E0), hex(0x0C1018));
+        hex(0xA8B8E0), hex(0x141a26));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float a = g.at(x, y);
@@ -456,16 +456,20 @@ void paintGargoyleFigure(Image& c) {
             24, 3.0f);
     r.curve({80.0f, 214.0f}, {86.0f, 190.0f}, {108.0f, 175.0f}, 6.0f, 1.0f, 108.0f, 102.0f, kHorn,
             18, 3.0f);
-    // Forelegs: upper arm, forearm, a knuckled foot and claws over the edge.
+    // Forelegs, jointed like a crouching beast's: a muscled upper arm
+    // running back to the elbow, a lean forearm slanting forward to the
+    // wrist, a knuckled hand on the ledge and long claws hooked over its edge.
     for (int leg = 0; leg < 2; ++leg) {
         const float x = leg == 0 ? 132.0f : 166.0f, zz = leg == 0 ? 110.0f : 96.0f;
-        r.limb({x + 6.0f, 330.0f}, {x - 6.0f, 372.0f}, 17.0f, 12.0f, zz, zz, kStone, 8.0f);
-        r.limb({x - 6.0f, 372.0f}, {x - 12.0f, 404.0f}, 12.0f, 10.0f, zz, zz + 4.0f, kStone, 6.0f);
-        r.ellipsoid({x - 14.0f, 408.0f}, {16.0f, 8.0f}, zz, 10.0f, kStone, 5.0f);
+        const V2 shoulder{x + 8.0f, 326.0f}, elbow{x + 14.0f, 366.0f}, wrist{x - 8.0f, 398.0f};
+        r.limb(shoulder, elbow, 16.0f, 10.0f, zz, zz + 2.0f, kStone, 8.0f);
+        r.ellipsoid(elbow, {8.0f, 7.0f}, zz + 2.0f, 8.0f, kStone, 4.0f);
+        r.limb(elbow, wrist, 9.0f, 6.0f, zz + 2.0f, zz + 6.0f, kStone, 4.0f);
+        r.ellipsoid({x - 14.0f, 406.0f}, {12.0f, 6.0f}, zz + 4.0f, 7.0f, kStone, 4.0f);
         for (int k2 = 0; k2 < 3; ++k2) {
-            const float fx = x - 26.0f + float(k2) * 10.0f;
-            r.curve({fx, 408.0f}, {fx - 4.0f, 414.0f}, {fx - 2.0f, 424.0f}, 4.0f, 0.8f, zz + 8.0f,
-                    zz + 6.0f, kClaw, 10, 1.5f);
+            const float fx = x - 26.0f + float(k2) * 8.0f;
+            r.curve({fx, 404.0f}, {fx - 8.0f, 410.0f}, {fx - 7.0f, 428.0f}, 4.0f, 0.6f, zz + 8.0f,
+                    zz + 6.0f, kClaw, 12, 1.5f);
         }
     }
     // Hind leg folded under the haunch, its foot on the ledge.
