@@ -500,7 +500,7 @@ void paintGargoyleFigure(Image& c) {
         const float along = fx * std::cos(turn) + fy * std::sin(turn);
         const float groove = std::pow(0.5f + 0.5f * std::sin(along * 0.9f), 6.0f) *
                              smoothstep(0.4f, 0.6f, fbm(fx * 0.06f, fy * 0.06f, 148, 2));
-        return 1.2f * fbm(fx * 0.25f, fy * 0.25f, 146, 2) - 1.2f * pits - 0.6f * groove;
+        return 0.5f * fbm(fx * 0.25f, fy * 0.25f, 146, 2) - 0.5f * pits - 0.8f * groove;
     });
     const std::vector<float> ao = r.occlusion(12.0f, 24.0f);
     auto unit = [](float x, float y, float z) {
