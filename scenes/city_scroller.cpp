@@ -23,28 +23,30 @@ constexpr CaptionLook kScrollLine = {
 }  // namespace
 
 // Seven pages; within a page the lines come top to bottom 200 ms apart.
-// The longest line has 35 characters, about the width of the view.
+// The longest line has 35 characters, about the width of the view. Written
+// in capitals: the font's capitals are cut wide for this spacing (its small
+// letters narrow, for the intro's tight poem lines).
 const std::array<ScrollLine, 20> kCityScrollLines = {{
     {340000, 600, 6000, 600, 1.0f, "QUILLMARA!"},
-    {340200, 600, 6000, 600, 0.5f, "a night walk through the city"},
-    {340400, 600, 6000, 600, 0.0f, "where the neon sleeps"},
-    {340600, 600, 6000, 600, -0.5f, "and the gargoyle watches."},
-    {348000, 600, 6000, 600, 1.0f, "code: Ilvo Marent / Dace Pellowinn"},
-    {348200, 600, 6000, 600, 0.5f, "graphics: Nyra Solk / Fenn Albrook"},
-    {348400, 600, 6000, 600, 0.0f, "music by Corvin Ashdale"},
-    {356000, 600, 6000, 600, 1.0f, "greetings go out to all"},
-    {356200, 600, 6000, 600, 0.5f, "Lumen Foundry # Static Orchards #"},
-    {356400, 600, 6000, 600, 0.0f, "Velvet Raven"},
-    {356600, 600, 6000, 600, -0.5f, "the Kiln Collective # Pale Tide"},
-    {364000, 600, 6000, 600, 0.5f, "Moth Engine # Copper Lanterns # Owl"},
-    {364200, 600, 6000, 600, -0.5f, "Brassfield Crew # Nocturne Labs"},
-    {372000, 600, 6000, 600, 0.5f, "Hollow Bell # Quiet Meridian # Jinx"},
-    {372200, 600, 6000, 600, -0.5f, "and everyone at the party!!"},
-    {380200, 600, 6000, 600, 0.5f, "not a frame was dropped..."},
-    {380400, 600, 6000, 600, 0.0f, "or just a few, who knows"},
-    {380600, 600, 6000, 600, -0.5f, "the city never sleeps, and you??"},
-    {387500, 500, 6000, 500, 0.5f, "thank you all for watching!"},
-    {387700, 500, 5000, 500, -0.5f, "see you at the next one"},
+    {340200, 600, 6000, 600, 0.5f, "A NIGHT WALK THROUGH THE CITY"},
+    {340400, 600, 6000, 600, 0.0f, "WHERE THE NEON SLEEPS"},
+    {340600, 600, 6000, 600, -0.5f, "AND THE GARGOYLE WATCHES."},
+    {348000, 600, 6000, 600, 1.0f, "CODE: ILVO MARENT / DACE PELLOWINN"},
+    {348200, 600, 6000, 600, 0.5f, "GRAPHICS: NYRA SOLK / FENN ALBROOK"},
+    {348400, 600, 6000, 600, 0.0f, "MUSIC BY CORVIN ASHDALE"},
+    {356000, 600, 6000, 600, 1.0f, "GREETINGS GO OUT TO ALL"},
+    {356200, 600, 6000, 600, 0.5f, "LUMEN FOUNDRY # STATIC ORCHARDS #"},
+    {356400, 600, 6000, 600, 0.0f, "VELVET RAVEN"},
+    {356600, 600, 6000, 600, -0.5f, "THE KILN COLLECTIVE # PALE TIDE"},
+    {364000, 600, 6000, 600, 0.5f, "MOTH ENGINE # COPPER LANTERNS # OWL"},
+    {364200, 600, 6000, 600, -0.5f, "BRASSFIELD CREW # NOCTURNE LABS"},
+    {372000, 600, 6000, 600, 0.5f, "HOLLOW BELL # QUIET MERIDIAN # JINX"},
+    {372200, 600, 6000, 600, -0.5f, "AND EVERYONE AT THE PARTY!!"},
+    {380200, 600, 6000, 600, 0.5f, "NOT A FRAME WAS DROPPED..."},
+    {380400, 600, 6000, 600, 0.0f, "OR JUST A FEW, WHO KNOWS"},
+    {380600, 600, 6000, 600, -0.5f, "THE CITY NEVER SLEEPS, AND YOU??"},
+    {387500, 500, 6000, 500, 0.5f, "THANK YOU ALL FOR WATCHING!"},
+    {387700, 500, 5000, 500, -0.5f, "SEE YOU AT THE NEXT ONE"},
 }};
 
 void setCityFog(RenderDevice& rd, float end, float density) {

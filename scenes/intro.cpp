@@ -15,14 +15,19 @@
 
 namespace qm {
 
+// The poem in small letters, which the font cuts narrow for this tight
+// spacing. Every line starts at the same place, so each is centred on screen
+// by its leading blanks: k blanks before L letters of an n-cell line put the
+// ink's middle at 0.05 (k + (L - 1) / 2) - 0.033 n, within a fifth of a cell
+// of the middle for each line here.
 const std::array<const char*, 8> kIntroCaptions = {
-    "The candles die",
-    "under cold ash,",
-    "and the bells toll.",
-    "A dead quill...",
-    "   writes names in ink of night.",
-    "the last name it wrote",
-    "was ...",
+    "      the night",
+    "      grows old",
+    "       candles fail",
+    "      one quill",
+    "            writes in the dark, ",
+    "        its final word",
+    "    is ",
     "QUILLMARA",
 };
 

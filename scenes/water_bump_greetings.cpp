@@ -18,29 +18,30 @@
 namespace qm {
 
 // Lengths count spaces; the twelfth and thirteenth have a space right after
-// their first letter.
+// their first letter. In capitals, which the font cuts wide for spacing like
+// this one's (its small letters are narrow, for the intro's poem).
 const std::array<const char*, 21> kGreetings = {
-    "Lumenox",              // 7
-    "Parallax Weaver",      // 15
-    "Quartzbyte",           // 10
-    "Driftwax",             // 8
-    "Ombra",                // 5
-    "Nebulight",            // 9
-    "Copper Moth",          // 11
-    "Vexa",                 // 4
-    "Fjord",                // 5
-    "Sylphe",               // 6
-    "Rasterhounds",         // 12
-    "Z Fog",                // 5
-    "K Theory",             // 8
-    "The Midnight Loom  ",  // 19
-    "Gleam",                // 5
-    "Sawtooth Pier",        // 13
-    "Hollow Bell",          // 11
-    "Static Harbour",       // 14
-    "Velour",               // 6
-    "Ironleaf",             // 8
-    "Tidepools",            // 9
+    "LUMENOX",              // 7
+    "PARALLAX WEAVER",      // 15
+    "QUARTZBYTE",           // 10
+    "DRIFTWAX",             // 8
+    "OMBRA",                // 5
+    "NEBULIGHT",            // 9
+    "COPPER MOTH",          // 11
+    "VEXA",                 // 4
+    "FJORD",                // 5
+    "SYLPHE",               // 6
+    "RASTERHOUNDS",         // 12
+    "Z FOG",                // 5
+    "K THEORY",             // 8
+    "THE MIDNIGHT LOOM  ",  // 19
+    "GLEAM",                // 5
+    "SAWTOOTH PIER",        // 13
+    "HOLLOW BELL",          // 11
+    "STATIC HARBOUR",       // 14
+    "VELOUR",               // 6
+    "IRONLEAF",             // 8
+    "TIDEPOOLS",            // 9
 };
 
 namespace {

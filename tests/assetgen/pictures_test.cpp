@@ -64,17 +64,21 @@ InkBox inkBox(const Image& g) {
     return b;
 }
 
-// The caption cells are shown 4:3, so each letter is painted narrower: shown,
-// it keeps the shape the font gives it. Capitals are tall enough, stems thick
-// enough and the widest letters narrow enough for the captions' spacing.
-TEST(Pictures, GlyphsKeepTheirShapeInTheCellShownFourToThree) {
+// The caption cells are shown 4:3, so each letter is painted narrower, and
+// the letters are set towards a common width (small ones narrow for the
+// poem's tight spacing, capitals wide): shown, none is squeezed or stretched
+// far from the shape the font gives it, and stems keep their weight.
+TEST(Pictures, GlyphsAreSetNearlyMonospacedInTheCellShownFourToThree) {
     struct Case {
         const char* name;
         char letter;
+        int mostWidth;  // texels of the 64-texel cell, ink at half the peak
     };
     const std::vector<Case> cases = {
-        {"FONTE215.JPG", 'O'}, {"FONTE28.JPG", 'H'},  {"FONTE241.JPG", 'o'}, {"FONTE213.JPG", 'M'},
-        {"FONTE223.JPG", 'W'}, {"FONTE234.JPG", 'h'}, {"FONTE254.JPG", '.'},
+        {"FONTE215.JPG", 'O', 44}, {"FONTE28.JPG", 'H', 44},  {"FONTE213.JPG", 'M', 44},
+        {"FONTE223.JPG", 'W', 44}, {"FONTE29.JPG", 'I', 44},  {"FONTE241.JPG", 'o', 24},
+        {"FONTE234.JPG", 'h', 24}, {"FONTE239.JPG", 'm', 26}, {"FONTE249.JPG", 'w', 26},
+        {"FONTE235.JPG", 'i', 24}, {"FONTE254.JPG", '.', 24},
     };
     const float shown = 4.0f / 3.0f;  // on-screen width of a painted texel
     for (const Case& c : cases) {
@@ -84,18 +88,23 @@ TEST(Pictures, GlyphsKeepTheirShapeInTheCellShownFourToThree) {
             assetgen::measureText(assetgen::glyphFont(), 400.0f, letter);
         const float fontAspect = (m.inkRight - m.inkLeft) / (m.ascent + m.descent);
         const float screenAspect = float(box.width()) * shown / float(box.height());
-        EXPECT_NEAR(screenAspect / fontAspect, 1.0f, 0.1f) << c.name;
-        EXPECT_LE(box.width(), 41) << c.name;
+        EXPECT_GE(screenAspect / fontAspect, 0.55f) << c.name;
+        EXPECT_LE(screenAspect / fontAspect, 1.35f) << c.name;
+        EXPECT_LE(box.width(), c.mostWidth) << c.name;
     }
     EXPECT_NEAR(assetgen::glyphWidthScale(), 0.75f, 1e-6f);
     // Capitals about 0.7 of the cell.
     EXPECT_GE(inkBox(paint("FONTE28.JPG")).height(), 42);
-    // The stem of an 'l', across the middle of the cell.
-    const Image l = paint("FONTE238.JPG");
-    int stem = 0;
-    for (int x = 0; x < 64; ++x)
-        stem += l.at(x, 32).r > 0.5f;
-    EXPECT_GE(stem, 4);
+    // The stems of an 'l' and of a condensed 'm', across the middle of the cell.
+    for (const char* name : {"FONTE238.JPG", "FONTE239.JPG"}) {
+        const Image g = paint(name);
+        int stem = 0, run = 0;
+        for (int x = 0; x < 64; ++x) {
+            run = g.at(x, 40).r > 0.5f ? run + 1 : 0;
+            stem = std::max(stem, run);
+        }
+        EXPECT_GE(stem, 4) << name;
+    }
 }
 
 TEST(Pictures, WhiteIsPureWhite) {
@@ -197,6 +206,77 @@ TEST(Pictures, AddedPicturesHaveABlackBorderAndSpritesAreDim) {
         if (c.sprite) {
             EXPECT_LT(sum / (double(w) * h * 3 * 255), 0.15) << c.name;
         }
+    }
+}
+
+// The matrix panels are shown side by side, MATRIXGFX1 on the left: the
+// columns that meet at the cut carry on one picture (the same background and
+// the same lines), not two.
+TEST(Pictures, MatrixPanelsMeetWithoutASeam) {
+    const assetgen::Bytes left = stored("MATRIXGFX1.JPG"), right = stored("MATRIXGFX2.JPG");
+    ASSERT_EQ(left.height, right.height);
+    auto at = [](const assetgen::Bytes& b, int x, int y) {
+        return int(b.data[(std::size_t(y) * std::size_t(b.width) + std::size_t(x)) * 3 + 1]);
+    };
+    // Across the cut the step is no larger than between two columns inside
+    // a panel.
+    auto step = [&](auto&& a, auto&& b) {
+        double sum = 0.0;
+        for (int y = 0; y < left.height; ++y)
+            sum += std::abs(a(y) - b(y));
+        return sum / left.height;
+    };
+    const int w = left.width;
+    const double cut =
+        step([&](int y) { return at(left, w - 1, y); }, [&](int y) { return at(right, 0, y); });
+    const double inside =
+        step([&](int y) { return at(left, w - 2, y); }, [&](int y) { return at(left, w - 1, y); });
+    EXPECT_LE(cut, 2.0 * inside + 1.0);
+}
+
+// Fine detail of a stored picture: the mean step, in levels, between a texel
+// and the mean of its 3 x 3 neighbourhood (wrapping, as the textures tile).
+double fineDetail(const assetgen::Bytes& b) {
+    const int w = b.width, h = b.height;
+    auto at = [&](int x, int y, int k) {
+        x = (x + w) % w;
+        y = (y + h) % h;
+        return double(
+            b.data[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3 + std::size_t(k)]);
+    };
+    double sum = 0.0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k) {
+                double mean = 0.0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        mean += at(x + dx, y + dy, k);
+                sum += std::abs(at(x, y, k) - mean / 9.0);
+            }
+    return sum / (double(w) * h * 3);
+}
+
+// Textures the camera sees strongly minified (far walls and the street at a
+// grazing angle, with no mip levels) keep little detail finer than a couple
+// of texels, so they do not crawl as the view moves.
+TEST(Pictures, StronglyMinifiedTexturesHoldLittleFineDetail) {
+    struct Case {
+        const char* name;
+        double most;  // levels
+    };
+    // About a third to a half of what the unsoftened pictures hold (6.8,
+    // 8.0 and 4.8 levels for the streets, 2.8 to 6.4 for the facades, 3.6
+    // for the cobbles and 4.7 for the ossuary).
+    const std::vector<Case> cases = {
+        {"VILL_ROAD01.JPG", 2.0},     {"VILL_ROAD02.JPG", 3.0},     {"VILL_ROAD03.JPG", 1.0},
+        {"VILL_FACADE01.JPG", 2.2},   {"VILL_FACADE02.JPG", 2.0},   {"VILL_FACADE03.JPG", 1.8},
+        {"VILL_FACADE04.JPG", 2.0},   {"VILL_FACADE05.JPG", 1.8},   {"VILL_FACADE06.JPG", 4.0},
+        {"VILL_PAVEMENT01.JPG", 1.5}, {"VILL_PAVEMENT02.JPG", 2.8}, {"CIM_WALL02.JPG", 3.0},
+    };
+    for (const Case& c : cases) {
+        const double d = fineDetail(stored(c.name));
+        EXPECT_LE(d, c.most) << c.name;
     }
 }
 

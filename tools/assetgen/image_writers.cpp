@@ -116,6 +116,21 @@ FileBytes encodePng(const Bytes& bytes) {
     return out;
 }
 
+Bytes decodePng(const FileBytes& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        throw std::runtime_error(std::string("PNG decoding failed: ") + image.message);
+    image.format = PNG_FORMAT_RGB;
+    Bytes out;
+    out.width = int(image.width);
+    out.height = int(image.height);
+    out.data.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.data.data(), 0, nullptr))
+        throw std::runtime_error(std::string("PNG decoding failed: ") + image.message);
+    return out;
+}
+
 FileBytes readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());

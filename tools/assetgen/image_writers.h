@@ -17,6 +17,8 @@ FileBytes encodeJpeg(const Bytes& bytes, int quality, bool fullChroma);
 FileBytes encodePng(const Bytes& bytes);
 // Decodes a JPEG back to 8-bit samples (for previews), RGB always.
 Bytes decodeJpeg(const FileBytes& file);
+// Decodes a PNG (a captured frame, say) to 8-bit RGB samples.
+Bytes decodePng(const FileBytes& file);
 FileBytes readFile(const std::filesystem::path& path);
 // Leaves the file (and its time stamp) alone when it already holds these bytes.
 void writeIfChanged(const std::filesystem::path& path, const FileBytes& bytes);

@@ -173,15 +173,21 @@ std::vector<Entry> build() {
               "a bright green code glyph on black", n)
             .quality = 92;
     b.add("MATRIXGFX1.JPG", Kind::MatrixPanel, 512, 512, paintMatrixPanel,
-          "portrait 3:4 green panel: columns of code and a wireframe machine", 1);
+          "the left half of one green picture: code, a wireframe machine, gears across the cut", 1);
     b.add("MATRIXGFX2.JPG", Kind::MatrixPanel, 512, 512, paintMatrixPanel,
-          "portrait 3:4 green panel: a circuit of gears and scrolling listings", 2);
+          "the right half of that picture: gears, a circuit and listings", 2);
 
     b.add("LENS.JPG", Kind::Lens, 128, 128, paintLens, "lens-flare ring", 1);
-    b.add(
-        "LENS2.JPG", Kind::Lens, 128, 128, paintLens,
-        "a round glow, a hot core fading to black well inside the edge (progress slot and sprite)",
-        2);
+    {
+        // Added by the hundred at one point: written losslessly enough that
+        // no ringing lifts the black around the core above the 5-6-5 step.
+        Entry& e = b.add("LENS2.JPG", Kind::Lens, 128, 128, paintLens,
+                         "a small hot white core, black beyond a tenth of the texture (progress "
+                         "slot and sprite)",
+                         2);
+        e.grey = true;
+        e.quality = 100;
+    }
     b.add("LENS3.JPG", Kind::Lens, 128, 128, paintLens, "a bright disc with soft falloff", 3);
     b.add("LENS4.JPG", Kind::Lens, 128, 128, paintLens, "lens-flare hexagon", 4);
     b.add("LENS5.JPG", Kind::Lens, 128, 128, paintLens, "lens-flare starburst", 5);

@@ -74,15 +74,24 @@ MeshBuilder gargoyle(const std::string& name, const std::string& material, Vec3 
     };
     const float edge = 0.19f / k;  // the cornice's front edge in creature units
 
-    // A hunched body rising from the haunches to the shoulders.
+    // A lean, hunched body rising from the haunches to the shoulders, the
+    // chest deeper than the waist, and a ridge of spines down the back so
+    // the carving reads by its outline, not as a polished egg.
     limb({{-0.1f, 0.05f, 0},
           {-0.08f, 0.08f, 0},
-          {-0.04f, 0.14f, 0},
-          {0.01f, 0.19f, 0},
-          {0.05f, 0.23f, 0},
-          {0.08f, 0.25f, 0},
+          {-0.045f, 0.13f, 0},
+          {-0.01f, 0.17f, 0},
+          {0.03f, 0.21f, 0},
+          {0.065f, 0.24f, 0},
           {0.1f, 0.26f, 0}},
-         {0, 0.06f, 0.075f, 0.07f, 0.06f, 0.04f, 0.035f}, 12);
+         {0, 0.045f, 0.04f, 0.048f, 0.056f, 0.04f, 0.03f}, 12);
+    for (int k2 = 0; k2 < 7; ++k2) {
+        const float f = float(k2) / 6.0f;
+        const Vec3 back = lerp(Vec3{-0.085f, 0.1f, 0}, Vec3{0.07f, 0.29f, 0}, f);
+        const float r = 0.05f - 0.012f * f;
+        spike(m, at(back.x - 0.3f * r, back.y + 0.7f * r, 0),
+              at(back.x - 0.9f * r, back.y + 1.35f * r, 0), 0.011f * k, 4);
+    }
     // The head thrust forward: skull, brow and a snarling jaw.
     limb({{0.08f, 0.27f, 0},
           {0.1f, 0.275f, 0},
@@ -115,7 +124,7 @@ MeshBuilder gargoyle(const std::string& name, const std::string& material, Vec3 
               {0.0f, 0.1f, 0.08f * side},
               {0.04f, 0.11f, 0.08f * side},
               {0.055f, 0.1f, 0.08f * side}},
-             {0, 0.045f, 0.045f, 0.03f, 0}, 10);
+             {0, 0.034f, 0.032f, 0.022f, 0}, 10);
         limb({{0.05f, 0.11f, 0.08f * side},
               {0.04f, 0.06f, 0.085f * side},
               {0.035f, 0.02f, 0.085f * side},
@@ -153,8 +162,10 @@ MeshBuilder gargoyle(const std::string& name, const std::string& material, Vec3 
         for (std::size_t i = 0; i < tips.size(); ++i) {
             edgeLine.push_back(at(tips[i].x, tips[i].y, tips[i].z));
             const Vec3 next = i + 1 < tips.size() ? tips[i + 1] : root;
-            // The web sags between rib tips, towards the wrist.
-            const Vec3 sag = lerp(lerp(tips[i], next, 0.5f), wrist, 0.22f);
+            // The web sags between rib tips, towards the wrist, and folds
+            // in towards the body between the ribs like a half-closed fan.
+            const Vec3 sag =
+                lerp(lerp(tips[i], next, 0.5f), wrist, 0.22f) + Vec3{0.0f, 0.0f, -0.03f * side};
             edgeLine.push_back(at(sag.x, sag.y, sag.z));
         }
         edgeLine.push_back(at(root.x, root.y, root.z));

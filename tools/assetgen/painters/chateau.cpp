@@ -372,60 +372,69 @@ namespace {
 // head and claws over whatever the image already holds.
 void paintGargoyleFigure(Image& c) {
     const int w = c.width(), h = c.height();
-    // The wing, a stone membrane raised behind the body.
-    Layer g(w, h);
-    // A raised bat wing: arm bones from the shoulder to the wrist, four
-    // fingers fanning back from the wrist, and the membrane between them
-    // hanging in a shallow inward curve from tip to tip.
-    const V2 shoulder{175.0f, 300.0f}, elbow{204.0f, 226.0f}, wrist{246.0f, 142.0f};
-    const V2 tips[4] = {{302.0f, 150.0f}, {322.0f, 214.0f}, {308.0f, 282.0f}, {272.0f, 334.0f}};
-    const V2 attach{214.0f, 338.0f};
-    g.stamp(140, 110, 330, 350, [&](V2 p) {
-        std::vector<V2> outline{shoulder, elbow, wrist};
+    // A wing, a stone membrane raised behind the body: the far one first,
+    // higher, further back and in shadow, then the near one.
+    auto wing = [&](V2 o, float lit) {
+        Layer g(w, h);
+        // A raised bat wing: arm bones from the shoulder to the wrist, four
+        // fingers fanning back from the wrist, and the membrane between them
+        // hanging in a shallow inward curve from tip to tip.
+        const V2 shoulder = V2{175.0f, 300.0f} + o, elbow = V2{204.0f, 226.0f} + o,
+                 wrist = V2{246.0f, 142.0f} + o;
+        const V2 tips[4] = {V2{302.0f, 150.0f} + o, V2{322.0f, 214.0f} + o, V2{308.0f, 282.0f} + o,
+                            V2{272.0f, 334.0f} + o};
+        const V2 attach = V2{214.0f, 338.0f} + o;
+        g.stamp(140 + o.x, 110 + o.y, 330 + o.x, 350 + o.y, [&](V2 p) {
+            std::vector<V2> outline{shoulder, elbow, wrist};
+            for (const V2& t : tips)
+                outline.push_back(t);
+            outline.push_back(attach);
+            float d = sdPolygon(p, outline);
+            // Each span of membrane between two tips sags towards the wrist.
+            V2 from = tips[0];
+            for (int k = 1; k <= 4; ++k) {
+                const V2 to = k < 4 ? tips[k] : attach;
+                const V2 mid = (from + to) * 0.5f, along = to - from;
+                const float len = length(along);
+                V2 out{along.y / len, -along.x / len};
+                if (dot(out, mid - wrist) < 0.0f) out = out * -1.0f;
+                const float sag = len * 0.16f,
+                            radius = (len * len / 4.0f + sag * sag) / (2.0f * sag);
+                d = std::max(d, -sdCircle(p, mid + out * (radius - sag), radius));
+                from = to;
+            }
+            return d;
+        });
+        Layer bones(w, h);
+        bones.taper(shoulder, elbow, 7.0f, 5.0f);
+        bones.taper(elbow, wrist, 5.0f, 3.5f);
         for (const V2& t : tips)
-            outline.push_back(t);
-        outline.push_back(attach);
-        float d = sdPolygon(p, outline);
-        // Each span of membrane between two tips sags towards the wrist.
-        V2 from = tips[0];
-        for (int k = 1; k <= 4; ++k) {
-            const V2 to = k < 4 ? tips[k] : attach;
-            const V2 mid = (from + to) * 0.5f, along = to - from;
-            const float len = length(along);
-            V2 out{along.y / len, -along.x / len};
-            if (dot(out, mid - wrist) < 0.0f) out = out * -1.0f;
-            const float sag = len * 0.16f, radius = (len * len / 4.0f + sag * sag) / (2.0f * sag);
-            d = std::max(d, -sdCircle(p, mid + out * (radius - sag), radius));
-            from = to;
-        }
-        return d;
-    });
-    Layer bones(w, h);
-    bones.taper(shoulder, elbow, 7.0f, 5.0f);
-    bones.taper(elbow, wrist, 5.0f, 3.5f);
-    for (const V2& t : tips)
-        bones.taper(wrist, t, 3.0f, 1.0f);
-    curveStroke(bones, wrist, wrist + V2{2.0f, -10.0f}, wrist + V2{-6.0f, -16.0f}, 3.0f, 0.5f, 8);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            g.at(x, y) = std::max(g.at(x, y), bones.at(x, y));
-    const Layer boneShadow = bones.blurred(2.5f);
-    const Image wingStone = shadeInflated(
-        g, 10.0f, 0.75f, -0.55f, 0.45f,
-        [&](int x, int y) {
-            const float n = fbm(float(x) * 0.05f, float(y) * 0.05f, 142, 6);
-            const float bone = bones.at(x, y);
-            const float beside =
-                clamp01(boneShadow.at(std::max(0, x - 2), std::max(0, y - 2)) - bone);
-            return hex(0x5E5C5E) * (0.6f + 0.6f * n) * (1.0f + 0.5f * bone) *
-                   (1.0f - 0.5f * beside);
-        },
-        hex(0xA8B8E0), hex(0x0C1018));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float a = g.at(x, y);
-            if (a > 0.0f) c.at(x, y) = mix(c.at(x, y), wingStone.at(x, y), a);
-        }
+            bones.taper(wrist, t, 3.0f, 1.0f);
+        curveStroke(bones, wrist, wrist + V2{2.0f, -10.0f}, wrist + V2{-6.0f, -16.0f}, 3.0f, 0.5f,
+                    8);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                g.at(x, y) = std::max(g.at(x, y), bones.at(x, y));
+        const Layer boneShadow = bones.blurred(2.5f);
+        const Image wingStone = shadeInflated(
+            g, 10.0f, 0.75f, -0.55f, 0.45f,
+            [&](int x, int y) {
+                const float n = fbm(float(x) * 0.05f, float(y) * 0.05f, 142, 6);
+                const float bone = bones.at(x, y);
+                const float beside =
+                    clamp01(boneShadow.at(std::max(0, x - 2), std::max(0, y - 2)) - bone);
+                return hex(0x7A7878) *
+                       (lit * (0.6f + 0.6f * n) * (1.0f + 0.5f * bone) * (1.0f - 0.5f * beside));
+            },
+            hex(0xA8B8E0), hex(0x141a26));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float a = g.at(x, y);
+                if (a > 0.0f) c.at(x, y) = mix(c.at(x, y), wingStone.at(x, y) * lit, a);
+            }
+    };
+    wing({-34.0f, -26.0f}, 0.45f);
+    wing({0.0f, 0.0f}, 1.0f);
     // The body carved in the round: haunch, back and chest, the neck
     // thrust forward, a horned head with a heavy brow and a gaping spout of
     // a mouth, forelegs gripping the ledge with hooked claws, and the tail
@@ -456,16 +465,20 @@ void paintGargoyleFigure(Image& c) {
             24, 3.0f);
     r.curve({80.0f, 214.0f}, {86.0f, 190.0f}, {108.0f, 175.0f}, 6.0f, 1.0f, 108.0f, 102.0f, kHorn,
             18, 3.0f);
-    // Forelegs: upper arm, forearm, a knuckled foot and claws over the edge.
+    // Forelegs, jointed like a crouching beast's: a muscled upper arm
+    // running back to the elbow, a lean forearm slanting forward to the
+    // wrist, a knuckled hand on the ledge and long claws hooked over its edge.
     for (int leg = 0; leg < 2; ++leg) {
         const float x = leg == 0 ? 132.0f : 166.0f, zz = leg == 0 ? 110.0f : 96.0f;
-        r.limb({x + 6.0f, 330.0f}, {x - 6.0f, 372.0f}, 17.0f, 12.0f, zz, zz, kStone, 8.0f);
-        r.limb({x - 6.0f, 372.0f}, {x - 12.0f, 404.0f}, 12.0f, 10.0f, zz, zz + 4.0f, kStone, 6.0f);
-        r.ellipsoid({x - 14.0f, 408.0f}, {16.0f, 8.0f}, zz, 10.0f, kStone, 5.0f);
+        const V2 shoulder{x + 8.0f, 326.0f}, elbow{x + 14.0f, 366.0f}, wrist{x - 8.0f, 398.0f};
+        r.limb(shoulder, elbow, 16.0f, 10.0f, zz, zz + 2.0f, kStone, 8.0f);
+        r.ellipsoid(elbow, {8.0f, 7.0f}, zz + 2.0f, 8.0f, kStone, 4.0f);
+        r.limb(elbow, wrist, 9.0f, 6.0f, zz + 2.0f, zz + 6.0f, kStone, 4.0f);
+        r.ellipsoid({x - 14.0f, 406.0f}, {12.0f, 6.0f}, zz + 4.0f, 7.0f, kStone, 4.0f);
         for (int k2 = 0; k2 < 3; ++k2) {
-            const float fx = x - 26.0f + float(k2) * 10.0f;
-            r.curve({fx, 408.0f}, {fx - 4.0f, 414.0f}, {fx - 2.0f, 424.0f}, 4.0f, 0.8f, zz + 8.0f,
-                    zz + 6.0f, kClaw, 10, 1.5f);
+            const float fx = x - 26.0f + float(k2) * 8.0f;
+            r.curve({fx, 404.0f}, {fx - 8.0f, 410.0f}, {fx - 7.0f, 428.0f}, 4.0f, 0.6f, zz + 8.0f,
+                    zz + 6.0f, kClaw, 12, 1.5f);
         }
     }
     // Hind leg folded under the haunch, its foot on the ledge.
@@ -487,7 +500,7 @@ void paintGargoyleFigure(Image& c) {
         const float along = fx * std::cos(turn) + fy * std::sin(turn);
         const float groove = std::pow(0.5f + 0.5f * std::sin(along * 0.9f), 6.0f) *
                              smoothstep(0.4f, 0.6f, fbm(fx * 0.06f, fy * 0.06f, 148, 2));
-        return 1.2f * fbm(fx * 0.25f, fy * 0.25f, 146, 2) - 1.2f * pits - 0.6f * groove;
+        return 0.5f * fbm(fx * 0.25f, fy * 0.25f, 146, 2) - 0.5f * pits - 0.8f * groove;
     });
     const std::vector<float> ao = r.occlusion(12.0f, 24.0f);
     auto unit = [](float x, float y, float z) {

@@ -232,7 +232,7 @@ Image roof(int kind, int size) {
 Rgb asphalt(float u, float v, std::uint32_t seed) {
     const float n = fbm(u * 32.0f, v * 32.0f, seed, 5, 32);
     const float chips = std::pow(rand01(int(u * 256.0f), int(v * 256.0f), seed + 1), 8.0f);
-    return hex(0x1E2024) * (0.7f + 0.5f * n) + Rgb(0.15f * chips);
+    return hex(0x1E2024) * (0.7f + 0.5f * n) + Rgb(0.05f * chips);
 }
 
 Image road(int kind, int size) {
@@ -268,7 +268,19 @@ Image road(int kind, int size) {
 
 }  // namespace
 
+static Image paintCityPicture(const Entry& e);
+
+// The facades, the streets and the cobbles are mostly seen far off or at a
+// grazing angle: their finest detail is softened so it does not crawl.
 Image paintCityTexture(const Entry& e) {
+    Image img = paintCityPicture(e);
+    if (e.index <= 6) softenFineDetail(img, 0.4f);                    // facades
+    if (e.index >= 17 && e.index <= 19) softenFineDetail(img, 0.4f);  // streets
+    if (e.index == 21) softenFineDetail(img, 0.4f);                   // cobbles
+    return img;
+}
+
+static Image paintCityPicture(const Entry& e) {
     const int n = e.width;
     switch (e.index) {
         case 1:
@@ -368,10 +380,20 @@ Image paintCityTexture(const Entry& e) {
         }
         case 23: {  // statue stone with verdigris streaks
             Image img(n, n);
+            // The statue's sheen is added over it, so the stone is kept dark
+            // and matt, cut by chisel grooves and pitted, with rain-dark
+            // streaks and a little verdigris: it reads as carved stone.
             img.shade([](float u, float v) {
                 const float n1 = fbm(u * 8.0f, v * 8.0f, 540, 6, 8);
                 const float streak = smoothstep(0.5f, 0.8f, fbm(u * 20.0f, v * 2.0f, 541, 4, 20));
-                return mix(hex(0x7A766E) * (0.6f + 0.5f * n1), hex(0x3A8A70), streak * 0.7f);
+                const float groove =
+                    std::pow(0.5f + 0.5f * std::sin((u * 3.0f + v) * 2.0f * kPi * 6.0f +
+                                                    4.0f * fbm(u * 4.0f, v * 4.0f, 542, 3, 4)),
+                             8.0f);
+                const float pits = smoothstep(0.62f, 0.72f, fbm(u * 24.0f, v * 24.0f, 543, 3, 24));
+                const Rgb stone = hex(0x4E4A44) * (0.6f + 0.5f * n1) * (1.0f - 0.3f * groove) *
+                                  (1.0f - 0.4f * pits);
+                return mix(stone, hex(0x2A5A4A), streak * 0.45f);
             });
             return img;
         }

@@ -8,6 +8,14 @@ Image makeCanvas(int height, float aspect, Rgb fill) {
     return Image(std::max(1, int(std::lround(float(height) * aspect))), height, fill);
 }
 
+void softenFineDetail(Image& img, float keep) {
+    Image soft = img;
+    soft.blur(1.0f, true);
+    soft.multiply(1.0f - keep);
+    img.multiply(keep);
+    img.add(soft, 1.0f);
+}
+
 Image toStored(const Image& canvas, const Entry& e) {
     if (canvas.width() == e.width && canvas.height() == e.height) return canvas;
     return canvas.resized(e.width, e.height);

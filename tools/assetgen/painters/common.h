@@ -51,6 +51,11 @@ Image reliefFromHeight(const std::vector<float>& height, int w, int h, float str
 // Candle: a flame at base (pixels), its wax body below, and the glow.
 void paintCandle(Image& img, V2 top, float width, float height, float flameSize);
 
+// For textures seen strongly minified (the device samples them without mip
+// levels): keeps `keep` of the detail finer than about two texels, blurring
+// the rest away; the picture tiles, so the blur wraps.
+void softenFineDetail(Image& img, float keep);
+
 // A text layer and its carved look: engraving darkens with a lit lower edge.
 void engrave(Image& img, const Layer& text, float depth);
 

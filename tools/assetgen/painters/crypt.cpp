@@ -188,6 +188,9 @@ Image paintCemeteryTexture(const Entry& e) {
             for (int y = 0; y < n; ++y)
                 for (int x = 0; x < n; ++x)
                     img.at(x, y) = mix(img.at(x, y), lit.at(x, y), bones.at(x, y));
+            // The ossuary lines the far walls, many times over: softened so
+            // the small skulls do not crawl in the distance.
+            softenFineDetail(img, 0.35f);
             return img;
         }
         case 3: {  // worn floor slabs

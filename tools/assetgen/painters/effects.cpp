@@ -1,6 +1,7 @@
 // Flat effect pictures: white, masks, streak, bump pair, water, sphere maps,
 // lens sprites, the intro and sphere backdrops, the spheres' metal.
 #include <cmath>
+#include <vector>
 
 #include "tools/assetgen/painters/common.h"
 #include "tools/assetgen/painters/painters.h"
@@ -13,27 +14,57 @@ Image paintWhite(const Entry& e) {
 
 Image paintIris(const Entry& e) {
     // The title's opening iris. It is added as s + s * d, so where it is black
-    // the cave stays black and where it is lit the cave shows a little
-    // brighter: kept dim (about 0.18 open) so the cave is revealed at about its
-    // own brightness. Seven straight blades leave a heptagonal opening with a
-    // faint sheen along each blade's edge, so the roll of the quad reads.
+    // the cave stays black and where it is lit the cave shows through a veil
+    // of its level: the opening is kept dim (about the cave's own mean) so
+    // the cut to the bare cave stays small. Only the middle of the quad is on
+    // screen (a half-width of 0.3 of a quad growing from 0.44 to 0.64, turned
+    // with the roll), so the seven blades lie there: a heptagonal opening a
+    // quarter of the texture across, each blade's edge running on past its
+    // corner as the lit seam to the next blade.
+    constexpr int kBlades = 7;
+    constexpr float kApothem = 0.13f, kTurn = 0.12f;
+    const float sector = 2.0f * kPi / float(kBlades);
+    struct Edge {
+        V2 normal, along, corner;
+    };
+    std::vector<Edge> edges(kBlades);
+    for (int k = 0; k < kBlades; ++k) {
+        const float phi = (float(k) + 0.5f) * sector + kTurn;
+        edges[std::size_t(k)].normal = {std::cos(phi), std::sin(phi)};
+        edges[std::size_t(k)].along = {-std::sin(phi), std::cos(phi)};
+    }
+    // Each edge's corner with the next: there its seam leaves the opening.
+    for (int k = 0; k < kBlades; ++k) {
+        Edge& a = edges[std::size_t(k)];
+        const Edge& b = edges[std::size_t((k + 1) % kBlades)];
+        // a.normal . p = b.normal . p = apothem.
+        const float det = a.normal.x * b.normal.y - a.normal.y * b.normal.x;
+        a.corner = {kApothem * (b.normal.y - a.normal.y) / det,
+                    kApothem * (a.normal.x - b.normal.x) / det};
+    }
     Image img(e.width, e.height);
-    img.shade([](float u, float v) {
-        const float dx = u - 0.5f, dy = v - 0.5f;
-        const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
-        constexpr int kBlades = 7;
-        const float sector = 2.0f * kPi / float(kBlades);
-        // Distance to the heptagon's edge along this direction, each edge
-        // turned a little so the blades overlap like a camera's.
-        const float local = std::fmod(a + 4.0f * kPi, sector) - sector * 0.5f;
-        const float apothem = 0.33f;
-        const float edge = r * std::cos(local - 0.12f) - apothem;
-        const float open = 1.0f - smoothstep(-0.06f, 0.015f, edge);
-        // Within the opening a soft centre, and a thin lit line along each blade edge.
-        const float centre = 0.78f + 0.22f * std::exp(-r * r * 14.0f);
-        const float sheen = std::exp(-std::pow((edge - 0.02f) * 45.0f, 2.0f)) *
-                            (0.5f + 0.5f * std::cos(local * 3.0f));
-        const float k = 0.18f * open * centre + 0.07f * sheen;
+    img.shade([&](float u, float v) {
+        const V2 p{u - 0.5f, v - 0.5f};
+        const float r = length(p);
+        float inside = -1e9f;  // distance past the nearest edge (< 0 in the opening)
+        float seam = 0.0f;
+        for (const Edge& k : edges) {
+            inside = std::max(inside, dot(p, k.normal) - kApothem);
+            // The seam: the edge's line beyond its corner, on the blade side.
+            const float past = dot(p - k.corner, k.along);
+            if (past > 0.0f) {
+                const float off = std::fabs(dot(p - k.corner, k.normal));
+                seam = std::max(seam,
+                                std::exp(-std::pow(off * 260.0f, 2.0f)) * std::exp(-past * 5.0f));
+            }
+        }
+        const float open = 1.0f - smoothstep(-0.006f, 0.004f, inside);
+        // The blades: dark burnished metal, brighter towards the opening,
+        // with a lit lip along the opening's edge.
+        const float blade = (0.035f + 0.05f * std::exp(-std::max(inside, 0.0f) * 14.0f)) *
+                            (0.8f + 0.4f * fbm(u * 24.0f, v * 3.0f + r * 20.0f, 15, 3));
+        const float lip = std::exp(-std::pow((inside - 0.004f) * 300.0f, 2.0f));
+        const float k = open * 0.26f + (1.0f - open) * blade + 0.22f * lip + 0.14f * seam;
         return Rgb(k);
     });
     fadeEdgesToBlack(img, 12.0f, 24.0f);
@@ -207,6 +238,19 @@ Image paintEnvironment(const Entry& e) {
     return img;
 }
 
+namespace {
+
+// The LENS2 core: its radius as a share of the texture, and the level under
+// which a texel is 0 once stored in 5-6-5 (red and blue lose three bits).
+constexpr float kLensCoreRadius = 0.1f;
+constexpr float kBelowFirstStep = 8.0f / 255.0f;
+
+float cube(float x) {
+    return x * x * x;
+}
+
+}  // namespace
+
 Image paintLens(const Entry& e) {
     Image img(e.width, e.height);
     switch (e.index) {
@@ -219,13 +263,15 @@ Image paintLens(const Entry& e) {
                        Rgb(0.05f) * smoothstep(0.8f, 0.0f, r);
             });
             break;
-        case 2:  // a round glow: a hot core fading to black well inside the edge
+        case 2:  // a small hot core, black beyond a tenth of the texture
+            // Hundreds of these are added at one point when the sprite knot
+            // collapses, so any texel that survives the 16-bit conversion
+            // burns white there: everything past the core is painted below
+            // the first 5-6-5 step and the collapse stays a bright point.
             img.shade([](float u, float v) {
-                const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
-                const float core = std::exp(-r * r * 40.0f);
-                const float halo = std::exp(-r * r * 6.5f) * 0.62f;
-                const float fade = 1.0f - smoothstep(0.45f, 0.78f, r);
-                return (hex(0xFFFFFF) * core + hex(0xFFF0DC) * halo) * fade;
+                const float r = std::hypot(u - 0.5f, v - 0.5f) / kLensCoreRadius;
+                const float k = r < 1.0f ? cube(1.0f - r) : 0.0f;
+                return k < kBelowFirstStep ? Rgb() : Rgb(k);
             });
             break;
         case 3:  // bright disc with soft falloff

@@ -21,28 +21,76 @@ constexpr int kSuper = 4;
 constexpr int kRows = 3, kColumns = 4;
 constexpr float kCellAspect = float(kRows) / float(kColumns);  // painted width / shown width
 
-// Sizes in pixels of the 64-pixel cell: capitals about 0.68 of the cell, the
-// widest letter near 40/64 so tight captions do not collide. Descenders are
-// set shorter (as in a caption cut) so the tall capitals fit with them.
+// Sizes in pixels of the 64-pixel cell: capitals about 0.68 of the cell.
+// Descenders are set shorter (as in a caption cut) so the tall capitals fit
+// with them.
 constexpr float kEm = 66.0f;
 constexpr float kBaseline = 50.0f;
 constexpr float kDescenderScale = 0.62f;
-constexpr float kMaxInk = 40.0f / kCellAspect;
 // The bold cut, so stems stay 4 texels or more after the squeeze.
 constexpr FontId kLetterFont = FontId::SerifBold;
 
+// The captions space their cells evenly, so the letters are set nearly
+// monospaced: each one's ink is drawn towards a common width, the wide ones
+// condensed (their stems thickened back to the font's weight) and the narrow
+// ones widened a little. Small letters are set narrow, for the tight poem
+// lines (an advance of 26.7 texels); capitals wide, for the captions set in
+// capitals with an advance of about 53 (the title, the city's scroll lines).
+struct InkWidth {
+    float target;    // texels of the cell
+    float condense;  // share of the excess taken off a wider letter
+    float widen;     // share of the lack added to a narrower one
+};
+constexpr InkWidth kSmallWidth = {20.0f, 0.85f, 0.35f};
+constexpr InkWidth kCapitalWidth = {36.0f, 0.3f, 0.55f};
+// A widened letter grows by at most this factor (an 'I' stays a stem).
+constexpr float kMostWidening = 1.3f;
+// The font's stem, in texels of the cell: a condensed letter gets back what
+// its stems lost.
+constexpr float kStem = 6.0f;
+
+float shownWidth(char c, float natural) {
+    const bool small = c >= 'a' && c <= 'z';
+    const bool capital = c >= 'A' && c <= 'Z';
+    if (!small && !capital) return natural;
+    const InkWidth& k = small ? kSmallWidth : kCapitalWidth;
+    if (natural > k.target) return natural - k.condense * (natural - k.target);
+    return std::min(natural + k.widen * (k.target - natural), natural * kMostWidening);
+}
+
+// The letter drawn three times its size on an isotropic layer (four cells
+// wide for every three tall), then resampled across to its shown width.
 Layer letterLayer(char c) {
     Layer l(64 * kColumns, 96 * kRows);
     const std::string text(1, c);
-    float em = kEm * kRows;
-    // Wide letters are set a little smaller.
-    TextMetrics m = measureText(kLetterFont, em, text);
-    const float maxInk = kMaxInk * kRows;
-    if (m.inkRight - m.inkLeft > maxInk) em *= maxInk / (m.inkRight - m.inkLeft);
-    m = measureText(kLetterFont, em, text);
+    const float em = kEm * kRows;
+    const TextMetrics m = measureText(kLetterFont, em, text);
     const float inkCentre = 0.5f * (m.inkLeft + m.inkRight);
-    drawText(l, kLetterFont, em, text, float(l.width()) * 0.5f - inkCentre, kBaseline * kRows);
-    return l;
+    const float centre = float(l.width()) * 0.5f;
+    drawText(l, kLetterFont, em, text, centre - inkCentre, kBaseline * kRows);
+    // Widths in texels of the cell (kColumns layer pixels each).
+    const float natural = (m.inkRight - m.inkLeft) / float(kColumns);
+    const float shown = shownWidth(c, natural);
+    if (natural <= 0.0f || shown == natural) return l;
+    // Condensing keeps the stems: scale by sx, then thicken by what a stem lost.
+    float sx = shown / natural, thicken = 0.0f;
+    if (shown < natural) {
+        sx = (shown - kStem) / (natural - kStem);
+        thicken = (1.0f - sx) * kStem * 0.5f * float(kColumns);
+    }
+    Layer out(l.width(), l.height());
+    const int reach = int(std::ceil(thicken));
+    for (int y = 0; y < l.height(); ++y)
+        for (int x = 0; x < l.width(); ++x) {
+            float v = 0.0f;
+            for (int d = -reach; d <= reach; ++d) {
+                const float px = float(x + d) + 0.5f;
+                const float weight = clamp01(thicken + 1.0f - std::fabs(float(d)));
+                v = std::max(v, weight * l.sample(centre + (px - centre) / sx, float(y) + 0.5f));
+            }
+            out.at(x, y) = v;
+        }
+    return out;
 }
 
 // Coverage of one cell pixel: 4 columns of the layer by 3 rows, the rows

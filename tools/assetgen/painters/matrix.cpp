@@ -79,43 +79,41 @@ void gear(Layer& l, V2 c, float r, int teeth) {
 
 }  // namespace
 
+// The two panels lie side by side on screen, MATRIXGFX1 on the left, and the
+// seam between them crosses the whole view as they slide: they are painted
+// as one landscape picture (two 3:4 halves) and each keeps its half, so the
+// background, the glow and the lines run on across the cut.
 Image paintMatrixPanel(const Entry& e) {
-    Image c = makeCanvas(512, 0.75f);
+    Image c = makeCanvas(512, 1.5f);
     const int w = c.width(), h = c.height();
+    const float fw = float(w), fh = float(h);
     Layer text(w, h), lines(w, h);
-    if (e.index == 1) {
-        listing(text, 14.0f, 10.0f, float(w) * 0.55f, float(h) - 10.0f, 11.0f, 1001);
-        // The machine stands in the panel's right half, clear of its edges
-        // (the other panel meets this one's side).
-        wireTorus(lines, {float(w) * 0.58f, float(h) * 0.1f}, {float(w) * 0.92f, float(h) * 0.52f},
-                  0.9f, 0.4f);
-        gear(lines, {float(w) * 0.78f, float(h) * 0.72f}, 48.0f, 14);
-        gear(lines, {float(w) * 0.62f, float(h) * 0.82f}, 30.0f, 9);
-    } else {
-        // A circuit: traces with right-angle turns ending in pads.
-        Rng rng(1002);
-        for (int k = 0; k < 40; ++k) {
-            const float px = rng.range(0.0f, float(w));
-            const float py = rng.range(0.0f, float(h) * 0.6f);
-            V2 p{px, py};
-            for (int s = 0; s < 5; ++s) {
-                V2 q = p;
-                if (s % 2 == 0)
-                    q.x += rng.range(-60.0f, 60.0f);
-                else
-                    q.y += rng.range(10.0f, 50.0f);
-                lines.taper(p, q, 0.8f, 0.8f);
-                p = q;
-            }
-            lines.stamp(p.x - 4, p.y - 4, p.x + 4, p.y + 4,
-                        [&](V2 x) { return std::fabs(sdCircle(x, p, 2.5f)) - 0.7f; });
+    // Left: a listing, and the wireframe machine turning over the middle.
+    listing(text, 14.0f, 10.0f, fw * 0.28f, fh - 10.0f, 11.0f, 1001);
+    wireTorus(lines, {fw * 0.3f, fh * 0.08f}, {fw * 0.6f, fh * 0.5f}, 0.9f, 0.4f);
+    // Across the cut: a train of gears.
+    gear(lines, {fw * 0.39f, fh * 0.74f}, 48.0f, 14);
+    gear(lines, {fw * 0.5f, fh * 0.8f}, 34.0f, 10);
+    gear(lines, {fw * 0.6f, fh * 0.7f}, 60.0f, 16);
+    // Right: a circuit whose traces turn at right angles and end in pads,
+    // and two more listings.
+    Rng rng(1002);
+    for (int k = 0; k < 44; ++k) {
+        V2 p{rng.range(fw * 0.62f, fw), rng.range(0.0f, fh * 0.58f)};
+        for (int s = 0; s < 5; ++s) {
+            V2 q = p;
+            if (s % 2 == 0)
+                q.x += rng.range(-60.0f, 60.0f);
+            else
+                q.y += rng.range(10.0f, 50.0f);
+            lines.taper(p, q, 0.8f, 0.8f);
+            p = q;
         }
-        gear(lines, {float(w) * 0.3f, float(h) * 0.7f}, 60.0f, 16);
-        gear(lines, {float(w) * 0.52f, float(h) * 0.62f}, 34.0f, 10);
-        listing(text, float(w) * 0.58f, float(h) * 0.6f, float(w) - 10.0f, float(h) - 10.0f, 10.0f,
-                1003);
-        listing(text, 10.0f, 8.0f, float(w) * 0.5f, float(h) * 0.15f, 10.0f, 1004);
+        lines.stamp(p.x - 4, p.y - 4, p.x + 4, p.y + 4,
+                    [&](V2 x) { return std::fabs(sdCircle(x, p, 2.5f)) - 0.7f; });
     }
+    listing(text, fw * 0.74f, fh * 0.6f, fw - 10.0f, fh - 10.0f, 10.0f, 1003);
+    listing(text, fw * 0.7f, 8.0f, fw - 10.0f, fh * 0.15f, 10.0f, 1004);
     // Phosphor green on black, with glow and scanlines.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -127,8 +125,14 @@ Image paintMatrixPanel(const Entry& e) {
     Image glow = c;
     glow.blur(6.0f);
     c.add(glow, 0.7f);
-    vignette(c, 0.5f, 0.75f);
-    return toStored(c, e);
+    vignette(c, 0.5f, 1.5f);
+    // This panel's half.
+    const int half = w / 2, x0 = e.index == 1 ? 0 : half;
+    Image part(half, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < half; ++x)
+            part.at(x, y) = c.at(x0 + x, y);
+    return toStored(part, e);
 }
 
 }  // namespace assetgen

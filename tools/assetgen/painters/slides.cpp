@@ -2,6 +2,7 @@
 // shows each picture square on screen and zooms into it, so the canvas is
 // square and the subject sits in its middle: at first about 80% of the
 // width and 60% of the height is in view, at the end of a slide half of it.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/painters/common.h"
@@ -12,6 +13,8 @@ namespace assetgen {
 namespace {
 
 constexpr int kSize = 512;
+// The exponent of the slides' tone curve 1 - (1 - v)^k (1: unchanged).
+constexpr float kSlideLift = 1.8f;
 
 void over(Image& c, const Layer& l, const Image& colour) {
     for (int y = 0; y < c.height(); ++y)
@@ -675,6 +678,16 @@ Image paintSlide(const Entry& e) {
         default:
             c = bellTower();
             break;
+    }
+    // Each slide is shown as copies added over its span whose sum falls
+    // linearly to black, the first third hidden by the cut's flash: lifted
+    // mid-tones (black kept black, highlights kept) let the picture read for
+    // longer while the sum sinks.
+    for (Rgb& p : c.pixels()) {
+        const float l = std::max({p.r, p.g, p.b});
+        if (l <= 0.0f) continue;
+        const float lifted = 1.0f - std::pow(1.0f - std::min(l, 1.0f), kSlideLift);
+        p = p * (lifted / l);
     }
     grain(c, 0.015f, 299 + unsigned(e.index));
     return toStored(c, e);
