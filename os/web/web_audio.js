@@ -5,6 +5,11 @@
 // may decode the soundtrack ahead, into Module.qmDecodedAudio[path]; what it
 // did not decode is decoded here from the data package. Play before the
 // decoding is done starts the music when it is.
+//
+// The sound is heard some time after it is played (the output latency: tens
+// of milliseconds, more with wireless headphones), so a start skips that
+// much of the music: what is heard then is in step with the picture, and
+// the position stands for what is heard.
 mergeInto(LibraryManager.library, {
   $QmAudio: {
     buffer: null,
@@ -15,6 +20,7 @@ mergeInto(LibraryManager.library, {
     wanted: false,   // Play was asked for (and Stop not since)
     opens: 0,        // counts OpenInput calls, to drop stale decodings
     pendingSeek: -1, // a seek asked for before the decoding was done
+    latency: 0,      // the output latency the running source allows for (s)
     context: function() {
       if (!Module['qmAudioContext']) Module['qmAudioContext'] = new AudioContext();
       return Module['qmAudioContext'];
@@ -22,6 +28,26 @@ mergeInto(LibraryManager.library, {
     position: function() {
       if (!QmAudio.playing) return QmAudio.offset;
       return QmAudio.offset + (QmAudio.context().currentTime - QmAudio.startedAt);
+    },
+    // How long after it is played a sound is heard, in seconds.
+    outputLatency: function() {
+      var ctx = QmAudio.context();
+      if (ctx.getOutputTimestamp) {
+        var stamp = ctx.getOutputTimestamp();
+        if (stamp.contextTime > 0 && stamp.performanceTime > 0) {
+          var heard = stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+          var latency = ctx.currentTime - heard;
+          if (latency >= 0 && latency < 1) return latency;
+        }
+      }
+      return (ctx.outputLatency || 0) + (ctx.baseLatency || 0);
+    },
+    // Where the music heard at this moment stands, by the output's own
+    // timestamp (the position, less what the latency allowance missed).
+    heardPosition: function() {
+      if (!QmAudio.playing) return QmAudio.offset;
+      var missed = QmAudio.outputLatency() - QmAudio.latency;
+      return QmAudio.position() - missed;
     },
     halt: function() {
       if (QmAudio.source) {
@@ -44,7 +70,8 @@ mergeInto(LibraryManager.library, {
         QmAudio.source = null;
       };
       var at = Math.min(QmAudio.offset, QmAudio.buffer.duration);
-      source.start(0, at);
+      QmAudio.latency = ctx.state === 'running' ? QmAudio.outputLatency() : 0;
+      source.start(0, Math.min(at + QmAudio.latency, QmAudio.buffer.duration));
       QmAudio.offset = at;
       QmAudio.startedAt = ctx.currentTime;
       QmAudio.source = source;
