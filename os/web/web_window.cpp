@@ -97,12 +97,20 @@ class CanvasWindow : public Window {
         return toggle;
     }
     static EM_BOOL onResize(int, const EmscriptenUiEvent*, void* self) {
-        static_cast<CanvasWindow*>(self)->events.push_back({WindowEventType::Resized});
+        static_cast<CanvasWindow*>(self)->resized();
         return false;
     }
     static EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent*, void* self) {
-        static_cast<CanvasWindow*>(self)->events.push_back({WindowEventType::Resized});
+        static_cast<CanvasWindow*>(self)->resized();
         return false;
+    }
+    // A change of size waiting to be taken says it all: the application
+    // reads the size when it takes the event. (The loop takes one event or
+    // message a pass, so every event more would hold up the messages behind
+    // it, such as the music's start, by a frame.)
+    void resized() {
+        if (events.empty() || events.back().type != WindowEventType::Resized)
+            events.push_back({WindowEventType::Resized});
     }
 
     std::deque<WindowEvent> events;

@@ -12,7 +12,8 @@
 // then holds the frame of that time. Nothing is written to files.
 //
 // The page hears about every pass before it runs (Module.qmBeforePass),
-// every frame (Module.qmFrame: the scene's key and the demo time), the held
+// every frame (Module.qmFrame: the scene's key, the frame's demo time and
+// the demo clock's time at the end of the frame), the held
 // capture (Module.qmCaptured) and the end (Module.qmEnded: the exit code).
 // main may run again after the end: the page's Start after a run.
 #include <emscripten.h>
@@ -65,11 +66,14 @@ void announceFrame() {
     if (!app.demo) return;
     const double seconds =
         app.virtualClock ? app.virtualClock->seconds() - 1.0 / app.options.fps : app.demo->demoTime;
+    // Where the demo clock stands now, after the frame, for setting the
+    // music beside it.
+    const double now = app.virtualClock ? seconds : app.demo->elapsed() - app.demo->baseTime;
     EM_ASM(
         {
-            if (Module['qmFrame']) Module['qmFrame']($0, $1);
+            if (Module['qmFrame']) Module['qmFrame']($0, $1, $2);
         },
-        app.demo->currentKey, seconds);
+        app.demo->currentKey, seconds, now);
 }
 
 // One pass; false when the loop is over (quit, or the capture is held).

@@ -284,6 +284,8 @@ def check_failures(browser, base, server):
     failures = []
     for fault, attempts in DATA_FAULTS:
         server.fault = fault
+        # The package of an earlier visit would come from the browser's cache.
+        browser.execute_cdp_cmd('Network.clearBrowserCache', {})
         browser.get(base + '/index.html')
         try:
             state, text = said_failure(browser, 'data %s' % fault)
@@ -295,6 +297,7 @@ def check_failures(browser, base, server):
         except AssertionError as e:
             failures.append(str(e))
     server.fault = 'cut-once'
+    browser.execute_cdp_cmd('Network.clearBrowserCache', {})
     browser.get(base + '/index.html')
     try:
         state = wait_for(browser, lambda s: s['phase'] == 'ready', 60, 'a download cut once')
@@ -387,20 +390,17 @@ def music_state(browser):
 def check_music(browser, what):
     """The music plays, and is heard in step with the demo clock; returns
     the offset (demo time less heard music time, s)."""
-    first = wait_for(browser, lambda s: (music_state(browser) or {}).get('playing'), 20,
-                     '%s: the music' % what)
+    wait_for(browser, lambda s: (music_state(browser) or {}).get('playing') and len(s['sync']) >= 10,
+             20, '%s: the music' % what)
     m1 = music_state(browser)
-    time.sleep(1.0)
+    time.sleep(0.5)
     m2 = music_state(browser)
     if m1['context'] != 'running' or m2['context'] != 'running':
         raise AssertionError('%s: the audio context is %s, not running' % (what, m2['context']))
     if not (m2['position'] > m1['position']):
         raise AssertionError('%s: the music does not move: %.3f s then %.3f s' % (
             what, m1['position'], m2['position']))
-    sync = page_state(browser)['sync']
-    if len(sync) < 5:
-        raise AssertionError('%s: %d frames with the music' % (what, len(sync)))
-    offset = statistics.median(sync[-30:])
+    offset = statistics.median(page_state(browser)['sync'][-30:])
     if abs(offset) > MAX_MUSIC_OFFSET:
         raise AssertionError('%s: the music is heard %.0f ms off the clock' % (what, offset * 1000))
     return offset
@@ -441,9 +441,9 @@ def check_playing(browser, base, server, name, clicks):
         raise AssertionError('%s: the loading screen was shown for %d frames' % (
             name, state['loadingPasses']))
     offset = check_music(browser, name)
-    print('web: %s: Start -> loading screen %.0f ms (%d frames), first intro frame %.0f ms; '
-          'music heard %+.1f ms off the clock' % (name, shown, state['loadingPasses'], ms,
-                                                  offset * 1000))
+    print('web: %s: Start -> loading screen %.0f ms (main %.0f ms), shown for %d frames; '
+          'first intro frame %.0f ms; music heard %+.1f ms off the clock' % (
+              name, shown, state['mainMs'], state['loadingPasses'], ms, offset * 1000))
     return ms
 
 
@@ -491,11 +491,12 @@ def check_replay(browser, server, how, clicks):
     downloads = data_downloads(server)
     state = wait_for(browser, lambda s: s['phase'] == 'ready' and s['endedAt'] is not None, 60,
                      'the form after %s' % how)
+    attempts = state['attempts']
     start(browser, clicks)
     wait_for(browser, lambda s: s['runs'] == state['runs'] + 1 and s['lastKey'] is not None, 60,
              'the replay after %s' % how)
     check_music(browser, 'the replay after %s' % how)
-    if data_downloads(server) != downloads:
+    if data_downloads(server) != downloads or page_state(browser)['attempts'] != attempts:
         raise AssertionError('the replay after %s downloaded the data again' % how)
     print('web: replay after %s: playing, nothing downloaded again' % how)
 
@@ -522,10 +523,10 @@ def check_session(browser, base, server):
     except AssertionError as e:
         failures.append('window: %s' % e)
     try:
-        browser.get(base + '/index.html?start=437')
+        browser.get(base + '/index.html?start=434')
         wait_for(browser, lambda s: s['phase'] == 'ready', 120, 'the set-up form')
         start(browser, ['windowed'])
-        wait_for(browser, lambda s: s['lastTime'] is not None and s['lastTime'] > 437, 60,
+        wait_for(browser, lambda s: s['lastTime'] is not None and s['lastTime'] > 436, 60,
                  'the last seconds')
         check_replay(browser, server, 'the end', [])
     except AssertionError as e:
@@ -563,9 +564,8 @@ def main():
         print('web: %s has no %s' % (args.web, ', '.join(missing)), file=sys.stderr)
         return 1
     size = sum(os.path.getsize(os.path.join(args.web, f)) for f in PAGE_FILES)
-    print('web: download %.1f MB (%s)' % (size / 1048576.0, ', '.join(
-        '%s %.1f MB' % (f, os.path.getsize(os.path.join(args.web, f)) / 1048576.0)
-        for f in PAGE_FILES)))
+    print('web: download %.2f MB (%s)' % (size / 1e6, ', '.join(
+        '%s %.2f MB' % (f, os.path.getsize(os.path.join(args.web, f)) / 1e6) for f in PAGE_FILES)))
 
     server = serve(args.web)
     base = 'http://127.0.0.1:%d' % server.server_address[1]
