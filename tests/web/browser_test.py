@@ -321,6 +321,16 @@ def check_failures(browser, base, server):
         failures.append(str(e))
     finally:
         browser.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': script})
+
+    browser.execute_cdp_cmd('Emulation.setScriptExecutionDisabled', {'value': True})
+    try:
+        browser.get(base + '/index.html')
+        shown = [e.text for e in browser.find_elements(By.CSS_SELECTOR, '[role=alert]')
+                 if e.is_displayed()]
+        if not any('JavaScript' in t for t in shown):
+            failures.append('without JavaScript the page says %s' % shown)
+    finally:
+        browser.execute_cdp_cmd('Emulation.setScriptExecutionDisabled', {'value': False})
     return failures
 
 
@@ -343,6 +353,18 @@ return {full: f('fullscreen').checked, window: f('windowed').checked, loop: f('l
 """
 
 
+def check_quit(browser):
+    """Quit says so and leaves a way back to the form."""
+    browser.find_element(By.ID, 'quit').click()
+    again = browser.find_element(By.ID, 'again')
+    if not again.is_displayed():
+        return ['Quit leaves no way back to the form']
+    again.click()
+    if page_state(browser)['phase'] != 'ready':
+        return ['the way back after Quit does not show the form']
+    return []
+
+
 def check_form(browser, base):
     """The form's choices stand from the start, its parts are named, the icon
     is there, and it fits a 360 px wide phone."""
@@ -353,9 +375,9 @@ def check_form(browser, base):
         loading = browser.execute_script(FORM_STATE)
         wait_for(browser, lambda s: s['phase'] == 'ready', 60, 'the set-up form')
         ready = browser.execute_script(FORM_STATE)
+        failures = check_quit(browser)
     finally:
         browser.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
-    failures = []
     choices = ('full', 'window', 'loop', 'loopDisabled')
     if any(loading[k] != ready[k] for k in choices):
         failures.append('the form changes at Ready: %s, then %s' % (
