@@ -9,9 +9,9 @@ SwiftShader, driven by WebDriver, against the native program.
    and cover pixels at triangle edges; a wrong shader, texture, state or
    clock moves whole areas and the mean far past that.
 2. Failures are said at once: without WebGL 2 the page says so before it
-   downloads anything; a data package that is missing (404), cut off twice
-   or short is said within 2 s, and nothing plays; one that is cut off once
-   is downloaded again.
+   downloads anything; a data package or music that is missing (404), cut
+   off twice or short is said within 2 s, and nothing plays; one that is
+   cut off once is downloaded again; without JavaScript the page says so.
 3. The form: its choices stand from the first moment, its parts are named,
    and it fits a phone's 360 px.
 4. Playing: the page downloads its data, shows the set-up form, and a click
@@ -21,7 +21,9 @@ SwiftShader, driven by WebDriver, against the native program.
    the mouse moves and hides with the pointer; after 10 s on another page
    Back brings the demo back with the music still in step. Escape returns
    to the form, and Start plays again without a new download, as the end
-   of the demo does.
+   of the demo does. At 10 Mbit/s Start waits only for the data and the
+   music's first seconds; the rest of the music takes over in step, on the
+   same samples.
 5. For the record (not a pass or fail): the download size, the times from
    navigation to Start enabled and from Start to the loading screen and to
    the first intro frame, the memory, and the frame rate of each scene at
@@ -64,7 +66,8 @@ MAX_MEAN_DIFFERENCE = 3.0
 SCENE_NAMES = {10: 'intro', 8: 'title', 6: 'vault', 3: 'creature, chateau', 12: 'logo and ghost',
                5: 'spheres', 7: 'water', 9: 'matrix', 2: 'city scroller', 11: 'end credits',
                1: 'quit'}
-PAGE_FILES = ['index.html', 'favicon.png', 'quillmara.js', 'quillmara.wasm', 'quillmara.data']
+PAGE_FILES = ['index.html', 'favicon.png', 'quillmara.js', 'quillmara.wasm', 'quillmara.data',
+              'quillmara-music.mp3']
 # How far the heard music may stand from the demo clock (s).
 MAX_MUSIC_OFFSET = 0.040
 # How long a failure may take to be said (s).
@@ -121,10 +124,10 @@ def mean_difference(a, b):
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    """Serves the folder, notes every request, and breaks the data package
-    as the server's `fault` says: '404', 'cut' (every download stops after
-    1 MB), 'cut-once' (only the first) or 'short' (a whole file of half the
-    size)."""
+    """Serves the folder, notes every request, and breaks a file as the
+    server's `fault` (file, kind) says: '404', 'cut' (every download stops
+    after 1 MB), 'cut-once' (only the first) or 'short' (a whole file of half
+    the size)."""
 
     def log_message(self, *args):
         pass
@@ -132,7 +135,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         path = self.path.split('?', 1)[0].lstrip('/')
         self.server.requests.append(path)
-        fault = self.server.fault if path == 'quillmara.data' else None
+        fault = self.server.fault[1] if self.server.fault and self.server.fault[0] == path else None
         if path == 'away.html':
             self.send_bytes(b'<!doctype html><title>away</title><p>Elsewhere.', 'text/html')
         elif fault == '404':
@@ -254,9 +257,11 @@ def compare_frames(browser, base, native, work):
     return failures
 
 
-# Data packages that cannot be had: the server's fault, and how many
+# Files that cannot be had: the file, the server's fault, and how many
 # downloads the page tries.
-DATA_FAULTS = [('404', 1), ('cut', 2), ('short', 1)]
+FILE_FAULTS = [('quillmara.data', '404', 1), ('quillmara.data', 'cut', 2),
+               ('quillmara.data', 'short', 1), ('quillmara-music.mp3', '404', 1),
+               ('quillmara-music.mp3', 'short', 1)]
 
 # The page's Module.getContext with WebGL 2 turned off, put in before any
 # script of the page runs.
@@ -275,28 +280,28 @@ def said_failure(browser, what):
         raise AssertionError('%s: no message shown as an alert' % what)
     if state['failedAt'] / 1000.0 > MAX_FAILURE_DELAY:
         raise AssertionError('%s: said %.1f s after navigation' % (what, state['failedAt'] / 1000.0))
-    if state['runs'] or browser.execute_script("return 'callMain' in Module"):
+    if state['runs'] or browser.find_element(By.ID, 'start').is_enabled():
         raise AssertionError('%s: the program was started all the same' % what)
     return state, box.text
 
 
 def check_failures(browser, base, server):
     failures = []
-    for fault, attempts in DATA_FAULTS:
-        server.fault = fault
-        # The package of an earlier visit would come from the browser's cache.
+    for name, fault, attempts in FILE_FAULTS:
+        server.fault = (name, fault)
+        what = '%s %s' % (name, fault)
+        # The files of an earlier visit would come from the browser's cache.
         browser.execute_cdp_cmd('Network.clearBrowserCache', {})
         browser.get(base + '/index.html')
         try:
-            state, text = said_failure(browser, 'data %s' % fault)
-            if state['attempts'] != attempts:
-                raise AssertionError('data %s: %d downloads, not %d' % (fault, state['attempts'],
-                                                                        attempts))
-            print('web: data %s: said after %.2f s: %s' % (fault, state['failedAt'] / 1000.0,
-                                                             text[:70]))
+            state, text = said_failure(browser, what)
+            tried = state['attempts' if name == 'quillmara.data' else 'musicAttempts']
+            if tried != attempts:
+                raise AssertionError('%s: %d downloads, not %d' % (what, tried, attempts))
+            print('web: %s: said after %.2f s: %s' % (what, state['failedAt'] / 1000.0, text[:70]))
         except AssertionError as e:
             failures.append(str(e))
-    server.fault = 'cut-once'
+    server.fault = ('quillmara.data', 'cut-once')
     browser.execute_cdp_cmd('Network.clearBrowserCache', {})
     browser.get(base + '/index.html')
     try:
@@ -444,7 +449,7 @@ def press(browser, *keys):
 
 
 def data_downloads(server):
-    return server.requests.count('quillmara.data')
+    return server.requests.count('quillmara.data') + server.requests.count('quillmara-music.mp3')
 
 
 def check_playing(browser, base, server, name, clicks):
@@ -523,6 +528,53 @@ def check_replay(browser, server, how, clicks):
     print('web: replay after %s: playing, nothing downloaded again' % how)
 
 
+# A connection of 10 Mbit/s with 40 ms of latency.
+SLOW_NETWORK = {'offline': False, 'latency': 40, 'downloadThroughput': 10e6 / 8,
+                'uploadThroughput': 10e6 / 8}
+
+MUSIC_STATE = """
+var m = Module.qmMusic, head = m.head.getChannelData(0), whole = m.buffer.getChannelData(0);
+var seam = 0, n = Math.floor(m.head.sampleRate * (m.head.duration - 1));
+for (var i = 0; i < n; ++i) seam = Math.max(seam, Math.abs(head[i] - whole[i]));
+return {complete: m.complete, whole: m.whole, seconds: m.buffer.duration, length: m.duration,
+        headSeconds: m.head.duration, seam: seam};
+"""
+
+
+def check_streaming(browser, base):
+    """On a slow connection Start waits for the data and the music's first
+    seconds only; the rest of the music arrives while the demo plays, and
+    takes over in step, on the same samples."""
+    browser.set_window_size(800, 600)
+    browser.execute_cdp_cmd('Network.clearBrowserCache', {})
+    browser.execute_cdp_cmd('Network.enable', {})
+    browser.execute_cdp_cmd('Network.emulateNetworkConditions', SLOW_NETWORK)
+    try:
+        browser.get(base + '/index.html')
+        state = wait_for(browser, lambda s: s['phase'] == 'ready', 60, 'the form at 10 Mbit/s')
+        at_ready = browser.execute_script('return {complete: Module.qmMusic.complete, '
+                                          'seconds: Module.qmMusic.buffer.duration}')
+        if at_ready['complete']:
+            raise AssertionError('at 10 Mbit/s Start waited for all of the music')
+        start(browser, ['windowed'])
+        offset = check_music(browser, 'at 10 Mbit/s')
+        wait_for(browser, lambda s: browser.execute_script('return Module.qmMusic.whole'), 60,
+                 'all of the music at 10 Mbit/s')
+        music = browser.execute_script(MUSIC_STATE)
+        later = check_music(browser, 'at 10 Mbit/s, all of the music in')
+        if music['seam'] > 1e-6:
+            raise AssertionError('the music decoded whole differs from its first seconds by %g' %
+                                 music['seam'])
+        print('web: 10 Mbit/s: navigation -> Start enabled %.0f ms (data in at %.0f ms, %.1f s of '
+              'music decoded); music heard %+.1f ms off the clock, %+.1f ms once all in' % (
+                  state['readyAt'], state['dataAt'], at_ready['seconds'], offset * 1000,
+                  later * 1000))
+    finally:
+        browser.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': False, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+        browser.execute_cdp_cmd('Network.disable', {})
+
+
 def memory(browser):
     return browser.execute_script(
         "return {js: performance.memory ? performance.memory.usedJSHeapSize : 0, "
@@ -557,6 +609,10 @@ def check_session(browser, base, server):
         check_playing(browser, base, server, 'full screen', ['fullscreen'])
     except AssertionError as e:
         failures.append('full screen: %s' % e)
+    try:
+        check_streaming(browser, base)
+    except AssertionError as e:
+        failures.append(str(e))
     return failures
 
 
