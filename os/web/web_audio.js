@@ -13,7 +13,11 @@
 // The sound is heard some time after it is played (the output latency: tens
 // of milliseconds, more with wireless headphones), so a start skips that
 // much of the music: what is heard then is in step with the picture, and
-// the position stands for what is heard.
+// the position stands for what is heard. The first start after Open goes
+// where the demo clock stands (Module.qmDemoClock, the music's time), should
+// the clock have run on before it: the loop takes one event or message a
+// pass, and the window's events at the start (going full screen) hold the
+// music's start up by a frame or more.
 mergeInto(LibraryManager.library, {
   $QmAudio: {
     buffer: null,
@@ -26,6 +30,7 @@ mergeInto(LibraryManager.library, {
     wanted: false,   // Play was asked for (and Stop not since)
     latency: 0,      // the output latency the running source allows for (s)
     listening: false,
+    joinClock: false, // the next start goes where the demo clock stands
     context: function() {
       if (!Module['qmAudioContext']) Module['qmAudioContext'] = new AudioContext();
       return Module['qmAudioContext'];
@@ -91,6 +96,9 @@ mergeInto(LibraryManager.library, {
     },
     start: function() {
       var ctx = QmAudio.context();
+      var clock = QmAudio.joinClock && Module['qmDemoClock'] ? Module['qmDemoClock']() : null;
+      QmAudio.joinClock = false;
+      if (clock !== null && clock > QmAudio.offset) QmAudio.offset = clock;
       var at = Math.min(QmAudio.offset, QmAudio.length());
       if (at >= QmAudio.buffer.duration) return;  // not decoded that far yet
       QmAudio.latency = ctx.state === 'running' ? QmAudio.outputLatency() : 0;
@@ -129,6 +137,7 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     QmAudio.buffer = music.buffer;
+    QmAudio.joinClock = true;
     if (!QmAudio.listening) {
       QmAudio.listening = true;
       music.listeners.push(function(buffer) {
