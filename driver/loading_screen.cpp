@@ -1,7 +1,8 @@
 #include "driver/loading_screen.h"
 
 #include <cmath>
-#include <cstdio>
+#include <iterator>
+#include <string>
 
 #include "data/texture.h"
 #include "render/axis_camera.h"
@@ -99,48 +100,87 @@ void drawProgress(Demo& demo, int filled) {
     rd.display.present();
 }
 
+namespace {
+
+// The preload's steps in order; the progress frames fall where they always
+// did, so a run in steps draws what a run in one go draws.
+using PreloadStep = void (*)(Demo&);
+
+constexpr PreloadStep kPreloadSteps[] = {
+    [](Demo& demo) {
+        demo.loadingScreenTexture = load(demo, "isloadingscreen256.jpg");
+        demo.barTexture = load(demo, "lens2.jpg");
+        demo.slotTexture = load(demo, "lens6.jpg");
+        drawProgress(demo, 1);
+    },
+    [](Demo& demo) {
+        demo.cityScene = loadScene(demo, "ville.mdl", true);
+        drawProgress(demo, 2);
+    },
+    [](Demo& demo) {
+        setHalfTurnAboutVertical(demo.cityScene->orientationMatrix);
+        demo.cityScene->LoadMaterialTextures();
+        demo.cityScene->SelectCamera(0);
+        drawProgress(demo, 3);
+    },
+    [](Demo& demo) {
+        demo.cemeteryScene = loadScene(demo, "Cimetierre.mdl", true);
+        drawProgress(demo, 4);
+    },
+    [](Demo& demo) {
+        demo.cemeteryScene->LoadMaterialTextures();
+        drawProgress(demo, 5);
+    },
+    [](Demo& demo) {
+        demo.caveScene = loadScene(demo, "Grotte.mdl", false);
+        drawProgress(demo, 6);
+    },
+    [](Demo& demo) {
+        demo.caveScene->LoadMaterialTextures();
+        demo.towerScene = std::make_unique<Scene>(demo.device);
+        demo.towerScene->lightingFloor = {255, 255, 255};
+        drawProgress(demo, 7);
+    },
+    [](Demo& demo) {
+        demo.towerScene->Load("tour.mdl");
+        drawProgress(demo, 8);
+    },
+    [](Demo& demo) {
+        demo.towerScene->LoadMaterialTextures();
+        drawProgress(demo, 9);
+    },
+    [](Demo& demo) {
+        // The water scene loads the particle scene's textures itself.
+        demo.particleScene = loadScene(demo, "Particle.mdl", false);
+        drawProgress(demo, 10);
+    },
+    [](Demo& demo) {
+        demo.sphereScene = loadScene(demo, "MetaBall.mdl", true);
+        demo.sphereScene->LoadMaterialTextures();
+    },
+    [](Demo& demo) {
+        for (int n = 1; n <= 9; ++n)
+            demo.pictures[size_t(n - 1)] = load(demo, ("pic" + std::to_string(n) + ".jpg").c_str());
+    },
+    [](Demo& demo) {
+        for (int n = 10; n <= 18; ++n)
+            demo.pictures[size_t(n - 1)] = load(demo, ("pic" + std::to_string(n) + ".jpg").c_str());
+    },
+};
+
+}  // namespace
+
+int preloadSteps() {
+    return int(std::size(kPreloadSteps));
+}
+
+void preloadStep(Demo& demo, int step) {
+    kPreloadSteps[step](demo);
+}
+
 void preload(Demo& demo) {
-    demo.loadingScreenTexture = load(demo, "isloadingscreen256.jpg");
-    demo.barTexture = load(demo, "lens2.jpg");
-    demo.slotTexture = load(demo, "lens6.jpg");
-    drawProgress(demo, 1);
-
-    demo.cityScene = loadScene(demo, "ville.mdl", true);
-    drawProgress(demo, 2);
-    setHalfTurnAboutVertical(demo.cityScene->orientationMatrix);
-    demo.cityScene->LoadMaterialTextures();
-    demo.cityScene->SelectCamera(0);
-    drawProgress(demo, 3);
-
-    demo.cemeteryScene = loadScene(demo, "Cimetierre.mdl", true);
-    drawProgress(demo, 4);
-    demo.cemeteryScene->LoadMaterialTextures();
-    drawProgress(demo, 5);
-
-    demo.caveScene = loadScene(demo, "Grotte.mdl", false);
-    drawProgress(demo, 6);
-    demo.caveScene->LoadMaterialTextures();
-
-    demo.towerScene = std::make_unique<Scene>(demo.device);
-    demo.towerScene->lightingFloor = {255, 255, 255};
-    drawProgress(demo, 7);
-    demo.towerScene->Load("tour.mdl");
-    drawProgress(demo, 8);
-    demo.towerScene->LoadMaterialTextures();
-    drawProgress(demo, 9);
-
-    // The water scene loads the particle scene's textures itself.
-    demo.particleScene = loadScene(demo, "Particle.mdl", false);
-    drawProgress(demo, 10);
-
-    demo.sphereScene = loadScene(demo, "MetaBall.mdl", true);
-    demo.sphereScene->LoadMaterialTextures();
-
-    for (int n = 1; n <= 18; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "pic%d.jpg", n);
-        demo.pictures[size_t(n - 1)] = load(demo, name);
-    }
+    for (int step = 0; step < preloadSteps(); ++step)
+        preloadStep(demo, step);
 }
 
 void releaseOnLastPass(Demo& demo, std::unique_ptr<Scene>& scene) {

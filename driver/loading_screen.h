@@ -24,6 +24,11 @@ void drawLoadingScreen(Demo& demo);
 
 // Loads every shared asset in order, drawing the progress bar ten times.
 void preload(Demo& demo);
+// The same in steps of a few assets each, for a platform that shows a frame
+// only between steps (a web page): preloadStep(demo, 0) to
+// preloadStep(demo, preloadSteps() - 1), in order, is preload(demo).
+int preloadSteps();
+void preloadStep(Demo& demo, int step);
 
 // One whole frame of the loading screen with `filled` slots filled, presented.
 void drawProgress(Demo& demo, int filled);

@@ -33,7 +33,7 @@ constexpr const char* kTitle = "Quillmara - Varko '99";
 BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table, Start start,
                  std::span<const SceneSignatures> drawSignatures)
     : options(opts),
-      loadingPending(start == Start::LoadingScreenFirst),
+      stepwise(start == Start::LoadingScreenFirst),
       scenes(table),
       signatures(drawSignatures) {
     active = true;
@@ -156,8 +156,10 @@ void BaseApp::startDemo() {
     drawLoadingScreen(*demo);
     device->lastResult = device->device->EndScene();
     device->display.present();
-    if (loadingPending) return;
-    finishLoading();
+    loadingStep = 0;
+    if (stepwise) return;
+    while (loadStep()) {
+    }
 }
 
 void BaseApp::reserveStoredTextures() {
@@ -173,13 +175,16 @@ void BaseApp::reserveStoredTextures() {
         device->device->ReserveTextures(size.width, size.height, size.count);
 }
 
-void BaseApp::finishLoading() {
-    loadingPending = false;
-    preload(*demo);
-
+bool BaseApp::loadStep() {
+    if (loadingStep < preloadSteps()) {
+        preloadStep(*demo, loadingStep++);
+        return true;
+    }
+    loadingStep = -1;
     enterFirstScene();
     player->Play();
     seekToStart();
+    return false;
 }
 
 int BaseApp::runMessageLoop() {
@@ -191,7 +196,7 @@ int BaseApp::runMessageLoop() {
 }
 
 bool BaseApp::runPass() {
-    if (loadingPending && demo) finishLoading();
+    if (loading() && demo && loadStep()) return true;
     // At most one message a pass, window events and application messages
     // alike; then one frame, whether or not there was one.
     WindowEvent event;

@@ -38,9 +38,10 @@ class BaseApp {
     // How start-up ends. Whole: the loading screen is drawn, the data is
     // loaded and the first scene entered before the constructor returns.
     // LoadingScreenFirst: the constructor returns once the loading screen is
-    // presented and the first pass of the loop loads the rest, so that a
-    // platform which shows a frame only when control returns to it (a web
-    // page) shows the loading screen while the data loads.
+    // presented and the first passes of the loop load the rest, a step each
+    // (the progress bar moves between steps), so that a platform which shows
+    // a frame only when control returns to it (a web page) shows the loading
+    // screen filling while the data loads.
     enum class Start { Whole, LoadingScreenFirst };
 
     // The whole start-up. Throws "Error during app init." when the window
@@ -58,8 +59,11 @@ class BaseApp {
     // noted (returns 128 + the signal).
     int runMessageLoop();
     // One pass of that loop: at most one message, then one frame. False once
-    // the quit message was taken (nothing drawn then).
+    // the quit message was taken (nothing drawn then). While start-up is
+    // still loading (Start::LoadingScreenFirst), a pass is one loading step
+    // instead, and the last step's pass goes on to the first frame.
     bool runPass();
+    bool loading() const { return loadingStep >= 0; }
     void renderFrame();
     void countFrame();
     void updateWindowRects();
@@ -105,11 +109,12 @@ class BaseApp {
     AppOptions options;
 
   private:
-    // The rest of start-up after the loading screen: the data, the first
-    // scene and the music. Pending until the first pass with
-    // Start::LoadingScreenFirst.
-    void finishLoading();
-    bool loadingPending = false;
+    // The rest of start-up after the loading screen, one step a call: the
+    // data a few assets at a time, then the first scene and the music. True
+    // while steps are left. With Start::Whole the constructor runs them all.
+    bool loadStep();
+    bool stepwise = false;
+    int loadingStep = -1;  // the next step; -1 when none is left
 
     bool createWindow();
     // Applies the set-up choices to the display; false when the user quit.

@@ -1,7 +1,7 @@
 // The MP3 kit on the web: the browser decodes and plays (Web Audio's
 // decodeAudioData and a buffer source, in os/web/web_audio.js), so there is
-// no decoder thread. The commands keep their meaning: Open takes the file
-// from the page's data package, Play resumes where the music stands, Stop
+// no decoder thread. The commands keep their meaning: Open takes the music
+// the page decodes as it arrives, Play resumes where the music stands, Stop
 // returns it to the start, Seek moves it to offset / range of its length.
 // "Ready" is posted at construction and so reaches the main loop like a
 // message, as natively. The offline output (capture in the page) plays

@@ -1,10 +1,11 @@
 // The window system in a web page: the page's canvas is the application
 // window. It fills the browser's window (the page lays it out); full screen is
-// the browser's Fullscreen API, which the browser grants only inside a key
-// or click handler, so a request made from the main loop waits for the next
-// one. Keys and size changes arrive through emscripten's html5 callbacks and
-// are queued until the main loop takes them. Message boxes are shown by the
-// page.
+// the browser's Fullscreen API through the page (Module.qmFullscreen), which
+// the browser grants only inside a key or click handler or shortly after
+// one: Alt+Enter switches inside its key handler, and the full screen picked
+// on the form is asked for inside Start's click. Keys and size changes
+// arrive through emscripten's html5 callbacks and are queued until the main
+// loop takes them. Message boxes are shown by the page.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -44,18 +45,21 @@ class CanvasWindow : public Window {
             if (Module['canvas']) Module['canvas'].style.visibility = 'visible';
         });
     }
-    // The browser enters full screen when it grants the request (at once
-    // inside a key or click handler, else at the next one), so the window
-    // counts as full screen from the request on, until the browser says it
-    // has left (the player pressed Escape, or the browser refused).
+    // The browser enters full screen a moment after it grants the request,
+    // so the window counts as full screen from the request on, until the
+    // browser says it has left (the player pressed Escape) or refused.
     void setFullscreen(bool on) override {
-        wantFullscreen = on;
-        if (on)
-            emscripten_request_fullscreen(kCanvas, true);
-        else
-            emscripten_exit_fullscreen();
+        EM_ASM(
+            {
+                if (Module['qmFullscreen']) Module['qmFullscreen'].request($0 != 0);
+            },
+            on);
     }
-    bool fullscreen() const override { return wantFullscreen; }
+    bool fullscreen() const override {
+        return EM_ASM_INT({
+                   return Module['qmFullscreen'] && Module['qmFullscreen'].wanted ? 1 : 0;
+               }) != 0;
+    }
     // A page has one display: its own.
     void moveToDisplay(int) override {}
     // The page's icon is its own.
@@ -83,23 +87,33 @@ class CanvasWindow : public Window {
             event.key = Key::Enter;
         else if (std::strcmp(e->key, "F12") == 0)
             event.key = Key::F12;
-        static_cast<CanvasWindow*>(self)->events.push_back(event);
+        auto* window = static_cast<CanvasWindow*>(self);
+        // Alt+Enter switches here, while the browser still allows it; the
+        // key goes on to the application all the same.
+        const bool toggle = event.key == Key::Enter && event.alt;
+        if (toggle && !e->repeat) window->setFullscreen(!window->fullscreen());
+        window->events.push_back(event);
         // The page keeps every key but Alt+Enter, which is the demo's.
-        return event.key == Key::Enter && event.alt;
+        return toggle;
     }
     static EM_BOOL onResize(int, const EmscriptenUiEvent*, void* self) {
-        static_cast<CanvasWindow*>(self)->events.push_back({WindowEventType::Resized});
+        static_cast<CanvasWindow*>(self)->resized();
         return false;
     }
-    static EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent* e, void* self) {
-        auto* window = static_cast<CanvasWindow*>(self);
-        window->wantFullscreen = e->isFullscreen;
-        window->events.push_back({WindowEventType::Resized});
+    static EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent*, void* self) {
+        static_cast<CanvasWindow*>(self)->resized();
         return false;
+    }
+    // A change of size waiting to be taken says it all: the application
+    // reads the size when it takes the event. (The loop takes one event or
+    // message a pass, so every event more would hold up the messages behind
+    // it, such as the music's start, by a frame.)
+    void resized() {
+        if (events.empty() || events.back().type != WindowEventType::Resized)
+            events.push_back({WindowEventType::Resized});
     }
 
     std::deque<WindowEvent> events;
-    bool wantFullscreen = false;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The program in a web page. The page loads the data package, shows the
 // set-up form and, on Start, runs main with the form's choices as command
 // line options. main builds the application (the loading screen shows, and
-// the first pass of the loop loads the rest) and hands the loop to the
+// the first passes of the loop load the rest, a step each, so that the
+// browser shows the progress bar filling) and hands the loop to the
 // browser: one pass per animation frame.
 //
 // With --capture the page runs the demo on the virtual clock as a native
@@ -10,9 +11,11 @@
 // for timing), and stops once the next frame would pass --to: the canvas
 // then holds the frame of that time. Nothing is written to files.
 //
-// The page hears about every frame (Module.qmFrame: the scene's key and the
-// demo time), the held capture (Module.qmCaptured) and the end
-// (Module.qmEnded: the exit code).
+// The page hears about every pass before it runs (Module.qmBeforePass),
+// every frame (Module.qmFrame: the scene's key, the frame's demo time and
+// the demo clock's time at the end of the frame), the held
+// capture (Module.qmCaptured) and the end (Module.qmEnded: the exit code).
+// main may run again after the end: the page's Start after a run.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -63,11 +66,14 @@ void announceFrame() {
     if (!app.demo) return;
     const double seconds =
         app.virtualClock ? app.virtualClock->seconds() - 1.0 / app.options.fps : app.demo->demoTime;
+    // Where the demo clock stands now, after the frame, for setting the
+    // music beside it.
+    const double now = app.virtualClock ? seconds : app.demo->elapsed() - app.demo->baseTime;
     EM_ASM(
         {
-            if (Module['qmFrame']) Module['qmFrame']($0, $1);
+            if (Module['qmFrame']) Module['qmFrame']($0, $1, $2);
         },
-        app.demo->currentKey, seconds);
+        app.demo->currentKey, seconds, now);
 }
 
 // One pass; false when the loop is over (quit, or the capture is held).
@@ -86,11 +92,15 @@ bool pass() {
         end(0);
         return false;
     }
-    announceFrame();
+    // A pass that only loaded drew no frame of the demo.
+    if (!app.loading()) announceFrame();
     return true;
 }
 
 void animationFrame() {
+    EM_ASM({
+        if (Module['qmBeforePass']) Module['qmBeforePass']();
+    });
     try {
         if (!run.capture || run.paced) {
             pass();

@@ -7,12 +7,15 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "d3d/window.h"
+#include "data/load_gfx.h"
 #include "os/window_system.h"
 #include "render/display.h"
+#include "shell/command_line.h"
 #include "shell/setup_dialog_model.h"
 #include "shell/system_display.h"
 
@@ -69,6 +72,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qm_form_open() {
                   ", \"canStart\": " + (m.canStart() ? "true" : "false") +
                   ", \"hint\": " + quoted(hint ? hint : "") + "}";
     return form.answer.c_str();
+}
+
+// Runs, while the form waits, the code that Start runs first and that draws
+// nothing: parsing a command line like the form's and decoding the loading
+// screen's picture. The browser compiles the program's functions when they
+// are first called, so that Start then shows the loading screen sooner.
+extern "C" EMSCRIPTEN_KEEPALIVE void qm_form_warm_up() {
+    const char* const args[] = {"quillmara", "--no-dialog", "--windowed", "--mode", "640x480"};
+    qm::AppOptions options;
+    qm::parseCommandLine(int(std::size(args)), args, options, stdout, stderr);
+    try {
+        qm::LoadGFX("isloadingscreen256.jpg", 0xF800);
+    } catch (...) {
+        // Start says what is wrong with the picture, if anything is.
+    }
 }
 
 // Start with the picks: the program's arguments, one a line, or "" when the

@@ -1,4 +1,5 @@
 #include "shell/base_app.h"
+#include "driver/loading_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "driver/clock.h"
 #include "driver/demo.h"
+#include "driver/loading_screen.h"
 #include "render/render_device.h"
 #include "scenes/scene_table.h"
 
@@ -65,7 +67,7 @@ TEST(BaseApp, OneMessageAndOneFramePerPass) {
 // Started whole, the intro is entered before the constructor returns; with
 // the loading screen first, the first pass loads and enters it, and that
 // pass still draws frame 0 of the intro.
-TEST(BaseApp, LoadingScreenFirstEntersTheIntroAtTheFirstPass) {
+TEST(BaseApp, LoadingScreenFirstLoadsAStepAPassThenEntersTheIntro) {
     for (const auto start : {BaseApp::Start::Whole, BaseApp::Start::LoadingScreenFirst}) {
         auto app = makeApp(offline(), start);
         if (!app) GTEST_SKIP() << "no headless context";
@@ -75,7 +77,16 @@ TEST(BaseApp, LoadingScreenFirstEntersTheIntroAtTheFirstPass) {
         EXPECT_EQ(app->demo->cityScene != nullptr, whole);
         long frames = 0;
         app->afterPresent = [&] { ++frames; };
+        // Each loading pass is one step of the preload and draws no frame of
+        // the demo; the pass of the last step goes on to the intro's first.
+        for (int step = 0; !whole && step < preloadSteps(); ++step) {
+            EXPECT_TRUE(app->loading());
+            EXPECT_TRUE(app->runPass());
+            EXPECT_NE(app->demo->currentKey, 10) << "step " << step;
+            EXPECT_EQ(frames, 0) << "step " << step;
+        }
         EXPECT_TRUE(app->runPass());
+        EXPECT_FALSE(app->loading());
         EXPECT_EQ(app->demo->currentKey, 10);
         EXPECT_NE(app->demo->cityScene, nullptr);
         EXPECT_EQ(frames, 1);

@@ -8,10 +8,25 @@ SwiftShader, driven by WebDriver, against the native program.
    channel. The two rasterisers differ a little in how they round colours
    and cover pixels at triangle edges; a wrong shader, texture, state or
    clock moves whole areas and the mean far past that.
-2. Playing: the page downloads its data, shows the set-up form, and a click
-   on Start reaches the intro with the music playing.
-3. For the record (not a pass or fail): the download size, the time from
-   Start to the first intro frame, and the frame rate of each scene at
+2. Failures are said at once: without WebGL 2 the page says so before it
+   downloads anything; a data package or music that is missing (404), cut
+   off twice or short is said within 2 s, and nothing plays; one that is
+   cut off once is downloaded again; without JavaScript the page says so.
+3. The form: its choices stand from the first moment, its parts are named,
+   and it fits a phone's 360 px.
+4. Playing: the page downloads its data, shows the set-up form, and a click
+   on Start shows the loading screen filling over many frames, then the
+   intro with the music heard in step with the picture. Alt+Enter switches
+   to full screen at the first press; the full-screen button shows while
+   the mouse moves and hides with the pointer; after 10 s on another page
+   Back brings the demo back with the music still in step. Escape returns
+   to the form, and Start plays again without a new download, as the end
+   of the demo does. At 10 Mbit/s Start waits only for the data and the
+   music's first seconds; the rest of the music takes over in step, on the
+   same samples.
+5. For the record (not a pass or fail): the download size, the times from
+   navigation to Start enabled and from Start to the loading screen and to
+   the first intro frame, the memory, and the frame rate of each scene at
    640x480 in headless Chromium.
 
 usage: browser_test.py --web build-web --native build/quillmara
@@ -22,6 +37,8 @@ import functools
 import http.server
 import os
 import shutil
+import socket
+import statistics
 import struct
 import subprocess
 import sys
@@ -33,7 +50,9 @@ import zlib
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 # One time in every scene (seconds; multiples of 1 / FPS), with its name.
 SCENE_TIMES = [
@@ -47,7 +66,12 @@ MAX_MEAN_DIFFERENCE = 3.0
 SCENE_NAMES = {10: 'intro', 8: 'title', 6: 'vault', 3: 'creature, chateau', 12: 'logo and ghost',
                5: 'spheres', 7: 'water', 9: 'matrix', 2: 'city scroller', 11: 'end credits',
                1: 'quit'}
-PAGE_FILES = ['index.html', 'quillmara.js', 'quillmara.wasm', 'quillmara.data']
+PAGE_FILES = ['index.html', 'favicon.png', 'quillmara.js', 'quillmara.wasm', 'quillmara.data',
+              'quillmara-music.mp3']
+# How far the heard music may stand from the demo clock (s).
+MAX_MUSIC_OFFSET = 0.040
+# How long a failure may take to be said (s).
+MAX_FAILURE_DELAY = 2.0
 
 
 def read_png_rgb(data):
@@ -100,11 +124,53 @@ def mean_difference(a, b):
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the folder, notes every request, and breaks a file as the
+    server's `fault` (file, kind) says: '404', 'cut' (every download stops
+    after 1 MB), 'cut-once' (only the first) or 'short' (a whole file of half
+    the size)."""
+
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        path = self.path.split('?', 1)[0].lstrip('/')
+        self.server.requests.append(path)
+        fault = self.server.fault[1] if self.server.fault and self.server.fault[0] == path else None
+        if path == 'away.html':
+            self.send_bytes(b'<!doctype html><title>away</title><p>Elsewhere.', 'text/html')
+        elif fault == '404':
+            self.send_error(404)
+        elif fault in ('cut', 'cut-once', 'short'):
+            with open(os.path.join(self.directory, path), 'rb') as f:
+                data = f.read()
+            if fault == 'cut-once':
+                self.server.fault = None
+            if fault == 'short':
+                self.send_bytes(data[:len(data) // 2], 'application/octet-stream')
+                return
+            self.send_response(200)
+            self.send_header('Content-Type', 'application/octet-stream')
+            self.send_header('Content-Length', str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[:1000000])
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+        else:
+            super().do_GET()
+
+    def send_bytes(self, data, kind):
+        self.send_response(200)
+        self.send_header('Content-Type', kind)
+        self.send_header('Content-Length', str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
 
 class QuietServer(http.server.ThreadingHTTPServer):
+    requests = []
+    fault = None
+
     # A page left in the middle of a download resets its connection.
     def handle_error(self, request, client_address):
         pass
@@ -113,6 +179,7 @@ class QuietServer(http.server.ThreadingHTTPServer):
 def serve(folder):
     handler = functools.partial(QuietHandler, directory=folder)
     server = QuietServer(('127.0.0.1', 0), handler)
+    server.requests = []
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -137,11 +204,11 @@ def page_state(browser):
     return browser.execute_script('return window.qmPage || null')
 
 
-def wait_for(browser, test, seconds, what):
+def wait_for(browser, test, seconds, what, failure_expected=False):
     end = time.time() + seconds
     while time.time() < end:
         state = page_state(browser)
-        if state and state.get('phase') == 'failed':
+        if state and state.get('phase') == 'failed' and not failure_expected:
             raise AssertionError('%s: the page failed: %s' % (what, state.get('message')))
         if state and test(state):
             return state
@@ -190,38 +257,363 @@ def compare_frames(browser, base, native, work):
     return failures
 
 
-# The set-up form's choices that Start is tried with: the boxes to click first.
-PLAY_CHOICES = [('window', ['windowed']), ('full screen', ['fullscreen'])]
+# Files that cannot be had: the file, the server's fault, and how many
+# downloads the page tries.
+FILE_FAULTS = [('quillmara.data', '404', 1), ('quillmara.data', 'cut', 2),
+               ('quillmara.data', 'short', 1), ('quillmara-music.mp3', '404', 1),
+               ('quillmara-music.mp3', 'short', 1)]
+
+# The page's Module.getContext with WebGL 2 turned off, put in before any
+# script of the page runs.
+NO_WEBGL2 = """
+HTMLCanvasElement.prototype.getContext = (function(get) {
+  return function(kind) { return kind === 'webgl2' ? null : get.apply(this, arguments); };
+})(HTMLCanvasElement.prototype.getContext);
+"""
 
 
-def check_playing(browser, base, name, clicks):
-    """Start reaches the intro with music; returns Start -> first intro frame in ms."""
-    browser.set_window_size(800, 600)
+def said_failure(browser, what):
+    """The page's failure: said in an alert within the limit, nothing played."""
+    state = wait_for(browser, lambda s: s['phase'] == 'failed', 20, what, failure_expected=True)
+    box = browser.find_element(By.ID, 'message')
+    if not box.is_displayed() or box.get_attribute('role') != 'alert' or not box.text.strip():
+        raise AssertionError('%s: no message shown as an alert' % what)
+    if state['failedAt'] / 1000.0 > MAX_FAILURE_DELAY:
+        raise AssertionError('%s: said %.1f s after navigation' % (what, state['failedAt'] / 1000.0))
+    if state['runs'] or browser.find_element(By.ID, 'start').is_enabled():
+        raise AssertionError('%s: the program was started all the same' % what)
+    return state, box.text
+
+
+def check_failures(browser, base, server):
+    failures = []
+    for name, fault, attempts in FILE_FAULTS:
+        server.fault = (name, fault)
+        what = '%s %s' % (name, fault)
+        # The files of an earlier visit would come from the browser's cache.
+        browser.execute_cdp_cmd('Network.clearBrowserCache', {})
+        browser.get(base + '/index.html')
+        try:
+            state, text = said_failure(browser, what)
+            tried = state['attempts' if name == 'quillmara.data' else 'musicAttempts']
+            if tried != attempts:
+                raise AssertionError('%s: %d downloads, not %d' % (what, tried, attempts))
+            print('web: %s: said after %.2f s: %s' % (what, state['failedAt'] / 1000.0, text[:70]))
+        except AssertionError as e:
+            failures.append(str(e))
+    server.fault = ('quillmara.data', 'cut-once')
+    browser.execute_cdp_cmd('Network.clearBrowserCache', {})
     browser.get(base + '/index.html')
-    wait_for(browser, lambda s: s['phase'] == 'ready', 120, 'the set-up form')
+    try:
+        state = wait_for(browser, lambda s: s['phase'] == 'ready', 60, 'a download cut once')
+        if state['attempts'] != 2:
+            failures.append('a download cut once: %d downloads, not 2' % state['attempts'])
+    except AssertionError as e:
+        failures.append(str(e))
+    server.fault = None
+
+    script = browser.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument',
+                                     {'source': NO_WEBGL2})['identifier']
+    del server.requests[:]
+    try:
+        browser.get(base + '/index.html')
+        state, text = said_failure(browser, 'no WebGL 2')
+        fetched = [f for f in server.requests if f.startswith('quillmara.')]
+        if fetched or 'WebGL 2' not in text:
+            raise AssertionError('no WebGL 2: %s fetched, the message is "%s"' % (fetched, text))
+        print('web: no WebGL 2: said after %.2f s, nothing downloaded' % (state['failedAt'] / 1000.0))
+    except AssertionError as e:
+        failures.append(str(e))
+    finally:
+        browser.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': script})
+
+    browser.execute_cdp_cmd('Emulation.setScriptExecutionDisabled', {'value': True})
+    try:
+        browser.get(base + '/index.html')
+        shown = [e.text for e in browser.find_elements(By.CSS_SELECTOR, '[role=alert]')
+                 if e.is_displayed()]
+        if not any('JavaScript' in t for t in shown):
+            failures.append('without JavaScript the page says %s' % shown)
+    finally:
+        browser.execute_cdp_cmd('Emulation.setScriptExecutionDisabled', {'value': False})
+    return failures
+
+
+FORM_STATE = """
+var f = function(id) { return document.getElementById(id); };
+var note = f(f('loop').getAttribute('aria-describedby') || 'none');
+var box = f('setup').getBoundingClientRect();
+return {full: f('fullscreen').checked, window: f('windowed').checked, loop: f('loop').checked,
+        loopDisabled: f('loop').disabled, loopNote: note ? note.textContent : '',
+        resolutions: Array.prototype.map.call(f('resolution').options, function(o) {
+          return o.textContent; }),
+        legend: (document.querySelector('#setup legend') || {}).textContent || '',
+        progressName: f('progress').getAttribute('aria-label') || '',
+        statusRole: f('status').getAttribute('role'), statusLive: f('status').getAttribute('aria-live'),
+        canvasName: f('canvas').getAttribute('aria-label') || '',
+        icon: (document.querySelector('link[rel=icon]') || {}).href || '',
+        description: (document.querySelector('meta[name=description]') || {}).content || '',
+        theme: (document.querySelector('meta[name=theme-color]') || {}).content || '',
+        left: box.left, right: box.right, width: innerWidth};
+"""
+
+
+def check_quit(browser):
+    """Quit says so and leaves a way back to the form."""
+    browser.find_element(By.ID, 'quit').click()
+    again = browser.find_element(By.ID, 'again')
+    if not again.is_displayed():
+        return ['Quit leaves no way back to the form']
+    again.click()
+    if page_state(browser)['phase'] != 'ready':
+        return ['the way back after Quit does not show the form']
+    return []
+
+
+def check_form(browser, base):
+    """The form's choices stand from the start, its parts are named, the icon
+    is there, and it fits a 360 px wide phone."""
+    browser.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                            {'width': 360, 'height': 640, 'deviceScaleFactor': 1, 'mobile': True})
+    try:
+        browser.get(base + '/index.html')
+        loading = browser.execute_script(FORM_STATE)
+        wait_for(browser, lambda s: s['phase'] == 'ready', 60, 'the set-up form')
+        ready = browser.execute_script(FORM_STATE)
+        failures = check_quit(browser)
+    finally:
+        browser.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+    choices = ('full', 'window', 'loop', 'loopDisabled')
+    if any(loading[k] != ready[k] for k in choices):
+        failures.append('the form changes at Ready: %s, then %s' % (
+            {k: loading[k] for k in choices}, {k: ready[k] for k in choices}))
+    if ready['loopDisabled'] and not ready['loopNote']:
+        failures.append('the disabled Loop box is not explained')
+    if not ready['resolutions'] or any('x16' in r or 'x' in r for r in ready['resolutions']):
+        failures.append('the resolutions read %s' % ready['resolutions'])
+    for key in ('legend', 'progressName', 'canvasName', 'description', 'theme'):
+        if not ready[key].strip():
+            failures.append('the page has no %s' % key)
+    if ready['statusRole'] != 'status' or ready['statusLive'] != 'polite':
+        failures.append('the status line is not a polite live status')
+    if not (0 <= ready['left'] and ready['right'] <= ready['width'] == 360):
+        failures.append('the form (%.0f to %.0f) does not fit %d px' % (ready['left'], ready['right'],
+                                                                       ready['width']))
+    icon = browser.execute_script(
+        "return fetch(arguments[0]).then(function(r) { return r.ok ? r.arrayBuffer() : null; })"
+        ".then(function(b) { return b ? Array.from(new Uint8Array(b, 0, 4)) : null; })",
+        ready['icon'])
+    if icon != [0x89, 0x50, 0x4E, 0x47]:
+        failures.append('the favicon %s is not a PNG' % ready['icon'])
+    return failures
+
+
+def music_state(browser):
+    return browser.execute_script(
+        "var a = Module.qmAudio; return a ? {playing: a.playing, context: "
+        "Module.qmAudioContext.state, position: a.position()} : null")
+
+
+def check_music(browser, what):
+    """The music plays, and is heard in step with the demo clock; returns
+    the offset (demo time less heard music time, s)."""
+    wait_for(browser, lambda s: (music_state(browser) or {}).get('playing') and len(s['sync']) >= 10,
+             20, '%s: the music' % what)
+    m1 = music_state(browser)
+    time.sleep(0.5)
+    m2 = music_state(browser)
+    if m1['context'] != 'running' or m2['context'] != 'running':
+        raise AssertionError('%s: the audio context is %s, not running' % (what, m2['context']))
+    if not (m2['position'] > m1['position']):
+        raise AssertionError('%s: the music does not move: %.3f s then %.3f s' % (
+            what, m1['position'], m2['position']))
+    offset = statistics.median(page_state(browser)['sync'][-30:])
+    if abs(offset) > MAX_MUSIC_OFFSET:
+        raise AssertionError('%s: the music is heard %.0f ms off the clock' % (what, offset * 1000))
+    return offset
+
+
+def start(browser, clicks):
     for box in clicks:
         browser.find_element(By.ID, box).click()
     browser.find_element(By.ID, 'start').click()
+
+
+def press(browser, *keys):
+    chain = ActionChains(browser)
+    if keys[0] == Keys.ALT:
+        chain.key_down(Keys.ALT).send_keys(keys[1]).key_up(Keys.ALT)
+    else:
+        chain.send_keys(keys[0])
+    chain.perform()
+
+
+def data_downloads(server):
+    return server.requests.count('quillmara.data') + server.requests.count('quillmara-music.mp3')
+
+
+def check_playing(browser, base, server, name, clicks):
+    """Start reaches the intro with the music; returns Start -> first intro frame in ms."""
+    browser.set_window_size(800, 600)
+    browser.get(base + '/index.html')
+    state = wait_for(browser, lambda s: s['phase'] == 'ready', 120, 'the set-up form')
+    print('web: %s: navigation -> Start enabled %.0f ms' % (name, state['readyAt']))
+    start(browser, clicks)
     state = wait_for(browser, lambda s: s['firstIntroAt'] is not None and s['lastKey'] == 10, 60,
                      'the intro after Start')
+    shown = state['loadingShownAt'] - state['startClickedAt']
     ms = state['firstIntroAt'] - state['startClickedAt']
-
-    def music(s):
-        return browser.execute_script(
-            "var a = Module.qmAudio; return a ? {playing: a.playing, context: "
-            "Module.qmAudioContext.state, position: a.position()} : null")
-    first = wait_for(browser, lambda s: (music(s) or {}).get('playing'), 20, 'the music')
-    m1 = music(first)
-    time.sleep(1.0)
-    m2 = music(None)
-    if m1['context'] != 'running' or m2['context'] != 'running':
-        raise AssertionError('the audio context is %s, not running' % m2['context'])
-    if not (m2['position'] > m1['position']):
-        raise AssertionError('the music does not move: %.3f s then %.3f s' % (m1['position'],
-                                                                             m2['position']))
-    print('web: %s: Start -> first intro frame %.0f ms; music playing (%.2f s in)' %
-          (name, ms, m2['position']))
+    # The loading screen is drawn with each of its ten progress frames.
+    if state['loadingPasses'] < 10:
+        raise AssertionError('%s: the loading screen was shown for %d frames' % (
+            name, state['loadingPasses']))
+    offset = check_music(browser, name)
+    print('web: %s: Start -> loading screen %.0f ms (main %.0f ms), shown for %d frames; '
+          'first intro frame %.0f ms; music heard %+.1f ms off the clock' % (
+              name, shown, state['mainMs'], state['loadingPasses'], ms, offset * 1000))
     return ms
+
+
+def check_window_comforts(browser):
+    """Alt+Enter at the first press, the full-screen button and the pointer."""
+    press(browser, Keys.ALT, Keys.ENTER)
+    time.sleep(0.5)
+    if not browser.execute_script('return !!document.fullscreenElement'):
+        raise AssertionError('Alt+Enter: no full screen at the first press')
+    press(browser, Keys.ALT, Keys.ENTER)
+    time.sleep(0.5)
+    if browser.execute_script('return !!document.fullscreenElement'):
+        raise AssertionError('Alt+Enter: full screen stays at the second press')
+    ActionChains(browser).move_to_element_with_offset(browser.find_element(By.ID, 'canvas'), 5, 5) \
+        .move_by_offset(20, 20).perform()
+    button = browser.find_element(By.ID, 'fullscreen-toggle')
+    if not button.is_displayed():
+        raise AssertionError('the full-screen button does not show when the mouse moves')
+    time.sleep(2.3)
+    cursor = browser.execute_script("return getComputedStyle(document.getElementById('canvas')).cursor")
+    if button.is_displayed() or cursor != 'none':
+        raise AssertionError('the button and the pointer stay 2 s after the mouse stopped')
+
+
+def check_back(browser, base):
+    """After 10 s on another page, Back brings the demo back in step."""
+    before = page_state(browser)['lastTime']
+    browser.get(base + '/away.html')
+    time.sleep(10)
+    browser.back()
+    state = wait_for(browser, lambda s: s['lastTime'] is not None and s['lastTime'] > before + 0.5,
+                     20, 'the demo after Back')
+    if state['restored'] != 1:
+        raise AssertionError('Back: the page was not restored from the back/forward cache')
+    offset = check_music(browser, 'after Back')
+    if state['lastTime'] > before + 5:
+        raise AssertionError('Back: the picture ran on while away (%.1f s then %.1f s)' % (
+            before, state['lastTime']))
+    print('web: Back after 10 s away: music heard %+.1f ms off the clock' % (offset * 1000))
+
+
+def check_replay(browser, server, how, clicks):
+    """After the end (or Escape) the form returns and Start plays again
+    without downloading anything again."""
+    downloads = data_downloads(server)
+    state = wait_for(browser, lambda s: s['phase'] == 'ready' and s['endedAt'] is not None, 60,
+                     'the form after %s' % how)
+    attempts = state['attempts']
+    start(browser, clicks)
+    wait_for(browser, lambda s: s['runs'] == state['runs'] + 1 and s['lastKey'] is not None, 60,
+             'the replay after %s' % how)
+    check_music(browser, 'the replay after %s' % how)
+    if data_downloads(server) != downloads or page_state(browser)['attempts'] != attempts:
+        raise AssertionError('the replay after %s downloaded the data again' % how)
+    print('web: replay after %s: playing, nothing downloaded again' % how)
+
+
+# A connection of 10 Mbit/s with 40 ms of latency.
+SLOW_NETWORK = {'offline': False, 'latency': 40, 'downloadThroughput': 10e6 / 8,
+                'uploadThroughput': 10e6 / 8}
+
+MUSIC_STATE = """
+var m = Module.qmMusic, head = m.head.getChannelData(0), whole = m.buffer.getChannelData(0);
+var seam = 0, n = Math.floor(m.head.sampleRate * (m.head.duration - 1));
+for (var i = 0; i < n; ++i) seam = Math.max(seam, Math.abs(head[i] - whole[i]));
+return {complete: m.complete, whole: m.whole, seconds: m.buffer.duration, length: m.duration,
+        headSeconds: m.head.duration, seam: seam};
+"""
+
+
+def check_streaming(browser, base):
+    """On a slow connection Start waits for the data and the music's first
+    seconds only; the rest of the music arrives while the demo plays, and
+    takes over in step, on the same samples."""
+    browser.set_window_size(800, 600)
+    browser.execute_cdp_cmd('Network.clearBrowserCache', {})
+    browser.execute_cdp_cmd('Network.enable', {})
+    browser.execute_cdp_cmd('Network.emulateNetworkConditions', SLOW_NETWORK)
+    try:
+        browser.get(base + '/index.html')
+        state = wait_for(browser, lambda s: s['phase'] == 'ready', 60, 'the form at 10 Mbit/s')
+        at_ready = browser.execute_script('return {complete: Module.qmMusic.complete, '
+                                          'seconds: Module.qmMusic.buffer.duration}')
+        if at_ready['complete']:
+            raise AssertionError('at 10 Mbit/s Start waited for all of the music')
+        start(browser, ['windowed'])
+        offset = check_music(browser, 'at 10 Mbit/s')
+        wait_for(browser, lambda s: browser.execute_script('return Module.qmMusic.whole'), 60,
+                 'all of the music at 10 Mbit/s')
+        music = browser.execute_script(MUSIC_STATE)
+        later = check_music(browser, 'at 10 Mbit/s, all of the music in')
+        if music['seam'] > 1e-6:
+            raise AssertionError('the music decoded whole differs from its first seconds by %g' %
+                                 music['seam'])
+        print('web: 10 Mbit/s: navigation -> Start enabled %.0f ms (data in at %.0f ms, %.1f s of '
+              'music decoded); music heard %+.1f ms off the clock, %+.1f ms once all in' % (
+                  state['readyAt'], state['dataAt'], at_ready['seconds'], offset * 1000,
+                  later * 1000))
+    finally:
+        browser.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': False, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+        browser.execute_cdp_cmd('Network.disable', {})
+
+
+def memory(browser):
+    return browser.execute_script(
+        "return {js: performance.memory ? performance.memory.usedJSHeapSize : 0, "
+        "wasm: Module.HEAP8 ? Module.HEAP8.buffer.byteLength : 0}")
+
+
+def check_session(browser, base, server):
+    """One visit in a window: Start, the comforts, Back, Escape and a replay;
+    then the end of the demo and a replay; then Start in full screen."""
+    failures = []
+    try:
+        check_playing(browser, base, server, 'window', ['windowed'])
+        check_window_comforts(browser)
+        check_back(browser, base)
+        peak = memory(browser)
+        press(browser, Keys.ESCAPE)
+        check_replay(browser, server, 'Escape', [])
+        print('web: memory while playing: JS heap %.0f MB, wasm %.0f MB' % (
+            peak['js'] / 1e6, peak['wasm'] / 1e6))
+    except AssertionError as e:
+        failures.append('window: %s' % e)
+    try:
+        browser.get(base + '/index.html?start=434')
+        wait_for(browser, lambda s: s['phase'] == 'ready', 120, 'the set-up form')
+        start(browser, ['windowed'])
+        wait_for(browser, lambda s: s['lastTime'] is not None and s['lastTime'] > 436, 60,
+                 'the last seconds')
+        check_replay(browser, server, 'the end', [])
+    except AssertionError as e:
+        failures.append('the end: %s' % e)
+    try:
+        check_playing(browser, base, server, 'full screen', ['fullscreen'])
+    except AssertionError as e:
+        failures.append('full screen: %s' % e)
+    try:
+        check_streaming(browser, base)
+    except AssertionError as e:
+        failures.append(str(e))
+    return failures
 
 
 def frame_rates(browser, base):
@@ -243,15 +635,15 @@ def main():
     parser.add_argument('--web', required=True, help='the web build folder')
     parser.add_argument('--native', required=True, help='the native quillmara')
     parser.add_argument('--no-rates', action='store_true', help='skip the frame-rate run')
+    parser.add_argument('--no-frames', action='store_true', help='skip the frame comparison')
     args = parser.parse_args()
     missing = [f for f in PAGE_FILES if not os.path.exists(os.path.join(args.web, f))]
     if missing:
         print('web: %s has no %s' % (args.web, ', '.join(missing)), file=sys.stderr)
         return 1
     size = sum(os.path.getsize(os.path.join(args.web, f)) for f in PAGE_FILES)
-    print('web: download %.1f MB (%s)' % (size / 1048576.0, ', '.join(
-        '%s %.1f MB' % (f, os.path.getsize(os.path.join(args.web, f)) / 1048576.0)
-        for f in PAGE_FILES)))
+    print('web: download %.2f MB (%s)' % (size / 1e6, ', '.join(
+        '%s %.2f MB' % (f, os.path.getsize(os.path.join(args.web, f)) / 1e6) for f in PAGE_FILES)))
 
     server = serve(args.web)
     base = 'http://127.0.0.1:%d' % server.server_address[1]
@@ -259,12 +651,11 @@ def main():
     failures = []
     browser = start_browser(os.path.join(work, 'profile'), SIZE[0], SIZE[1])
     try:
-        failures += compare_frames(browser, base, args.native, work)
-        for name, clicks in PLAY_CHOICES:
-            try:
-                check_playing(browser, base, name, clicks)
-            except AssertionError as e:
-                failures.append('%s: %s' % (name, e))
+        if not args.no_frames:
+            failures += compare_frames(browser, base, args.native, work)
+        failures += check_failures(browser, base, server)
+        failures += check_form(browser, base)
+        failures += check_session(browser, base, server)
         if not args.no_rates:
             frame_rates(browser, base)
     except (AssertionError, WebDriverException) as e:
