@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <numeric>
 #include <system_error>
@@ -71,7 +72,13 @@ pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input, int*
 
 bool waitForSuccess(pid_t pid) {
     int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return false;
+    if (pid < 0) return false;
+    // A stop signal noted while the child works is no reason to stop
+    // waiting for it: the child finishes what the run needs.
+    pid_t ended = -1;
+    while ((ended = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (ended != pid) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -156,8 +163,10 @@ std::string concatList(const std::vector<VideoPiece>& pieces) {
     for (const VideoPiece& piece : pieces) {
         // Inside single quotes only a quote needs care: it ends the quoted
         // part, is given escaped, and a new quoted part begins.
-        text += "file '";
-        for (char c : ffmpegFileArgument(piece.file)) {
+        // Named from the list's own folder, so the list holds no line of
+        // the folder's path, and no name reads as a protocol.
+        text += "file './";
+        for (char c : piece.file) {
             if (c == '\'')
                 text += "'\\''";
             else

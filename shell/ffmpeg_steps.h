@@ -32,7 +32,8 @@ std::vector<std::string> muxArguments(const std::string& ffmpeg, const std::stri
                                       const std::string& wav, const std::string& container,
                                       const std::string& output);
 
-// A segment of a joined video: its file and its frames at fps. Its length
+// A segment of a joined video: its file, named from the folder of the list
+// it goes into, and its frames at fps. Its length
 // goes into the list in whole microseconds: a segment whose frame count is a
 // multiple of fpsStepForMicroseconds(fps) has an exact one, so no seam moves
 // a later frame's time.
