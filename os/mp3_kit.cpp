@@ -271,8 +271,7 @@ bool Mp3Kit::renderOfflineInto(double endSeconds, const PcmSink& sink, long* rat
                 }
                 break;
             case Command::Seek:
-                if (input.isOpen() && c.b)
-                    input.seek(uint64_t(double(input.length()) * c.a / c.b));
+                if (input.isOpen() && c.b) input.seek(uint64_t(double(input.length()) * c.a / c.b));
                 break;
             default:
                 break;

@@ -37,7 +37,8 @@ bool WavWriter::open(const std::string& p, long r) {
     path = p;
     rate = r;
     frames = 0;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) file = ::fdopen(fd, "wb");
     if (!file) {
         if (fd >= 0) ::close(fd);

@@ -61,8 +61,7 @@ OutputClaim::OutputClaim(const std::string& output) {
     const int error = errno;
     ::close(socket);
     socket = -1;
-    if (error == EADDRINUSE)
-        fatal("Can't write [%s]: another run is writing it", output.c_str());
+    if (error == EADDRINUSE) fatal("Can't write [%s]: another run is writing it", output.c_str());
 }
 
 OutputClaim::~OutputClaim() {
@@ -101,8 +100,8 @@ std::string TemporaryFiles::make(const std::string& tag, const std::string& abou
         const std::string path = (fs::path(folder) / (name + tag)).string();
         // Exclusive creation follows no link: a planted one is never written
         // through.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              0666);
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
             std::lock_guard lock(mutex);

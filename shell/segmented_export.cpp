@@ -162,13 +162,13 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
             if (!listed || !f)
                 fatal("Can't write [%s]: no room for the list of its segments", target.c_str());
             const char* container = videoContainer(o.videoFile);
-            finishVideoFile(app, temporaries, o.videoFile, first, keptEnd,
-                            [&](const std::string& wav, const std::string& out) {
-                                return waitForSuccess(spawnProcess(
-                                    joinArguments(ffmpeg, list, wav, container ? container : "mp4",
-                                                  out),
-                                    nullptr));
-                            });
+            finishVideoFile(
+                app, temporaries, o.videoFile, first, keptEnd,
+                [&](const std::string& wav, const std::string& out) {
+                    return waitForSuccess(spawnProcess(
+                        joinArguments(ffmpeg, list, wav, container ? container : "mp4", out),
+                        nullptr));
+                });
         }
     } else {
         // Frames past a gap left by a stop or a failure go too, so that the
@@ -180,11 +180,11 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
     }
     if (failed >= 0) {
         const FrameRange& r = ranges[size_t(failed)];
-        fatal("Can't make frames %lld to %lld of [%s]: %s twice; the %ld frames before them are "
-              "kept",
-              static_cast<long long>(r.first), static_cast<long long>(r.end - 1), target.c_str(),
-              results[size_t(failed)].started ? "its renderer failed" : "no renderer started",
-              made);
+        fatal(
+            "Can't make frames %lld to %lld of [%s]: %s twice; the %ld frames before them are "
+            "kept",
+            static_cast<long long>(r.first), static_cast<long long>(r.end - 1), target.c_str(),
+            results[size_t(failed)].started ? "its renderer failed" : "no renderer started", made);
     }
     return runner.stopped() || stopSignal() ? 128 + stopSignal() : 0;
 }

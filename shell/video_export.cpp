@@ -68,7 +68,8 @@ VideoExport::VideoExport(BaseApp& a, std::string f, std::string program, Tempora
     checkTarget(file);
     const fs::path p(file);
     const std::string ext = p.has_extension() ? p.extension().string() : ".mp4";
-    videoOnly = app.options.inSegment() || !temporaries ? file : temporaries->make(".video" + ext, file);
+    videoOnly =
+        app.options.inSegment() || !temporaries ? file : temporaries->make(".video" + ext, file);
     const GraphicsContext& context = *app.device->display.context;
     const std::vector<std::string> args =
         encodeArguments(ffmpeg, context.width(), context.height(), app.options.fps, container(),

@@ -28,9 +28,9 @@ class TemporaryFiles;
 // `step("", out)` makes it from the video alone. `out` then replaces `file`,
 // which is left as it was until then. Throws when that fails too; prints
 // what `file` got.
-void finishVideoFile(BaseApp& app, TemporaryFiles& temporaries, const std::string& file,
-                     int64_t first, int64_t end,
-                     const std::function<bool(const std::string& wav, const std::string& out)>& step);
+void finishVideoFile(
+    BaseApp& app, TemporaryFiles& temporaries, const std::string& file, int64_t first, int64_t end,
+    const std::function<bool(const std::string& wav, const std::string& out)>& step);
 
 class VideoExport {
   public:

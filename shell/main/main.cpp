@@ -80,8 +80,7 @@ int play(const qm::AppOptions& options) {
     const bool owner = !options.inSegment();
     if (!options.captureDir.empty()) {
         if (owner) claim = std::make_unique<qm::OutputClaim>(options.captureDir);
-        temporaries =
-            std::make_unique<qm::TemporaryFiles>(options.captureDir, "capture", owner);
+        temporaries = std::make_unique<qm::TemporaryFiles>(options.captureDir, "capture", owner);
     } else if (!options.videoFile.empty() && owner) {
         const std::filesystem::path file(options.videoFile);
         claim = std::make_unique<qm::OutputClaim>(options.videoFile);

@@ -296,8 +296,14 @@ TEST(Program, StopSignalEndsASegmentedVideoWithWhatWasMade) {
     Running r = start(
         {"--video", "stopped.mp4", "--fps", "4", "--mode", "64x48", "--processes", "3"}, folder);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(folder / ".stopped.part000.mp4") &&
-           std::chrono::steady_clock::now() < deadline)
+    auto partStarted = [&] {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().find(".part000.mp4") != std::string::npos &&
+                entry.file_size() > 0)
+                return true;
+        return false;
+    };
+    while (!partStarted() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ::kill(r.pid, SIGTERM);
