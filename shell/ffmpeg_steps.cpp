@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <numeric>
@@ -178,6 +179,53 @@ std::string concatList(const std::vector<VideoPiece>& pieces) {
         text += duration;
     }
     return text;
+}
+
+}  // namespace qm
+
+namespace qm {
+
+int64_t videoFrameCount(const std::string& ffmpeg, const std::string& file) {
+    const std::string ffprobe = (fs::path(ffmpeg).parent_path() / "ffprobe").string();
+    if (::access(ffprobe.c_str(), X_OK) != 0) return -1;
+    const std::vector<std::string> args = {ffprobe,
+                                           "-v",
+                                           "error",
+                                           "-select_streams",
+                                           "v:0",
+                                           "-count_packets",
+                                           "-show_entries",
+                                           "stream=nb_read_packets",
+                                           "-of",
+                                           "csv=p=0",
+                                           ffmpegFileArgument(file)};
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = -1;
+    const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buffer[256];
+    while (err == 0) {
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n > 0)
+            text.append(buffer, size_t(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close(out[0]);
+    if (err != 0 || !waitForSuccess(pid) || text.empty() || !std::isdigit(uint8_t(text[0])))
+        return -1;
+    return std::stoll(text);
 }
 
 }  // namespace qm

@@ -67,4 +67,10 @@ pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input, int*
 // Waits for the process; true when it ended with status 0.
 bool waitForSuccess(pid_t pid);
 
+// The frames of the video stream of `file` as the ffprobe beside `ffmpeg`
+// counts them; -1 when it cannot tell. ffmpeg may end with status 0 after
+// failing to write the end of a file (a full disk), so what it wrote is
+// counted before it is taken.
+int64_t videoFrameCount(const std::string& ffmpeg, const std::string& file);
+
 }  // namespace qm

@@ -163,7 +163,7 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
                 fatal("Can't write [%s]: no room for the list of its segments", target.c_str());
             const char* container = videoContainer(o.videoFile);
             finishVideoFile(
-                app, temporaries, o.videoFile, first, keptEnd,
+                app, temporaries, ffmpeg, o.videoFile, first, keptEnd,
                 [&](const std::string& wav, const std::string& out) {
                     return waitForSuccess(spawnProcess(
                         joinArguments(ffmpeg, list, wav, container ? container : "mp4", out),

@@ -120,12 +120,16 @@ void VideoExport::finish() {
     encoder = -1;
     if (!fed) fatal("ffmpeg stopped taking frames for [%s]", file.c_str());
     if (!encoded) fatal("ffmpeg could not encode [%s]", file.c_str());
+    const int64_t counted = videoFrameCount(ffmpeg, videoOnly);
+    if (counted >= 0 && counted != frames)
+        fatal("ffmpeg could not encode [%s]: %lld of its %ld frames were written", file.c_str(),
+              static_cast<long long>(counted), frames);
     // The process that runs the segments joins them and adds the music.
     if (segment) return;
 
     const int64_t end = app.virtualClock->frame();
     const int64_t first = firstFrame < 0 ? end : firstFrame;
-    finishVideoFile(app, *temporaries, file, first, end,
+    finishVideoFile(app, *temporaries, ffmpeg, file, first, end,
                     [this](const std::string& wav, const std::string& out) {
                         if (!wav.empty())
                             return run(muxArguments(ffmpeg, videoOnly, wav, container(), out));
@@ -135,8 +139,15 @@ void VideoExport::finish() {
 }
 
 void finishVideoFile(
-    BaseApp& app, TemporaryFiles& temporaries, const std::string& file, int64_t first, int64_t end,
-    const std::function<bool(const std::string& wav, const std::string& out)>& step) {
+    BaseApp& app, TemporaryFiles& temporaries, const std::string& ffmpeg, const std::string& file,
+    int64_t first, int64_t end,
+    const std::function<bool(const std::string& wav, const std::string& out)>& makeOut) {
+    // A step is done when its file holds every frame.
+    const auto step = [&](const std::string& wav, const std::string& out) {
+        if (!makeOut(wav, out)) return false;
+        const int64_t counted = videoFrameCount(ffmpeg, out);
+        return counted < 0 || counted == end - first;
+    };
     std::error_code ec;
     MusicPlayer* player = app.player.get();
     const std::string out = temporaries.make(fs::path(file).extension().string(), file);

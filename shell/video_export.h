@@ -26,10 +26,11 @@ class TemporaryFiles;
 // beside `file` as a temporary WAV and `step(wav, out)` makes the temporary
 // `out` from the video and it; without music, or when that fails,
 // `step("", out)` makes it from the video alone. `out` then replaces `file`,
-// which is left as it was until then. Throws when that fails too; prints
-// what `file` got.
+// which is left as it was until then; a step is done only when `out` holds
+// every frame. Throws when that fails too; prints what `file` got.
 void finishVideoFile(
-    BaseApp& app, TemporaryFiles& temporaries, const std::string& file, int64_t first, int64_t end,
+    BaseApp& app, TemporaryFiles& temporaries, const std::string& ffmpeg, const std::string& file,
+    int64_t first, int64_t end,
     const std::function<bool(const std::string& wav, const std::string& out)>& step);
 
 class VideoExport {
