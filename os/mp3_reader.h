@@ -2,6 +2,8 @@
 // rate, one block at a time, so that what is held does not grow with the
 // file's length. Going back opens the file again and reads forward: the
 // samples at any position are those a single pass from the start gives.
+// It lives with the MP3 kit (os/mp3_kit.cpp), whose web counterpart decodes
+// in the browser instead.
 #pragma once
 
 #include <cstddef>

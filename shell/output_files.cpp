@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -90,7 +89,7 @@ std::string TemporaryFiles::make(const std::string& tag, const std::string& abou
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         unsigned char random[6] = {};
-        if (::getrandom(random, sizeof random, 0) != sizeof random) {
+        if (::getentropy(random, sizeof random) != 0) {
             error = errno;
             break;
         }
