@@ -119,6 +119,11 @@ void VideoExport::finish() {
     const bool encoded = waitForSuccess(encoder);
     encoder = -1;
     if (!fed) fatal("ffmpeg stopped taking frames for [%s]", file.c_str());
+    // Stopped before the first frame: there is no video to make.
+    if (frames == 0 && !segment) {
+        std::fprintf(stderr, "video: no frames made; [%s] not written\n", file.c_str());
+        return;
+    }
     if (!encoded) fatal("ffmpeg could not encode [%s]", file.c_str());
     const int64_t counted = videoFrameCount(ffmpeg, videoOnly);
     if (counted >= 0 && counted != frames)
