@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <numeric>
 #include <system_error>
@@ -21,7 +22,10 @@ namespace fs = std::filesystem;
 std::string ffmpegFileArgument(const std::string& file) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(file, ec);
-    return "file:" + (ec ? fs::path(file) : absolute).lexically_normal().string();
+    // In a working folder deeper than the longest path the system opens,
+    // the name goes as it is, from the folder ffmpeg starts in (this one).
+    const bool whole = !ec && absolute.native().size() < PATH_MAX;
+    return "file:" + (whole ? absolute : fs::path(file)).lexically_normal().string();
 }
 
 pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input, int* report) {

@@ -99,7 +99,7 @@ int SegmentRunner::run(const std::function<void(int64_t)>& progress) {
                 outcome[r.job].frames = 0;
                 if (start(r.job)) continue;
             }
-            if (failed < 0) failed = int(r.job);
+            if (failed < 0 || int(r.job) < failed) failed = int(r.job);
             stopAll(SIGTERM);
         }
         startMore();
