@@ -2,14 +2,16 @@
 
 #include <SDL.h>
 #include <mpg123.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "os/audio_presence.h"
+#include "os/mp3_reader.h"
+#include "os/wav_writer.h"
 
 namespace qm {
 
@@ -19,12 +21,42 @@ constexpr int kChannels = 2;
 // The decoder keeps about this much sound queued ahead of the device.
 constexpr double kQueueAheadSeconds = 0.25;
 
+}  // namespace
+
+// ---------------------------------------------------------------- the reader
+
+namespace {
+
+constexpr size_t kBlockBytes = 1 << 16;
+
 bool initMpg123() {
     static const bool ok = mpg123_init() == MPG123_OK;
     return ok;
 }
 
-mpg123_handle* openDecoder(const std::string& path, long& rate) {
+// Reads the next block of `h` into `pcm` (appended); false once the input
+// has ended, `failed` telling whether a damaged frame ended it.
+bool readBlock(mpg123_handle* h, std::vector<int16_t>& pcm, bool& failed) {
+    unsigned char block[kBlockBytes];
+    size_t done = 0;
+    const int err = mpg123_read(h, block, sizeof block, &done);
+    const size_t at = pcm.size();
+    pcm.resize(at + done / 2);
+    if (done) std::memcpy(pcm.data() + at, block, done / 2 * 2);
+    failed = err != MPG123_OK && err != MPG123_NEW_FORMAT && err != MPG123_DONE;
+    return err == MPG123_OK || err == MPG123_NEW_FORMAT;
+}
+
+}  // namespace
+
+void* openMp3Decoder(const std::string& path, long& rate) {
+    // A FIFO or a device would hold the opening up until something writes
+    // to it.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        std::fprintf(stderr, "music: %s is not a file; playing in silence\n", path.c_str());
+        return nullptr;
+    }
     if (!initMpg123()) return nullptr;
     int err = MPG123_OK;
     mpg123_handle* h = mpg123_new(nullptr, &err);
@@ -51,46 +83,96 @@ mpg123_handle* openDecoder(const std::string& path, long& rate) {
     return h;
 }
 
-void closeDecoder(mpg123_handle* h) {
+void closeMp3Decoder(void* decoder) {
+    auto* h = static_cast<mpg123_handle*>(decoder);
     if (!h) return;
     mpg123_close(h);
     mpg123_delete(h);
 }
 
-// The whole input as interleaved stereo samples; empty when unreadable.
-std::vector<int16_t> decodeAll(const std::string& path, long& rate) {
-    std::vector<int16_t> pcm;
-    mpg123_handle* h = openDecoder(path, rate);
-    if (!h) return pcm;
-    std::vector<unsigned char> buffer(1 << 16);
-    for (;;) {
-        size_t done = 0;
-        const int err = mpg123_read(h, buffer.data(), buffer.size(), &done);
-        const auto* samples = reinterpret_cast<const int16_t*>(buffer.data());
-        pcm.insert(pcm.end(), samples, samples + done / 2);
-        if (err == MPG123_DONE) break;
-        if (err != MPG123_OK && err != MPG123_NEW_FORMAT) {
-            if (pcm.empty())
-                std::fprintf(stderr, "music: %s cannot be decoded; playing in silence\n",
-                             path.c_str());
-            break;
-        }
+Mp3Reader::~Mp3Reader() {
+    close();
+}
+
+void Mp3Reader::close() {
+    closeMp3Decoder(decoder);
+    decoder = nullptr;
+    buffered.clear();
+    used = 0;
+    at = 0;
+    ended = false;
+}
+
+bool Mp3Reader::open(const std::string& file) {
+    close();
+    path = file;
+    frames = -1;
+    decoder = openMp3Decoder(path, sampleRate);
+    if (!decoder) return false;
+    fill();
+    if (buffered.empty()) {
+        close();
+        return false;
     }
-    closeDecoder(h);
-    return pcm;
+    return true;
 }
 
-void put16(std::FILE* f, uint16_t v) {
-    const unsigned char b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(b, 1, 2, f);
+bool Mp3Reader::fill() {
+    if (ended || !decoder) return false;
+    buffered.erase(buffered.begin(), buffered.begin() + long(used));
+    used = 0;
+    bool failed = false;
+    const bool more = readBlock(static_cast<mpg123_handle*>(decoder), buffered, failed);
+    // A damaged stream plays as far as it decodes; one that gives nothing
+    // at all is told.
+    if (failed && at == 0 && buffered.empty())
+        std::fprintf(stderr, "music: %s cannot be decoded; playing in silence\n", path.c_str());
+    ended = !more;
+    return !buffered.empty();
 }
 
-void put32(std::FILE* f, uint32_t v) {
-    put16(f, uint16_t(v));
-    put16(f, uint16_t(v >> 16));
+size_t Mp3Reader::read(int16_t* out, size_t wanted) {
+    size_t given = 0;
+    while (given < wanted) {
+        if (used == buffered.size() && !fill()) break;
+        const size_t n = std::min(wanted - given, (buffered.size() - used) / kChannels);
+        if (out) std::memcpy(out + given * kChannels, buffered.data() + used, n * kChannels * 2);
+        used += n * kChannels;
+        given += n;
+        at += n;
+    }
+    return given;
 }
 
-}  // namespace
+void Mp3Reader::seek(uint64_t frame) {
+    if (!decoder) return;
+    if (frame < at) {
+        const std::string file = path;
+        const int64_t counted = frames;
+        if (!open(file)) return;
+        frames = counted;
+    }
+    // Forward by reading: the samples are those of one pass.
+    while (at < frame && read(nullptr, size_t(std::min<uint64_t>(frame - at, 1 << 20))) > 0) {
+    }
+}
+
+uint64_t Mp3Reader::length() {
+    if (frames >= 0) return uint64_t(frames);
+    frames = 0;
+    long rate = 0;
+    auto* h = static_cast<mpg123_handle*>(openMp3Decoder(path, rate));
+    if (!h) return 0;
+    std::vector<int16_t> pcm;
+    bool failed = false;
+    for (bool more = true; more;) {
+        pcm.clear();
+        more = readBlock(h, pcm, failed);
+        frames += int64_t(pcm.size() / kChannels);
+    }
+    closeMp3Decoder(h);
+    return uint64_t(frames);
+}
 
 Mp3Kit::Mp3Kit(Output out, Poster post) : output(out), poster(std::move(post)) {
     if (output == Output::Device) {
@@ -200,7 +282,7 @@ void Mp3Kit::apply(const Command& c) {
     switch (c.kind) {
         case Command::Open:
             closeInput();
-            handle = openDecoder(c.path, rate);
+            handle = openMp3Decoder(c.path, rate);
             inputOpen = handle != nullptr;
             atEnd = false;
             reportedDecodeError = false;
@@ -287,7 +369,7 @@ void Mp3Kit::closeDevice() {
 }
 
 void Mp3Kit::closeInput() {
-    closeDecoder(static_cast<mpg123_handle*>(handle));
+    closeMp3Decoder(handle);
     handle = nullptr;
     inputOpen = false;
     playing = false;
@@ -296,30 +378,27 @@ void Mp3Kit::closeInput() {
 
 // ---------------------------------------------------------------- offline output
 
-std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut, bool* playable) {
-    std::vector<int16_t> pcm;
+bool Mp3Kit::renderOfflineInto(double endSeconds, const PcmSink& sink, long* rateOut) {
+    Mp3Reader input;
     long inputRate = 44100;
-    bool open = false, isPlaying = false, everOpen = false;
-    size_t position = 0;  // sample frame in the input
-    size_t written = 0;   // sample frames of output so far
-    std::vector<int16_t> out;
+    bool isPlaying = false, everOpen = false;
+    uint64_t written = 0;  // sample frames of output so far
+    bool sunk = true;
+    std::vector<int16_t> block(size_t(1 << 14) * kChannels);
 
     auto advanceTo = [&](double t) {
-        const size_t until = size_t(std::max(0.0, std::floor(t * double(inputRate) + 0.5)));
-        while (written < until) {
-            const size_t frames = pcm.size() / kChannels;
-            if (isPlaying && position < frames) {
-                const size_t n = std::min(until - written, frames - position);
-                out.insert(out.end(), pcm.begin() + long(position * kChannels),
-                           pcm.begin() + long((position + n) * kChannels));
-                position += n;
-                written += n;
-            } else {
-                // Stopped, or playing at the end of the input: silence
-                // until a seek moves the position back.
-                out.resize(out.size() + (until - written) * kChannels, 0);
-                written = until;
+        const auto until = uint64_t(std::max(0.0, std::floor(t * double(inputRate) + 0.5)));
+        while (sunk && written < until) {
+            const size_t wanted = size_t(std::min<uint64_t>(until - written, block.size() / 2));
+            size_t n = isPlaying ? input.read(block.data(), wanted) : 0;
+            // Stopped, or playing at the end of the input: silence until a
+            // seek moves the position back.
+            if (n == 0) {
+                n = wanted;
+                std::fill(block.begin(), block.begin() + long(n * kChannels), int16_t(0));
             }
+            sunk = sink(block.data(), n, inputRate);
+            written += n;
         }
     };
 
@@ -330,23 +409,21 @@ std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut, boo
         advanceTo(time);
         switch (c.kind) {
             case Command::Open:
-                pcm = decodeAll(c.path, inputRate);
-                open = !pcm.empty();
-                everOpen = everOpen || open;
-                position = 0;
+                if (input.open(c.path)) inputRate = input.rate();
+                everOpen = everOpen || input.isOpen();
                 isPlaying = false;
                 break;
             case Command::Play:
-                if (open) isPlaying = true;
+                if (input.isOpen()) isPlaying = true;
                 break;
             case Command::Stop:
-                if (open) {
+                if (input.isOpen()) {
                     isPlaying = false;
-                    position = 0;
+                    input.seek(0);
                 }
                 break;
             case Command::Seek:
-                if (open && c.b) position = size_t(double(pcm.size() / kChannels) * c.a / c.b);
+                if (input.isOpen() && c.b) input.seek(uint64_t(double(input.length()) * c.a / c.b));
                 break;
             default:
                 break;
@@ -354,49 +431,53 @@ std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut, boo
     }
     advanceTo(endSeconds);
     if (rateOut) *rateOut = inputRate;
-    if (playable) *playable = everOpen;
+    return everOpen && sunk;
+}
+
+std::vector<int16_t> Mp3Kit::renderOffline(double endSeconds, long* rateOut, bool* playable) {
+    std::vector<int16_t> out;
+    const bool played = renderOfflineInto(
+        endSeconds,
+        [&out](const int16_t* samples, size_t frames, long) {
+            out.insert(out.end(), samples, samples + frames * kChannels);
+            return true;
+        },
+        rateOut);
+    if (playable) *playable = played;
     return out;
 }
 
 bool Mp3Kit::writeWav(const std::string& path, double endSeconds, double startSeconds) {
+    WavWriter wav;
+    uint64_t produced = 0;
+    bool opened = false;
     long wavRate = 44100;
-    bool playable = false;
-    std::vector<int16_t> pcm = renderOffline(endSeconds, &wavRate, &playable);
-    if (!playable) return false;
-    // The first sample frame kept is the one at the start, rounded as the
-    // end is.
-    const size_t skip =
-        size_t(std::max(0.0, std::floor(startSeconds * double(wavRate) + 0.5))) * kChannels;
-    pcm.erase(pcm.begin(), pcm.begin() + long(std::min(skip, pcm.size())));
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "music: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    const bool played = renderOfflineInto(
+        endSeconds,
+        [&](const int16_t* samples, size_t frames, long rate) {
+            // The first sample frame kept is the one at the start, rounded
+            // as the end is.
+            const auto skip =
+                uint64_t(std::max(0.0, std::floor(startSeconds * double(rate) + 0.5)));
+            const uint64_t from = std::max(produced, skip);
+            produced += frames;
+            if (produced <= from) return true;
+            if (!opened) {
+                opened = true;
+                if (!wav.open(path, rate)) return false;
+            }
+            return wav.write(samples + (from + frames - produced) * kChannels,
+                             size_t(produced - from));
+        },
+        &wavRate);
+    // Nothing to keep before the start: the file has only its header.
+    if (played && !opened) opened = wav.open(path, wavRate);
+    if (!played && !opened) return false;
+    if (!played || !wav.finish()) {
+        wav.discard();
         return false;
     }
-    const uint32_t bytes = uint32_t(pcm.size() * 2);
-    std::fwrite("RIFF", 1, 4, f);
-    put32(f, 36 + bytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    put32(f, 16);
-    put16(f, 1);  // PCM
-    put16(f, kChannels);
-    put32(f, uint32_t(wavRate));
-    put32(f, uint32_t(wavRate) * kChannels * 2);
-    put16(f, kChannels * 2);
-    put16(f, 16);
-    std::fwrite("data", 1, 4, f);
-    put32(f, bytes);
-    // The samples go out in one block when the machine's order is the
-    // file's (low byte first); a word at a time otherwise.
-    if constexpr (std::endian::native == std::endian::little) {
-        std::fwrite(pcm.data(), 2, pcm.size(), f);
-    } else {
-        for (int16_t s : pcm)
-            put16(f, uint16_t(s));
-    }
-    const bool ok = std::fclose(f) == 0;
-    if (!ok) std::fprintf(stderr, "music: cannot write %s\n", path.c_str());
-    return ok;
+    return true;
 }
 
 }  // namespace qm

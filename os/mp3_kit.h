@@ -7,7 +7,8 @@
 //
 // For capture there is an offline output: no audio device and no thread;
 // commands take effect at the capture clock's time, and the music as it
-// would have played is written to a WAV file at the end.
+// would have played is written to a WAV file at the end, decoded and written
+// a block at a time, so memory does not grow with the music's length.
 #pragma once
 
 #include <atomic>
@@ -54,12 +55,19 @@ class Mp3Kit {
     // The capture's clock in seconds; commands take effect at its value.
     void setOfflineClock(std::function<double()> clock);
     // Writes 16-bit stereo PCM at the input's rate, from clock time
-    // `startSeconds` to `endSeconds`. False when no input could be played (nothing is written;
-    // that was told when the input was read) or, with a line on stderr, when
-    // the file cannot be written.
+    // `startSeconds` to `endSeconds`, into `path` (created; a link there is
+    // not followed). False, with no file left, when no input could be played
+    // (that was told when the input was read) or, with a line on stderr,
+    // when the file cannot be written whole.
     bool writeWav(const std::string& path, double endSeconds, double startSeconds = 0);
-    // Sample frames the offline output has for times 0..endSeconds;
-    // `playable` tells whether an input was opened and decoded.
+    // Takes the offline output a block at a time: `frames` interleaved
+    // stereo sample frames at `rate`; false stops the output.
+    using PcmSink = std::function<bool(const int16_t* samples, size_t frames, long rate)>;
+    // The offline output for times 0..endSeconds into `sink`, in order;
+    // true when an input was opened and decoded and the sink took it all.
+    bool renderOfflineInto(double endSeconds, const PcmSink& sink, long* rate = nullptr);
+    // The same output held whole (for short runs: tests); `playable` tells
+    // whether an input was opened and decoded.
     std::vector<int16_t> renderOffline(double endSeconds, long* rate = nullptr,
                                        bool* playable = nullptr);
 
@@ -84,8 +92,7 @@ class Mp3Kit {
     bool openDevice();
     void closeDevice();
 
-    // Offline bookkeeping: the input decoded whole, and the commands with
-    // the time they happened.
+    // Offline bookkeeping: the commands with the time they happened.
     struct TimedCommand {
         double time;
         Command command;

@@ -48,6 +48,12 @@ std::string badTime(const char* option, const std::string& text, double seconds,
     if (!std::isfinite(seconds))
         return std::string(option) + ": '" + text + "' is not a time in seconds";
     if (seconds < 0) return std::string(option) + ": a time cannot be negative";
+    if (seconds > kMaxRunSeconds) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%s: %g s is longer than a run can go (%g s)", option,
+                      seconds, kMaxRunSeconds);
+        return line;
+    }
     if (seconds > kDemoSeconds && !looped) {
         char line[128];
         std::snprintf(line, sizeof line, "%s: %g s is past the end of the demo (%g s)", option,
@@ -158,6 +164,9 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
         return fail(err, "--segment needs --capture or --video");
     if (o.threads < 0) return fail(err, "--threads: a count cannot be negative");
     if (o.processes < 0) return fail(err, "--processes: a count cannot be negative");
+    if (o.threads > kMaxWorkers || o.processes > kMaxWorkers)
+        return fail(err, std::string(o.threads > kMaxWorkers ? "--threads" : "--processes") +
+                             ": more than " + std::to_string(kMaxWorkers));
     if (*to && !o.offline()) return fail(err, "--to needs --capture, --video or --bench");
     if (*from) {
         const std::string fault = badTime("--from", from->as<std::string>(), o.from, o.loop);
@@ -174,7 +183,10 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
         return fail(err, "--loop with --capture, --video or --bench never ends; give --to too");
     if (*to && o.to < o.from) return fail(err, "--to comes before --from");
     if (*start && o.offline()) return fail(err, "--start plays live; a capture starts with --from");
-    if (*start && o.start < 0) return fail(err, "--start: a time cannot be negative");
+    if (*start) {
+        const std::string fault = badTime("--start", start->as<std::string>(), o.start, o.loop);
+        if (!fault.empty()) return fail(err, fault);
+    }
     if (*scene && (o.scene < 1 || o.scene > 12))
         return fail(err, "--scene: " + std::to_string(o.scene) + " is not a key from 1 to 12");
     if (*scene && (!o.videoFile.empty() || o.bench))

@@ -10,6 +10,11 @@ namespace qm {
 
 // The demo's length: the end credits hand over to the quit row at 440 s.
 constexpr double kDemoSeconds = 440.0;
+// The longest a looped run may go: its frame numbers at 1000 frames a
+// second stay within 31 bits, and its times exact to far below a frame.
+constexpr double kMaxRunSeconds = 2e6;
+// The most threads or processes the hidden --threads and --processes give.
+constexpr int kMaxWorkers = 256;
 
 // The video containers that take H.264 and AAC, by file extension; null for
 // any other name.

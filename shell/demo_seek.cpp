@@ -9,6 +9,7 @@
 #include "driver/demo.h"
 #include "render/render_device.h"
 #include "shell/base_app.h"
+#include "shell/stop_signal.h"
 
 namespace qm {
 
@@ -45,7 +46,8 @@ bool skipFramesTo(BaseApp& app, int64_t frame) {
     skipper.skipping = true;
     rd.device = &skipper;
     bool quit = false;
-    while (!quit && clockFrame(app) < frame) {
+    // A stop signal ends the run here as it ends the loop.
+    while (!quit && clockFrame(app) < frame && !stopSignal()) {
         AppMessage message;
         if (app.messages.take(message)) {
             if (message.type == AppMessage::Type::Quit) {

@@ -19,7 +19,7 @@ int64_t firstFrameAt(double seconds, int fps);
 // Runs the app's frames up to (not including) frame `frame` of its clock
 // without drawing them; the device is cleared for the next frame as a drawn
 // frame would have left it. Returns false when the quit message came first
-// (it is posted again for the loop).
+// (it is posted again for the loop); stops early, too, at a stop signal.
 bool skipFramesTo(BaseApp& app, int64_t frame);
 
 }  // namespace qm

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <numeric>
 #include <system_error>
@@ -19,7 +22,10 @@ namespace fs = std::filesystem;
 std::string ffmpegFileArgument(const std::string& file) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(file, ec);
-    return "file:" + (ec ? fs::path(file) : absolute).lexically_normal().string();
+    // In a working folder deeper than the longest path the system opens,
+    // the name goes as it is, from the folder ffmpeg starts in (this one).
+    const bool whole = !ec && absolute.native().size() < PATH_MAX;
+    return "file:" + (whole ? absolute : fs::path(file)).lexically_normal().string();
 }
 
 pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input, int* report) {
@@ -71,7 +77,13 @@ pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input, int*
 
 bool waitForSuccess(pid_t pid) {
     int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return false;
+    if (pid < 0) return false;
+    // A stop signal noted while the child works is no reason to stop
+    // waiting for it: the child finishes what the run needs.
+    pid_t ended = -1;
+    while ((ended = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (ended != pid) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -156,8 +168,10 @@ std::string concatList(const std::vector<VideoPiece>& pieces) {
     for (const VideoPiece& piece : pieces) {
         // Inside single quotes only a quote needs care: it ends the quoted
         // part, is given escaped, and a new quoted part begins.
-        text += "file '";
-        for (char c : ffmpegFileArgument(piece.file)) {
+        // Named from the list's own folder, so the list holds no line of
+        // the folder's path, and no name reads as a protocol.
+        text += "file './";
+        for (char c : piece.file) {
             if (c == '\'')
                 text += "'\\''";
             else
@@ -169,6 +183,53 @@ std::string concatList(const std::vector<VideoPiece>& pieces) {
         text += duration;
     }
     return text;
+}
+
+}  // namespace qm
+
+namespace qm {
+
+int64_t videoFrameCount(const std::string& ffmpeg, const std::string& file) {
+    const std::string ffprobe = (fs::path(ffmpeg).parent_path() / "ffprobe").string();
+    if (::access(ffprobe.c_str(), X_OK) != 0) return -1;
+    const std::vector<std::string> args = {ffprobe,
+                                           "-v",
+                                           "error",
+                                           "-select_streams",
+                                           "v:0",
+                                           "-count_packets",
+                                           "-show_entries",
+                                           "stream=nb_read_packets",
+                                           "-of",
+                                           "csv=p=0",
+                                           ffmpegFileArgument(file)};
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = -1;
+    const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buffer[256];
+    while (err == 0) {
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n > 0)
+            text.append(buffer, size_t(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close(out[0]);
+    if (err != 0 || !waitForSuccess(pid) || text.empty() || !std::isdigit(uint8_t(text[0])))
+        return -1;
+    return std::stoll(text);
 }
 
 }  // namespace qm

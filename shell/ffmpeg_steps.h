@@ -32,7 +32,8 @@ std::vector<std::string> muxArguments(const std::string& ffmpeg, const std::stri
                                       const std::string& wav, const std::string& container,
                                       const std::string& output);
 
-// A segment of a joined video: its file and its frames at fps. Its length
+// A segment of a joined video: its file, named from the folder of the list
+// it goes into, and its frames at fps. Its length
 // goes into the list in whole microseconds: a segment whose frame count is a
 // multiple of fpsStepForMicroseconds(fps) has an exact one, so no seam moves
 // a later frame's time.
@@ -65,5 +66,11 @@ pid_t spawnProcess(const std::vector<std::string>& args, std::FILE** input, int*
 
 // Waits for the process; true when it ended with status 0.
 bool waitForSuccess(pid_t pid);
+
+// The frames of the video stream of `file` as the ffprobe beside `ffmpeg`
+// counts them; -1 when it cannot tell. ffmpeg may end with status 0 after
+// failing to write the end of a file (a full disk), so what it wrote is
+// counted before it is taken.
+int64_t videoFrameCount(const std::string& ffmpeg, const std::string& file);
 
 }  // namespace qm

@@ -11,17 +11,20 @@
 #include "driver/demo.h"
 #include "render/render_device.h"
 #include "shell/base_app.h"
+#include "shell/demo_seek.h"
+#include "shell/output_files.h"
 #include "shell/segment_runner.h"
 
 namespace qm {
 
-FrameCapture::FrameCapture(BaseApp& a, std::string d, double f, double t)
+FrameCapture::FrameCapture(BaseApp& a, std::string d, double f, double t, TemporaryFiles& tf)
     : app(a),
+      temporaries(tf),
       dir(std::move(d)),
       from(f),
       to(t),
       progress(stderr, t >= 0 ? t : kDemoSeconds),
-      writer(a.options.threads > 0 ? unsigned(a.options.threads) : WorkerPool::spareCores()) {
+      writer(a.options.threads > 0 ? unsigned(a.options.threads) : WorkerPool::spareCores(), &tf) {
     makeFolder(dir);
     app.afterPresent = [this] { afterPresent(); };
     app.demo->beforeTrace = [this] { progress.clearLine(); };
@@ -47,12 +50,21 @@ void FrameCapture::afterPresent() {
     const int64_t index = clock.frame();
     lastTime = t;
     ++frames;
+    // After a frame failed, nothing more is written: the loop ends at its
+    // next pass.
+    if (writer.failed()) {
+        if (!quitting) app.messages.postQuit();
+        quitting = true;
+        return;
+    }
     if (t >= from && (to < 0 || t <= to)) {
         GraphicsContext& context = *app.device->display.context;
         std::vector<uint8_t> rgb = writer.buffer();
         context.readBackBuffer(rgb);
         writer.write(captureFramePath(dir, index), std::move(rgb), context.width(),
-                     context.height());
+                     context.height(), index);
+        if (firstWritten < 0) firstWritten = index;
+        lastWritten = index;
         ++written;
         reportFrame(app.options.reportFd);
     }
@@ -61,14 +73,29 @@ void FrameCapture::afterPresent() {
 }
 
 void FrameCapture::finish() {
-    writer.finish();
-    if (app.options.inSegment()) return;
+    if (app.options.inSegment()) return writer.finish();
+    writer.wait();
     progress.finish(lastTime, frames);
-    std::fprintf(stderr, "capture: %ld frames in %s\n", written, dir.c_str());
-    writeCaptureSoundtrack(app, dir, app.virtualClock->frame());
+    const int64_t first = firstFrameAt(from, app.options.fps);
+    if (!writer.failed()) {
+        std::fprintf(stderr, "capture: %ld frames in %s\n", written, dir.c_str());
+        writeCaptureSoundtrack(app, temporaries, dir, first, app.virtualClock->frame());
+        return;
+    }
+    // The whole frames from the first on are kept, with their music.
+    const int64_t keptEnd = std::max(writer.firstFailed(), first);
+    std::error_code ec;
+    for (int64_t k = keptEnd; k <= lastWritten; ++k)
+        std::filesystem::remove(captureFramePath(dir, k), ec);
+    const long kept = long(keptEnd - std::max<int64_t>(firstWritten, first));
+    std::fprintf(stderr, "capture: %ld frames in %s\n", kept, dir.c_str());
+    writeCaptureSoundtrack(app, temporaries, dir, first, keptEnd);
+    fatal("Can't write [%s]: %s; the %ld whole frames from the first are kept", dir.c_str(),
+          writer.failure().c_str(), kept);
 }
 
-void writeCaptureSoundtrack(BaseApp& app, const std::string& dir, int64_t end) {
+void writeCaptureSoundtrack(BaseApp& app, TemporaryFiles& temporaries, const std::string& dir,
+                            int64_t first, int64_t end) {
     MusicPlayer* player = app.player.get();
     std::error_code ec;
     if (!player) return;
@@ -80,8 +107,12 @@ void writeCaptureSoundtrack(BaseApp& app, const std::string& dir, int64_t end) {
     // A soundtrack that gives no sound writes nothing; the music player has
     // said why.
     const std::string wav = (std::filesystem::path(dir) / "soundtrack.wav").string();
-    if (player->writeWav(wav, double(end) / app.options.fps))
+    const std::string partial = temporaries.make(".wav", wav);
+    const double fps = app.options.fps;
+    if (player->writeWav(partial, double(end) / fps, double(first) / fps) &&
+        temporaries.moveInto(partial, wav))
         std::fprintf(stderr, "capture: music in %s\n", wav.c_str());
+    temporaries.remove(partial);
 }
 
 }  // namespace qm

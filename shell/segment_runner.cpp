@@ -30,19 +30,22 @@ SegmentRunner::~SegmentRunner() {
     }
 }
 
-void SegmentRunner::startMore() {
-    while (!stopping && running.size() < atOnce && next < jobs.size()) {
-        const size_t job = next++;
-        int report = -1;
-        const pid_t pid = spawnProcess(jobs[job], nullptr, &report);
-        outcome[job].started = pid >= 0;
-        if (pid < 0) {
-            if (failed < 0) failed = int(job);
-            stopAll(SIGTERM);
-            return;
-        }
-        running.push_back({job, pid, report});
+bool SegmentRunner::start(size_t job) {
+    int report = -1;
+    const pid_t pid = spawnProcess(jobs[job], nullptr, &report);
+    outcome[job].started = pid >= 0;
+    if (pid < 0) {
+        if (failed < 0) failed = int(job);
+        stopAll(SIGTERM);
+        return false;
     }
+    running.push_back({job, pid, report});
+    return true;
+}
+
+void SegmentRunner::startMore() {
+    while (!stopping && running.size() < atOnce && next < jobs.size())
+        if (!start(next++)) return;
 }
 
 void SegmentRunner::stopAll(int signal) {
@@ -87,10 +90,17 @@ int SegmentRunner::run(const std::function<void(int64_t)>& progress) {
             reap(r);
             const int status = outcome[r.job].status;
             const bool askedToStop = stopping && status == 128 + SIGTERM;
-            if (status != 0 && !askedToStop && failed < 0 && !stoppedBySignal) {
-                failed = int(r.job);
-                stopAll(SIGTERM);
+            if (status == 0 || askedToStop || failed >= 0 || stoppedBySignal) continue;
+            // A renderer killed or failed once may have met a passing
+            // shortage: its segment is drawn again from its start.
+            if (!outcome[r.job].retried && !stopping) {
+                outcome[r.job].retried = true;
+                total -= outcome[r.job].frames;
+                outcome[r.job].frames = 0;
+                if (start(r.job)) continue;
             }
+            if (failed < 0 || int(r.job) < failed) failed = int(r.job);
+            stopAll(SIGTERM);
         }
         startMore();
         progress(total);

@@ -3,7 +3,7 @@
 // descriptor 3 through which it sends one byte for every frame it has
 // handed on. A stop signal noted here is passed on to the running ones
 // (which end their segment properly) and starts no more; a process that
-// fails makes the others stop too.
+// fails is run once more, and when it fails again the others stop too.
 #pragma once
 
 #include <sys/types.h>
@@ -25,6 +25,7 @@ class SegmentRunner {
         int64_t frames = 0;  // frames the process reported
         bool started = false;
         int status = -1;  // its exit status, 128 + the signal when killed
+        bool retried = false;
     };
 
     // `jobs` are the processes' command lines, in segment order.
@@ -38,8 +39,8 @@ class SegmentRunner {
     void startMore();
     // Runs every job to its end, calling `progress` with the frames reported
     // so far. Returns the index of the first job that failed (could not
-    // start, or ended with a status other than 0 without being asked to
-    // stop), or -1.
+    // start, or ended twice with a status other than 0 without being asked
+    // to stop), or -1.
     int run(const std::function<void(int64_t frames)>& progress);
     const std::vector<Result>& results() const { return outcome; }
     // Whether a stop signal ended the run early.
@@ -51,6 +52,7 @@ class SegmentRunner {
         pid_t pid;
         int report;
     };
+    bool start(size_t job);
     void stopAll(int signal);
     void reap(Running& r);
 

@@ -15,6 +15,7 @@
 #include "shell/demo_seek.h"
 #include "shell/ffmpeg_steps.h"
 #include "shell/frame_capture.h"
+#include "shell/output_files.h"
 #include "shell/progress_bar.h"
 #include "shell/segment_runner.h"
 #include "shell/stop_signal.h"
@@ -38,12 +39,6 @@ std::string number(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
-}
-
-std::string partFile(const std::string& file, size_t index) {
-    char tag[32];
-    std::snprintf(tag, sizeof tag, ".part%03zu", index);
-    return siblingFile(file, tag, ".mp4");
 }
 
 // The command line of the renderer of `range`.
@@ -89,7 +84,16 @@ RunShape runShapeFor(const AppOptions& o) {
     return shape;
 }
 
-int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& shape) {
+static int64_t keptCaptureEnd(const std::string& dir, int64_t first, int64_t end) {
+    std::error_code ec;
+    int64_t k = first;
+    while (k < end && std::filesystem::exists(captureFramePath(dir, k), ec))
+        ++k;
+    return k;
+}
+
+int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& shape,
+                     TemporaryFiles& temporaries) {
     const AppOptions& o = app.options;
     const int fps = o.fps;
     const bool video = !o.videoFile.empty();
@@ -98,6 +102,11 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
     // The demo's logic to the end of the run, undrawn: the exact frame
     // count, and the music's commands at the times they come.
     skipFramesTo(app, o.to >= 0 ? endFrameFor(o.to, fps) : std::numeric_limits<int64_t>::max());
+    if (const int signal = stopSignal()) {
+        std::fprintf(stderr, "%s: no frames made; [%s] not written\n", video ? "video" : "capture",
+                     target.c_str());
+        return 128 + signal;
+    }
     const int64_t end = app.virtualClock->frame();
     // Segments of whole microseconds keep every seam of the joined video
     // on its frame's exact time.
@@ -110,31 +119,21 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
     std::vector<std::string> parts;
     std::vector<std::vector<std::string>> jobs;
     for (size_t i = 0; i < ranges.size(); ++i) {
-        parts.push_back(video ? partFile(o.videoFile, i) : std::string());
+        char tag[32];
+        std::snprintf(tag, sizeof tag, ".part%03zu.mp4", i);
+        parts.push_back(video ? temporaries.make(tag, target) : std::string());
         jobs.push_back(rendererArguments(o, exe, threadsForSegment(shape, i, ranges.size()),
                                          ranges[i], parts.back()));
     }
-    auto removeParts = [&parts] {
-        std::error_code ignored;
-        for (const std::string& part : parts)
-            if (!part.empty()) fs::remove(part, ignored);
-    };
 
     ProgressBar progress(stderr, o.to >= 0 ? o.to : kDemoSeconds);
     SegmentRunner runner(std::move(jobs), shape.processes);
     const int failed =
         runner.run([&](int64_t done) { progress.update(double(first + done) / fps, long(done)); });
     const std::vector<SegmentRunner::Result>& results = runner.results();
-    if (failed >= 0) {
-        removeParts();
-        const FrameRange& r = ranges[size_t(failed)];
-        fatal("Can't make frames %lld to %lld of [%s]: %s", static_cast<long long>(r.first),
-              static_cast<long long>(r.end - 1), target.c_str(),
-              results[size_t(failed)].started ? "its renderer failed" : "no renderer started");
-    }
 
     // What is kept: the whole segments from the first one on, and of the
-    // first one cut short the frames it made.
+    // first one cut short or failed the frames it made.
     int64_t keptEnd = first;
     std::vector<VideoPiece> pieces;
     for (size_t i = 0; i < ranges.size(); ++i) {
@@ -142,10 +141,12 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
         const bool finished = r.status == 0 || r.status == 128 + SIGTERM;
         if (!finished || r.frames <= 0) break;
         const int64_t frames = std::min(r.frames, ranges[i].frames());
-        pieces.push_back({parts[i], frames, fps});
+        pieces.push_back({fs::path(parts[i]).filename().string(), frames, fps});
         keptEnd += frames;
         if (frames < ranges[i].frames()) break;
     }
+    // A frame is in place only once it is whole.
+    if (!video) keptEnd = keptCaptureEnd(o.captureDir, first, keptEnd);
     const long made = long(keptEnd - first);
     progress.finish(double(std::max(keptEnd - 1, first)) / fps, made);
 
@@ -153,41 +154,39 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
         if (pieces.empty()) {
             std::fprintf(stderr, "video: no frames made; [%s] not written\n", target.c_str());
         } else {
-            const std::string list = siblingFile(o.videoFile, ".segments", ".txt");
+            const std::string list = temporaries.make(".segments.txt", target);
             const std::string text = concatList(pieces);
             std::FILE* f = std::fopen(list.c_str(), "w");
             const bool listed = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
             if (f && std::fclose(f) != 0) f = nullptr;
-            if (!listed || !f) {
-                removeParts();
-                fs::remove(list, ec);
+            if (!listed || !f)
                 fatal("Can't write [%s]: no room for the list of its segments", target.c_str());
-            }
             const char* container = videoContainer(o.videoFile);
-            try {
-                finishVideoFile(app, o.videoFile, first, keptEnd, [&](const std::string& wav) {
-                    return waitForSuccess(
-                        spawnProcess(joinArguments(ffmpeg, list, wav, container ? container : "mp4",
-                                                   o.videoFile),
-                                     nullptr));
+            finishVideoFile(
+                app, temporaries, ffmpeg, o.videoFile, first, keptEnd,
+                [&](const std::string& wav, const std::string& out) {
+                    return waitForSuccess(spawnProcess(
+                        joinArguments(ffmpeg, list, wav, container ? container : "mp4", out),
+                        nullptr));
                 });
-            } catch (...) {
-                removeParts();
-                fs::remove(list, ec);
-                throw;
-            }
-            fs::remove(list, ec);
         }
-        removeParts();
     } else {
-        // Frames past a gap left by a stop go too, so that the frames kept
-        // and their soundtrack run from the start without a hole.
+        // Frames past a gap left by a stop or a failure go too, so that the
+        // frames kept and their soundtrack run from the start without a hole.
         for (int64_t k = keptEnd; k < end; ++k)
             fs::remove(captureFramePath(o.captureDir, k), ec);
         std::fprintf(stderr, "capture: %ld frames in %s\n", made, o.captureDir.c_str());
-        writeCaptureSoundtrack(app, o.captureDir, keptEnd);
+        writeCaptureSoundtrack(app, temporaries, o.captureDir, first, keptEnd);
     }
-    return runner.stopped() ? 128 + stopSignal() : 0;
+    if (failed >= 0) {
+        const FrameRange& r = ranges[size_t(failed)];
+        fatal(
+            "Can't make frames %lld to %lld of [%s]: %s twice; the %ld frames before them are "
+            "kept",
+            static_cast<long long>(r.first), static_cast<long long>(r.end - 1), target.c_str(),
+            results[size_t(failed)].started ? "its renderer failed" : "no renderer started", made);
+    }
+    return runner.stopped() || stopSignal() ? 128 + stopSignal() : 0;
 }
 
 }  // namespace qm

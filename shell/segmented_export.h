@@ -22,6 +22,7 @@
 namespace qm {
 
 class BaseApp;
+class TemporaryFiles;
 struct AppOptions;
 
 // The shape of an offline run on the cores this process may use: one
@@ -29,9 +30,11 @@ struct AppOptions;
 RunShape runShapeFor(const AppOptions& options);
 
 // Runs the capture or video of `app` (started, sought to --from) in
-// segments; `ffmpeg` for a video. Returns the exit status as the loop
-// would (128 + the signal when stopped). Throws a message text naming the
-// output on failure.
-int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& shape);
+// segments; `ffmpeg` for a video, whose pieces are `temporaries`. Returns
+// the exit status as the loop would (128 + the signal when stopped). Throws
+// a message text naming the output on failure, after keeping what was made
+// before the segment that failed, as a stop does.
+int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& shape,
+                     TemporaryFiles& temporaries);
 
 }  // namespace qm

@@ -17,6 +17,8 @@ void note(int signal) {
 void catchStopSignals() {
     struct sigaction action = {};
     action.sa_handler = note;
+    // Reads, writes and waits go on after the note; the loops look at it.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);

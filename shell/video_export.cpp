@@ -3,7 +3,9 @@
 #include <unistd.h>
 #include <csignal>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -15,6 +17,7 @@
 #include "render/render_device.h"
 #include "shell/base_app.h"
 #include "shell/ffmpeg_steps.h"
+#include "shell/output_files.h"
 #include "shell/segment_runner.h"
 
 namespace qm {
@@ -44,13 +47,6 @@ bool run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::string siblingFile(const std::string& file, const std::string& tag, const std::string& ext) {
-    const fs::path p(file);
-    std::string name(1, '.');
-    name.append(p.stem().string()).append(tag).append(ext);
-    return (p.parent_path() / name).string();
-}
-
 void VideoExport::checkTarget(const std::string& file) {
     const fs::path p(file);
     std::error_code ec;
@@ -63,15 +59,17 @@ void VideoExport::checkTarget(const std::string& file) {
     if (fs::is_directory(p, ec)) fatal("Can't write [%s]: it is a folder", file.c_str());
 }
 
-VideoExport::VideoExport(BaseApp& a, std::string f, std::string program)
+VideoExport::VideoExport(BaseApp& a, std::string f, std::string program, TemporaryFiles* t)
     : app(a),
+      temporaries(t),
       file(std::move(f)),
       ffmpeg(std::move(program)),
       progress(stderr, app.options.to >= 0 ? app.options.to : kDemoSeconds) {
     checkTarget(file);
     const fs::path p(file);
     const std::string ext = p.has_extension() ? p.extension().string() : ".mp4";
-    videoOnly = app.options.inSegment() ? file : siblingFile(file, ".video", ext);
+    videoOnly =
+        app.options.inSegment() || !temporaries ? file : temporaries->make(".video" + ext, file);
     const GraphicsContext& context = *app.device->display.context;
     const std::vector<std::string> args =
         encodeArguments(ffmpeg, context.width(), context.height(), app.options.fps, container(),
@@ -121,42 +119,61 @@ void VideoExport::finish() {
     const bool encoded = waitForSuccess(encoder);
     encoder = -1;
     if (!fed) fatal("ffmpeg stopped taking frames for [%s]", file.c_str());
+    // Stopped before the first frame: there is no video to make.
+    if (frames == 0 && !segment) {
+        std::fprintf(stderr, "video: no frames made; [%s] not written\n", file.c_str());
+        return;
+    }
     if (!encoded) fatal("ffmpeg could not encode [%s]", file.c_str());
+    const int64_t counted = videoFrameCount(ffmpeg, videoOnly);
+    if (counted >= 0 && counted != frames)
+        fatal("ffmpeg could not encode [%s]: %lld of its %ld frames were written", file.c_str(),
+              static_cast<long long>(counted), frames);
     // The process that runs the segments joins them and adds the music.
     if (segment) return;
 
     const int64_t end = app.virtualClock->frame();
     const int64_t first = firstFrame < 0 ? end : firstFrame;
-    finishVideoFile(app, file, first, end, [this](const std::string& wav) {
-        if (!wav.empty()) return run(muxArguments(ffmpeg, videoOnly, wav, container(), file));
-        std::error_code ec;
-        fs::rename(videoOnly, file, ec);
-        return !ec;
-    });
-    std::error_code ec;
-    fs::remove(videoOnly, ec);
+    finishVideoFile(app, *temporaries, ffmpeg, file, first, end,
+                    [this](const std::string& wav, const std::string& out) {
+                        if (!wav.empty())
+                            return run(muxArguments(ffmpeg, videoOnly, wav, container(), out));
+                        return temporaries->moveInto(videoOnly, out);
+                    });
+    temporaries->remove(videoOnly);
 }
 
-void finishVideoFile(BaseApp& app, const std::string& file, int64_t first, int64_t end,
-                     const std::function<bool(const std::string& wav)>& step) {
+void finishVideoFile(
+    BaseApp& app, TemporaryFiles& temporaries, const std::string& ffmpeg, const std::string& file,
+    int64_t first, int64_t end,
+    const std::function<bool(const std::string& wav, const std::string& out)>& makeOut) {
+    // A step is done when its file holds every frame.
+    const auto step = [&](const std::string& wav, const std::string& out) {
+        if (!makeOut(wav, out)) return false;
+        const int64_t counted = videoFrameCount(ffmpeg, out);
+        return counted < 0 || counted == end - first;
+    };
     std::error_code ec;
     MusicPlayer* player = app.player.get();
+    const std::string out = temporaries.make(fs::path(file).extension().string(), file);
     bool muxed = false;
     if (player && !fs::exists(player->path(), ec))
         std::fprintf(stderr, "video: no soundtrack at %s; the video has no music\n",
                      player->path().c_str());
     if (player && fs::exists(player->path(), ec)) {
-        const std::string wav = siblingFile(file, ".audio", ".wav");
+        const std::string wav = temporaries.make(".audio.wav", file);
         const double fps = app.options.fps;
         if (player->writeWav(wav, double(end) / fps, double(first) / fps)) {
-            muxed = step(wav);
+            muxed = step(wav, out);
             if (!muxed) std::fprintf(stderr, "video: ffmpeg could not add the music\n");
         }
-        fs::remove(wav, ec);
+        temporaries.remove(wav);
     }
-    if (!muxed && !step("")) fatal("Can't write [%s]", file.c_str());
+    if (!muxed && !step("", out)) fatal("Can't write [%s]", file.c_str());
+    if (!temporaries.moveInto(out, file))
+        fatal("Can't write [%s]: %s", file.c_str(), std::strerror(errno));
     std::fprintf(stderr, "video: %lld frames in %s%s\n", static_cast<long long>(end - first),
-                 file.c_str(), muxed ? " with the music" : "");
+                 file.c_str(), muxed ? " with the music" : " without music");
 }
 
 }  // namespace qm

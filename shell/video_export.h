@@ -20,15 +20,18 @@ class BaseApp;
 // The ffmpeg program on PATH, or an empty string.
 std::string findFfmpeg();
 
-// A hidden file beside `file`: "dir/.NAME" + `tag` + `ext` for "dir/NAME.x".
-std::string siblingFile(const std::string& file, const std::string& tag, const std::string& ext);
+class TemporaryFiles;
 
 // The last step of a video: the music of frames [first, end) is written
-// beside `file` as a WAV and `step(wav)` makes `file` from the video and it;
-// without music, or when that fails, `step("")` makes it from the video
-// alone. Throws when that fails too; prints what `file` got.
-void finishVideoFile(BaseApp& app, const std::string& file, int64_t first, int64_t end,
-                     const std::function<bool(const std::string& wav)>& step);
+// beside `file` as a temporary WAV and `step(wav, out)` makes the temporary
+// `out` from the video and it; without music, or when that fails,
+// `step("", out)` makes it from the video alone. `out` then replaces `file`,
+// which is left as it was until then; a step is done only when `out` holds
+// every frame. Throws when that fails too; prints what `file` got.
+void finishVideoFile(
+    BaseApp& app, TemporaryFiles& temporaries, const std::string& ffmpeg, const std::string& file,
+    int64_t first, int64_t end,
+    const std::function<bool(const std::string& wav, const std::string& out)>& step);
 
 class VideoExport {
   public:
@@ -37,8 +40,11 @@ class VideoExport {
     // start-up, so a bad name is told at once.
     static void checkTarget(const std::string& file);
     // Starts the encoder; throws a message text when it cannot. The
-    // renderer of a segment writes its frames into `file` itself.
-    VideoExport(BaseApp& app, std::string file, std::string ffmpeg);
+    // encoded picture goes into one of `temporaries` until the end; the
+    // renderer of a segment writes its frames into `file` itself (a
+    // temporary of the process that started it), and `temporaries` may be
+    // null.
+    VideoExport(BaseApp& app, std::string file, std::string ffmpeg, TemporaryFiles* temporaries);
     ~VideoExport();
     // After the loop: ends the video and adds the music (a segment's
     // renderer only ends its video). Throws on failure.
@@ -49,6 +55,7 @@ class VideoExport {
     std::string container() const;
 
     BaseApp& app;
+    TemporaryFiles* temporaries;
     std::string file, ffmpeg, videoOnly;
     std::FILE* pipe = nullptr;  // the encoder's standard input
     int encoder = -1;           // its process id

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "shell/command_line.h"
 #include "shell/frame_bench.h"
 #include "shell/frame_capture.h"
+#include "shell/output_files.h"
 #include "shell/segmented_export.h"
 #include "shell/stop_signal.h"
 #include "shell/video_export.h"
@@ -68,15 +70,27 @@ int play(const qm::AppOptions& options) {
             return 1;
         }
     }
-    // The output's place is checked before the long start-up.
+    // The output's place is checked, and claimed, before the long start-up.
     if (!options.captureDir.empty()) qm::FrameCapture::makeFolder(options.captureDir);
     if (!options.videoFile.empty()) qm::VideoExport::checkTarget(options.videoFile);
     if (options.offline()) qm::catchStopSignals();
     if (options.inSegment()) becomeSegmentRenderer(options);
+    std::unique_ptr<qm::OutputClaim> claim;
+    std::unique_ptr<qm::TemporaryFiles> temporaries;
+    const bool owner = !options.inSegment();
+    if (!options.captureDir.empty()) {
+        if (owner) claim = std::make_unique<qm::OutputClaim>(options.captureDir);
+        temporaries = std::make_unique<qm::TemporaryFiles>(options.captureDir, "capture", owner);
+    } else if (!options.videoFile.empty() && owner) {
+        const std::filesystem::path file(options.videoFile);
+        claim = std::make_unique<qm::OutputClaim>(options.videoFile);
+        temporaries = std::make_unique<qm::TemporaryFiles>(file.parent_path().string(),
+                                                           file.filename().string(), true);
+    }
     qm::BaseApp app(options, qm::sceneTable(), qm::BaseApp::Start::Whole, qm::sceneSignatures());
     const qm::RunShape shape = qm::runShapeFor(options);
     if (shape.processes > 1) {
-        const int code = qm::exportInSegments(app, ffmpeg, shape);
+        const int code = qm::exportInSegments(app, ffmpeg, shape, *temporaries);
         if (const int signal = qm::stopSignal())
             std::fprintf(stderr, "quillmara: stopped by %s; what was made so far is kept\n",
                          qm::stopSignalName(signal));
@@ -86,19 +100,25 @@ int play(const qm::AppOptions& options) {
     std::unique_ptr<qm::VideoExport> video;
     std::unique_ptr<qm::FrameBench> bench;
     if (!options.captureDir.empty())
-        capture =
-            std::make_unique<qm::FrameCapture>(app, options.captureDir, options.from, options.to);
+        capture = std::make_unique<qm::FrameCapture>(app, options.captureDir, options.from,
+                                                     options.to, *temporaries);
     if (!options.videoFile.empty())
-        video = std::make_unique<qm::VideoExport>(app, options.videoFile, ffmpeg);
+        video =
+            std::make_unique<qm::VideoExport>(app, options.videoFile, ffmpeg, temporaries.get());
     if (options.bench) bench = std::make_unique<qm::FrameBench>(app, kProcessStart);
-    const int code = app.runMessageLoop();
+    int code = app.runMessageLoop();
     if (capture) capture->finish();
     if (video) video->finish();
     if (bench) bench->finish(stdout);
-    // A segment's renderer leaves the telling to the process that runs it.
-    if (const int signal = options.inSegment() ? 0 : qm::stopSignal())
-        std::fprintf(stderr, "quillmara: stopped by %s; what was made so far is kept\n",
-                     qm::stopSignalName(signal));
+    // A stop while the output was finished lets it finish, and still ends
+    // the run with the stop's status; a segment's renderer leaves the
+    // telling to the process that runs it.
+    if (const int signal = qm::stopSignal()) {
+        code = 128 + signal;
+        if (!options.inSegment())
+            std::fprintf(stderr, "quillmara: stopped by %s; what was made so far is kept\n",
+                         qm::stopSignalName(signal));
+    }
     return code;
 }
 

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "os/wav_writer.h"
 #include "tests/support/rising_tone_mp3.h"
 
 namespace qm {
@@ -299,6 +300,50 @@ TEST(MusicPlayer, UnplayableSoundtrackGivesSilenceAndOneLine) {
         const std::string wavErr = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(wavErr.begin(), wavErr.end(), '\n'), 1) << wavErr;
         EXPECT_FALSE(fs::exists(wav));
+    }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A WAV states its length in 32 bits: music past that is refused with one
+// line and leaves no file, and what fits is there whole, its header
+// stating what was written.
+TEST(WavWriter, WritesWhatFitsAndRefusesThePast4GiB) {
+    TempDir dir;
+    const fs::path wav = dir.path / "music.wav";
+    const std::vector<int16_t> samples(2 * 1000, 7);
+    struct Case {
+        size_t frames;  // given in one write (only the first 1000 are read)
+        bool fits;
+    };
+    for (const Case c : {Case{1000, true}, Case{size_t(1) << 30, false}}) {
+        SCOPED_TRACE(c.frames);
+        WavWriter writer;
+        ASSERT_TRUE(writer.open(wav.string(), 44100));
+        testing::internal::CaptureStderr();
+        const bool written = writer.write(samples.data(), c.frames) && writer.finish();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(written, c.fits) << err;
+        EXPECT_EQ(fs::exists(wav), c.fits);
+        if (!c.fits) {
+            EXPECT_NE(err.find("do not fit in a WAV file"), std::string::npos) << err;
+            continue;
+        }
+        const std::string bytes = [&] {
+            std::ifstream in(wav, std::ios::binary);
+            return std::string{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        }();
+        ASSERT_EQ(bytes.size(), 44u + 4000u);
+        uint32_t riff = 0, data = 0;
+        std::memcpy(&riff, bytes.data() + 4, 4);
+        std::memcpy(&data, bytes.data() + 40, 4);
+        EXPECT_EQ(riff, 36u + 4000u);
+        EXPECT_EQ(data, 4000u);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 
 namespace qm {
@@ -24,46 +25,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Running {
-    pid_t pid = -1;
-    int output = -1;  // stdout and stderr together
-};
+using test::Running;
 
-// Starts the program in `folder` with those arguments, without a display.
 Running start(const std::vector<std::string>& args, const fs::path& folder) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], 1);
-        ::dup2(fds[1], 2);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        if (::chdir(folder.c_str()) != 0) ::_exit(127);
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        std::vector<char*> argv{const_cast<char*>(QM_PROGRAM)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(QM_PROGRAM, argv.data());
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    return {pid, fds[0]};
+    return test::startProgram(QM_PROGRAM, args, folder);
 }
 
-// Waits for the end: the exit status (128 + the signal when killed) and
-// everything printed.
 std::pair<int, std::string> finish(const Running& r) {
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(r.output, buffer, sizeof buffer)) > 0;)
-        out.append(buffer, size_t(n));
-    ::close(r.output);
-    int status = 0;
-    ::waitpid(r.pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), out};
+    return test::finishProgram(r);
 }
 
 std::string firstLine(const std::string& text) {
@@ -117,6 +86,13 @@ TEST(Program, CommandLineEdgesEndWithOneLineAndAStatus) {
          "Error : Can't make the capture folder [a-file/frames]"},
         {{"--capture", "a-file"}, 1, "Error : Can't make the capture folder [a-file]"},
         {{"--windowed"}, 1, "quillmara: no display to play on"},
+        {{"--video", "out.mp4", "--loop", "--to", "1e300"},
+         2,
+         "quillmara: --to: 1e+300 s is longer than a run can go (2e+06 s)"},
+        {{"--start", "inf"}, 2, "quillmara: --start: 'inf' is not a time in seconds"},
+        {{"--start", "nan"}, 2, "quillmara: --start: 'nan' is not a time in seconds"},
+        {{"--start", "1e300", "--loop"}, 2, "quillmara: --start: 1e+300 s is longer than"},
+        {{"--capture", "out", "--threads", "100000"}, 2, "quillmara: --threads: more than 256"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -296,8 +272,14 @@ TEST(Program, StopSignalEndsASegmentedVideoWithWhatWasMade) {
     Running r = start(
         {"--video", "stopped.mp4", "--fps", "4", "--mode", "64x48", "--processes", "3"}, folder);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(folder / ".stopped.part000.mp4") &&
-           std::chrono::steady_clock::now() < deadline)
+    auto partStarted = [&] {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().find(".part000.mp4") != std::string::npos &&
+                entry.file_size() > 0)
+                return true;
+        return false;
+    };
+    while (!partStarted() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ::kill(r.pid, SIGTERM);
