@@ -99,39 +99,49 @@ void drawProgress(Demo& demo, int filled) {
     rd.display.present();
 }
 
+namespace {
+
+// Slot `filled` lit, then a tenth of every scene's draws prepared.
+void step(Demo& demo, int filled) {
+    drawProgress(demo, filled);
+    demo.prepareDraws(filled - 1, 10);
+}
+
+}  // namespace
+
 void preload(Demo& demo) {
     demo.loadingScreenTexture = load(demo, "isloadingscreen256.jpg");
     demo.barTexture = load(demo, "lens2.jpg");
     demo.slotTexture = load(demo, "lens6.jpg");
-    drawProgress(demo, 1);
+    step(demo, 1);
 
     demo.cityScene = loadScene(demo, "ville.mdl", true);
-    drawProgress(demo, 2);
+    step(demo, 2);
     setHalfTurnAboutVertical(demo.cityScene->orientationMatrix);
     demo.cityScene->LoadMaterialTextures();
     demo.cityScene->SelectCamera(0);
-    drawProgress(demo, 3);
+    step(demo, 3);
 
     demo.cemeteryScene = loadScene(demo, "Cimetierre.mdl", true);
-    drawProgress(demo, 4);
+    step(demo, 4);
     demo.cemeteryScene->LoadMaterialTextures();
-    drawProgress(demo, 5);
+    step(demo, 5);
 
     demo.caveScene = loadScene(demo, "Grotte.mdl", false);
-    drawProgress(demo, 6);
+    step(demo, 6);
     demo.caveScene->LoadMaterialTextures();
 
     demo.towerScene = std::make_unique<Scene>(demo.device);
     demo.towerScene->lightingFloor = {255, 255, 255};
-    drawProgress(demo, 7);
+    step(demo, 7);
     demo.towerScene->Load("tour.mdl");
-    drawProgress(demo, 8);
+    step(demo, 8);
     demo.towerScene->LoadMaterialTextures();
-    drawProgress(demo, 9);
+    step(demo, 9);
 
     // The water scene loads the particle scene's textures itself.
     demo.particleScene = loadScene(demo, "Particle.mdl", false);
-    drawProgress(demo, 10);
+    step(demo, 10);
 
     demo.sphereScene = loadScene(demo, "MetaBall.mdl", true);
     demo.sphereScene->LoadMaterialTextures();

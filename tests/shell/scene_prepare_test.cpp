@@ -1,10 +1,8 @@
 // The whole demo played headless with the program's table of draw
 // signatures: every combination of program and GL state a scene draws with
-// was prepared before its first draw, during the scene before or, for the
-// intro, while the loading screen showed. A scene that draws with states the
-// recording on the recorder did not see (or a device that composes them
-// otherwise) fails here. The chains of passes the table lists are
-// prepared too, and folded when drawn.
+// was prepared while the loading screen showed, before its first draw. A scene that draws with
+// states the recording on the recorder did not see (or a device that composes them otherwise) fails
+// here. The chains of passes the table lists are prepared too, and folded when drawn.
 #include <gtest/gtest.h>
 
 #include <memory>
