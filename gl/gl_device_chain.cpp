@@ -7,6 +7,7 @@
 #include "gl/gl_blend_model.h"
 #include "gl/gl_chain_source.h"
 #include "gl/gl_device.h"
+#include "gl/gl_single_cover.h"
 
 namespace qm {
 
@@ -73,7 +74,10 @@ void GlDevice::drawChain() {
         c.members[p] =
             combinationOf(chainBatches[p]->state, chain.keys[p], chainBatches[p]->arrays);
     uint32_t folded = 0;
-    for (uint32_t n = passes; n >= 2 && !folded; --n) {
+    // A pixel two triangles of a pass cover is blended twice by the passes
+    // and once by the chain.
+    const bool once = passes >= 2 && coversEachPixelOnce(*chainBatches[0]);
+    for (uint32_t n = passes; n >= 2 && !folded && once; --n) {
         ChainCombination run = c;
         run.passes = n;
         for (uint32_t p = n; p < kMaxChainPasses; ++p)
