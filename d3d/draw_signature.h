@@ -30,6 +30,14 @@ inline constexpr std::array<D3DRENDERSTATETYPE, 13> kSignatureRenderStates = {
     D3DRENDERSTATE_RANGEFOGENABLE,
 };
 
+// Where a render state sits in DrawSignature::render (the list's size for
+// one it does not keep).
+constexpr size_t signatureRenderAt(D3DRENDERSTATETYPE state) {
+    for (size_t i = 0; i < kSignatureRenderStates.size(); ++i)
+        if (kSignatureRenderStates[i] == state) return i;
+    return kSignatureRenderStates.size();
+}
+
 // The stage states a signature keeps for each stage, in the order of
 // DrawSignature::stages[s].
 inline constexpr std::array<D3DTEXTURESTAGESTATETYPE, 10> kSignatureStageStates = {
@@ -63,7 +71,7 @@ struct DrawSignature {
     // texture_shape of each evaluated stage's texture (kNone past them).
     std::array<uint8_t, kTextureStages> textures{};
 
-    bool operator==(const DrawSignature&) const = default;
+    auto operator<=>(const DrawSignature&) const = default;
 };
 
 // Whether the device computes the vertex colours from the material and the

@@ -108,7 +108,7 @@ GlDevice::GlDevice(int w, int h)
     text = std::make_unique<GlTextRenderer>();
     firstUploads.reserve(1024);
     // Room for every combination the demo draws, so noting one allocates nothing.
-    combinations.reserve(1024);
+    noted.reserve(1024);
 }
 
 GlDevice::~GlDevice() {
@@ -430,7 +430,10 @@ HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* verti
         if (!batch->empty() && !sameBatch(batch->state, current)) endBatch();
         compareNeeded = false;
     }
-    if (batch->empty()) batch->state = current;
+    if (batch->empty()) {
+        batch->state = current;
+        batch->signature = signatureOf(type, fvf, flags);
+    }
 
     // Each stage's texture is a layer of the stage's array; a texture of
     // another array (another size) draws the batch and starts a new one.
@@ -448,6 +451,7 @@ HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* verti
         if (!full) break;
         endBatch();
         batch->state = current;
+        batch->signature = signatureOf(type, fvf, flags);
     }
 
     const FvfLayout layout(fvf);
@@ -645,19 +649,20 @@ void GlDevice::flush() {
 void GlDevice::endBatch() {
     if (batch->empty()) return;
     const GlProgramKey key = keyOf(*batch);
+    finishSignature(*batch);
     // Chains are looked for once the device has prepared one.
     if (!preparedChains.empty()) {
         if (chain.passes > 0 && chain.passes < kMaxChainPasses &&
-            chainFollows(*chainBatches[0], chain.keys[0], *batch, key)) {
+            chainFollows(*chainBatches[0], *batch)) {
             chain.keys[chain.passes] = key;
-            chain.blends[chain.passes] = chainBlendOf(batch->state.fixed);
+            chain.blends[chain.passes] = chainBlendOf(batch->signature);
             std::swap(batch, chainBatches[chain.passes++]);
             return;
         }
         drawChain();
-        if (chainHeads(*batch, key)) {
+        if (chainHeads(*batch)) {
             chain.keys[0] = key;
-            chain.blends[0] = GlChainBlend::None;
+            chain.blends[0] = 0;
             chain.passes = 1;
             std::swap(batch, chainBatches[0]);
             return;
@@ -668,7 +673,7 @@ void GlDevice::endBatch() {
 }
 
 void GlDevice::drawBatch(const GlBatch& b, const GlProgramKey& key) {
-    if (note(combinationOf(b.state, key, b.arrays))) ++count.unpreparedCombinations;
+    if (note(b.signature)) ++count.unpreparedSignatures;
     drawWith(b.state, key, b.arrays, b.vertices.data(), b.vertices.size(), b.indices.data(),
              b.indices.size());
     ++count.drawCalls;

@@ -47,10 +47,9 @@ struct GlDeviceCounters {
     uint64_t drawCalls = 0;
     uint64_t programsBuilt = 0;
     uint64_t preparedDraws = 0;  // PrepareDraw calls that drew (an empty triangle)
-    // Combinations (program, GL state, samplers, texture shapes) first met
-    // by a real draw rather than prepared ahead: each made that draw wait
-    // for the rasteriser to build its code.
-    uint64_t unpreparedCombinations = 0;
+    // Signatures first met by a real draw rather than prepared ahead: each
+    // made that draw wait for the rasteriser to build its code.
+    uint64_t unpreparedSignatures = 0;
     uint64_t foldedChains = 0;  // chains of passes drawn as one draw
 };
 
@@ -134,27 +133,13 @@ class GlDevice : public Direct3DDevice {
                        float z);
 
   private:
-    // What the rasteriser builds its code for: the program, the fixed
-    // state, the primitive, and each sampled stage's sampler and texture
-    // shape. Kept for every combination drawn or prepared, so a prepare
-    // of one already drawn does nothing.
-    struct Combination {
-        uint64_t program = 0;
-        uint32_t fixed = 0, primitive = 0;
-        uint32_t address[2] = {}, magFilter[2] = {}, minFilter[2] = {};
-        uint8_t shapes[2] = {};
-        auto operator<=>(const Combination&) const = default;
-    };
-    static Combination combinationOf(const GlDrawState& s, const GlProgramKey& key,
-                                     const GlTextureArray* const sampled[2]);
-    // Notes a combination; false when it was noted before.
-    bool note(const Combination& c);
-    // The combinations of a chain's passes, each as drawn on its own.
-    struct ChainCombination {
-        uint32_t passes = 0;
-        Combination members[kMaxChainPasses];
-        bool operator==(const ChainCombination&) const = default;
-    };
+    // Notes a signature drawn or prepared; false when it was noted before.
+    bool note(const DrawSignature& s);
+    // The signature of a draw beginning the batch, made with the shadow.
+    DrawSignature signatureOf(D3DPRIMITIVETYPE type, uint32_t fvf, uint32_t flags) const;
+    // The batch's signature once all its draws are in: no highlight where
+    // none of them has one, each sampled stage's shape from its array.
+    static void finishSignature(GlBatch& b);
     // Sets identity transforms in `s` and returns a vertex that, drawn
     // with them, covers no pixel: a prepare's draw.
     static GlStreamVertex behindFarPlane(GlDrawState& s);
@@ -234,13 +219,19 @@ class GlDevice : public Direct3DDevice {
         GLuint unitSampler[32] = {};
     } applied;
 
-    std::vector<Combination> combinations;  // sorted
+    std::vector<DrawSignature> noted;  // sorted
 
     // The chain waiting to be drawn: its passes' batches and keys.
     GlChainKey chain;
     std::unique_ptr<GlBatch> chainBatches[kMaxChainPasses];
     std::vector<GlChainVertex> chainVertexData;
-    std::vector<ChainCombination> preparedChains;
+    // The chains prepared: their passes' signatures.
+    struct PreparedChain {
+        uint32_t passes = 0;
+        DrawSignature signatures[kMaxChainPasses];
+        bool operator==(const PreparedChain&) const = default;
+    };
+    std::vector<PreparedChain> preparedChains;
     struct ChainProgram {
         GlChainKey key;
         GlProgram program;

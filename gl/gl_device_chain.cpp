@@ -68,20 +68,19 @@ void GlDevice::drawChain() {
     const uint32_t passes = chain.passes;
     if (passes == 0) return;
     // The longest prepared run from the first pass.
-    ChainCombination c;
+    PreparedChain c;
     c.passes = passes;
     for (uint32_t p = 0; p < passes; ++p)
-        c.members[p] =
-            combinationOf(chainBatches[p]->state, chain.keys[p], chainBatches[p]->arrays);
+        c.signatures[p] = chainBatches[p]->signature;
     uint32_t folded = 0;
     // A pixel two triangles of a pass cover is blended twice by the passes
     // and once by the chain.
     const bool once = passes >= 2 && coversEachPixelOnce(*chainBatches[0]);
     for (uint32_t n = passes; n >= 2 && !folded && once; --n) {
-        ChainCombination run = c;
+        PreparedChain run = c;
         run.passes = n;
         for (uint32_t p = n; p < kMaxChainPasses; ++p)
-            run.members[p] = {};
+            run.signatures[p] = {};
         if (std::find(preparedChains.begin(), preparedChains.end(), run) != preparedChains.end())
             folded = n;
     }
@@ -118,15 +117,14 @@ bool GlDevice::PrepareChain(std::span<const DrawSignature> passes) {
     GlChainKey key;
     key.passes = uint32_t(passes.size());
     GlTextureArray* sampled[kMaxChainPasses][2] = {};
-    ChainCombination c;
+    PreparedChain c;
     c.passes = key.passes;
     for (uint32_t p = 0; p < key.passes; ++p) {
-        if (!readyFor(passes[p], states[p], key.keys[p], sampled[p])) return false;
-        key.blends[p] = chainBlendOf(states[p].fixed);
-        const bool blendFits =
-            p == 0 ? !(states[p].fixed & gl_fixed::kBlend) : key.blends[p] != GlChainBlend::None;
-        if (!chainPass(states[p], key.keys[p]) || !blendFits) return false;
-        c.members[p] = combinationOf(states[p], key.keys[p], sampled[p]);
+        const bool fits =
+            p == 0 ? chainHeadSignature(passes[p]) : chainFollowerSignature(passes[0], passes[p]);
+        if (!fits || !readyFor(passes[p], states[p], key.keys[p], sampled[p])) return false;
+        key.blends[p] = chainBlendOf(passes[p]);
+        c.signatures[p] = passes[p];
     }
     if (std::find(preparedChains.begin(), preparedChains.end(), c) != preparedChains.end())
         return false;

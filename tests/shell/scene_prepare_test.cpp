@@ -36,9 +36,9 @@ TEST(ScenePrepare, EveryCombinationTheDemoDrawsWasPreparedAhead) {
     ASSERT_NE(gl, nullptr);
     app->demo->trace = nullptr;
     // The loading screen draws before anything is prepared.
-    const uint64_t loading = gl->counters().unpreparedCombinations;
+    const uint64_t loading = gl->counters().unpreparedSignatures;
     app->runMessageLoop();
-    EXPECT_EQ(gl->counters().unpreparedCombinations, loading)
+    EXPECT_EQ(gl->counters().unpreparedSignatures, loading)
         << "combinations first met by a draw after the loading screen";
     EXPECT_GT(gl->counters().preparedDraws, 10u);
     // The water's three passes over its grid are drawn as one.
