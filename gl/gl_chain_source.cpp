@@ -1,7 +1,5 @@
 #include "gl/gl_chain_source.h"
 
-#include <stdexcept>
-
 #include "gl/gl_shader_dialect.h"
 
 namespace qm {
@@ -42,13 +40,6 @@ std::string blendFunctions() {
     return s;
 }
 
-void insertBefore(std::string& s, const char* marker, const std::string& text) {
-    const size_t at = s.find(marker);
-    if (at == std::string::npos)
-        throw std::logic_error(std::string("chain vertex shader: no ") + marker);
-    s.insert(at, text);
-}
-
 // The expressions one pass's colour is made of: its texture coordinates
 // and slot, as the chain's fragment shader reads them.
 struct PassInputs {
@@ -70,14 +61,17 @@ const std::string& glChainBlendFunctions() {
 }
 
 void glChainVertexSource(const GlChainKey& key, const GlShaderLimits& limits, std::string& s) {
-    glVertexSource(key.keys[0], limits, s);
-    insertBefore(s, "void main() {",
-                 "layout(location = 6) in vec4 aChainUv;\n"
-                 "layout(location = 7) in uvec2 aChainSlot;\n"
-                 "out vec4 vChainUv;\n"
-                 "flat out uvec2 vChainSlot;\n");
-    insertBefore(s, "    gl_Position = clip;",
-                 "    vChainUv = aChainUv;\n    vChainSlot = aChainSlot;\n");
+    s.clear();
+    glVertexDeclarations(key.keys[0], s);
+    s += "layout(location = 6) in vec4 aChainUv;\n"
+         "layout(location = 7) in uvec2 aChainSlot;\n"
+         "out vec4 vChainUv;\n"
+         "flat out uvec2 vChainSlot;\n";
+    s += "\nvoid main() {";
+    glVertexBody(key.keys[0], s);
+    s += "    vChainUv = aChainUv;\n    vChainSlot = aChainSlot;\n";
+    glVertexPosition(limits, s);
+    s += "}\n";
 }
 
 void glChainFragmentSource(const GlChainKey& key, std::string& s) {

@@ -151,9 +151,8 @@ const char* glDitherFunction() {
     return kDitherFunction;
 }
 
-void glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& s) {
+void glVertexDeclarations(const GlProgramKey& key, std::string& s) {
     const char* interp = key.flat ? "flat " : "";
-    s.clear();
     s += kGlslHeader;
     s += R"(
 layout(location = 0) in vec3 aPos;
@@ -186,8 +185,10 @@ out float vDepth;
     s += interp;
     s += "out vec3 vSpecular;\n";
     s += fogFunction(key.fogFormula);
+}
+
+void glVertexBody(const GlProgramKey& key, std::string& s) {
     s += R"(
-void main() {
     vec4 pv = uWorldView * vec4(aPos, 1.0);
     vec4 clip = uProj * pv;
 )";
@@ -240,11 +241,23 @@ void main() {
     else
         s += "    vFog = 1.0;\n";
     s += "    vDepth = clip.w;\n";
+}
+
+void glVertexPosition(const GlShaderLimits& limits, std::string& s) {
     s += R"(
     clip.xy = clip.xy * uClipMap.xy + clip.w * uClipMap.zw;
 )";
     if (limits.remapDepth) s += "    clip.z = 2.0 * clip.z - clip.w;\n";
-    s += "    gl_Position = clip;\n}\n";
+    s += "    gl_Position = clip;\n";
+}
+
+void glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& s) {
+    s.clear();
+    glVertexDeclarations(key, s);
+    s += "\nvoid main() {";
+    glVertexBody(key, s);
+    glVertexPosition(limits, s);
+    s += "}\n";
 }
 
 void glFragmentSource(const GlProgramKey& key, const GlShaderLimits&, std::string& s) {

@@ -18,6 +18,17 @@ struct GlShaderLimits {
 // from one program to the next and reserved ahead takes the text without
 // allocating.
 void glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& out);
+
+// The named pieces a vertex shader is made of, each appended to `out`:
+// the declarations (version, attributes, uniforms, outputs, the fog
+// function), the statements of main() that compute the eye position `pv`,
+// the clip position `clip` and every output, and the ones that place
+// `clip` in the viewport and write gl_Position. glVertexSource is them in
+// that order, main() around the last two; a chain's vertex shader puts its
+// own declarations and outputs between them.
+void glVertexDeclarations(const GlProgramKey& key, std::string& out);
+void glVertexBody(const GlProgramKey& key, std::string& out);
+void glVertexPosition(const GlShaderLimits& limits, std::string& out);
 void glFragmentSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& out);
 
 // Appends the expression of a stage operation on two arguments, each read
