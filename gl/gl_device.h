@@ -133,6 +133,80 @@ class GlDevice : public Direct3DDevice {
                        float z);
 
   private:
+    // ---- the Direct3D face (gl/gl_device.cpp): the shadow, the objects,
+    // the draws turned into batches
+    HRESULT draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* vertices, uint32_t vertexCount,
+                 const uint16_t* indices, uint32_t indexCount, uint32_t flags);
+    void composeCurrent();
+    void compose(const DeviceState& state, GlDrawState& out);
+
+    int width, height;
+    DeviceState shadow;
+    bool dirty = true;
+    bool compareNeeded = true;
+    bool inScene = false;
+    GlDrawState current;
+    std::unique_ptr<GlBatch> batch;
+    std::unordered_set<GlDeviceChild*> children;
+    std::vector<GlMaterial*> materials;
+    std::vector<GlViewport*> viewports;
+    GlViewport* currentViewport = nullptr;
+    uint32_t nextMaterialHandle = 1;
+    GLint maxTextureSize = 2048;
+    GlDeviceCounters count;
+
+    // ---- GL submission (gl/gl_device_submit.cpp)
+    // The program key a batch is drawn with: its texture modes, and no
+    // highlight where none can show.
+    GlProgramKey keyOf(const GlBatch& b) const;
+    void drawBatch(const GlBatch& b, const GlProgramKey& key);
+    // Draws with a state block, a finished program key (its texture modes
+    // set) and the arrays its stages sample.
+    void drawWith(const GlDrawState& s, const GlProgramKey& key, GlTextureArray* const sampled[2],
+                  const GlStreamVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                  size_t indexCount);
+    void setUniforms(const GlProgram& p, const GlDrawState& s, const GlProgramKey& key);
+    static void pointVertexAttributes(GLsizei stride);
+    // Streams the vertices and list indices and draws them.
+    void drawStreamed(uint32_t primitive, const void* vertices, size_t vertexCount, size_t stride,
+                      const uint32_t* indices, size_t indexCount);
+    void applyFixedState(const GlDrawState& s);
+    void bindUnit(uint32_t unit, GLuint texture, GLuint sampler);
+    GLuint samplerFor(uint32_t address, uint32_t mag, uint32_t min);
+    void sendFirstUploads();
+    size_t stream(GLenum target, GLuint buffer, GlStreamRing& ring, const void* data, size_t bytes,
+                  size_t align);
+    void releaseFinishedFrames();
+
+    GlShaderLimits limits;
+    std::unique_ptr<GlProgramCache> programs;
+    std::unique_ptr<GlTextRenderer> text;
+    std::unique_ptr<GlTextureArrays> arrays;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GlStreamRing vertexRing, indexRing;
+    // The fences of frames the rasteriser may still be drawing, oldest
+    // first; a frame with no room here is covered by the next one's.
+    struct FrameFence {
+        uint64_t frame = 0;
+        GLsync fence = nullptr;
+    };
+    static constexpr size_t kFramesInFlight = 4;
+    FrameFence fences[kFramesInFlight];
+    size_t fenceCount = 0;
+    uint64_t frame = 0;
+    std::unordered_map<uint32_t, GLuint> samplers;
+    // What GL has: the state last applied, the program and unit bindings.
+    struct Applied {
+        bool valid = false;
+        GlDrawState state;
+        GLuint program = 0;
+        GLuint unitTexture[32] = {};
+        GLuint unitSampler[32] = {};
+    } applied;
+    // Textures made but not yet sent, oldest first.
+    std::vector<GlSurface*> firstUploads;
+
+    // ---- what is made ready, by signature (gl/gl_device_prepare.cpp)
     // Notes a signature drawn or prepared; false when it was noted before.
     bool note(const DrawSignature& s);
     // The signature of a draw beginning the batch, made with the shadow.
@@ -147,12 +221,16 @@ class GlDevice : public Direct3DDevice {
     // texture array of each sampled stage's shape; false for no primitive.
     bool readyFor(const DrawSignature& signature, GlDrawState& ready, GlProgramKey& key,
                   GlTextureArray* sampled[2]);
-    // The program key a batch is drawn with: its texture modes, and no
-    // highlight where none can show.
-    GlProgramKey keyOf(const GlBatch& b) const;
+    GlTextureArray* arrayShaped(uint8_t shape);
+
+    std::vector<DrawSignature> noted;  // sorted
+    // A small array of each texture shape, for preparing draws of a shape
+    // no texture has yet.
+    std::unique_ptr<GlTextureArray> shapedArrays[8];
+
+    // ---- folding chains of passes (gl/gl_device_chain.cpp)
     // Ends the batch: it joins the waiting chain, begins one, or is drawn.
     void endBatch();
-    void drawBatch(const GlBatch& b, const GlProgramKey& key);
     // Draws the waiting chain: its longest prepared run of passes as one
     // draw, the others each on its own.
     void drawChain();
@@ -162,64 +240,6 @@ class GlDevice : public Direct3DDevice {
                        const GlDrawState* const states[], GlTextureArray* const sampled[],
                        const GlChainVertex* vertices, size_t vertexCount, const uint32_t* indices,
                        size_t indexCount);
-    void setUniforms(const GlProgram& p, const GlDrawState& s, const GlProgramKey& key);
-    static void pointVertexAttributes(GLsizei stride);
-    // Streams the vertices and list indices and draws them.
-    void drawStreamed(uint32_t primitive, const void* vertices, size_t vertexCount, size_t stride,
-                      const uint32_t* indices, size_t indexCount);
-    GlTextureArray* arrayShaped(uint8_t shape);
-    // Draws with a state block, a finished program key (its texture modes
-    // set) and the arrays its stages sample.
-    void drawWith(const GlDrawState& s, const GlProgramKey& key, GlTextureArray* const sampled[2],
-                  const GlStreamVertex* vertices, size_t vertexCount, const uint32_t* indices,
-                  size_t indexCount);
-    HRESULT draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* vertices, uint32_t vertexCount,
-                 const uint16_t* indices, uint32_t indexCount, uint32_t flags);
-    void composeCurrent();
-    void compose(const DeviceState& state, GlDrawState& out);
-    void applyFixedState(const GlDrawState& s);
-    void bindUnit(uint32_t unit, GLuint texture, GLuint sampler);
-    GLuint samplerFor(uint32_t address, uint32_t mag, uint32_t min);
-    void sendFirstUploads();
-    size_t stream(GLenum target, GLuint buffer, GlStreamRing& ring, const void* data, size_t bytes,
-                  size_t align);
-    void releaseFinishedFrames();
-
-    int width, height;
-    DeviceState shadow;
-    bool dirty = true;
-    bool compareNeeded = true;
-    bool inScene = false;
-    GlDrawState current;
-    GlShaderLimits limits;
-    std::unique_ptr<GlProgramCache> programs;
-    std::unique_ptr<GlBatch> batch;
-    std::unique_ptr<GlTextRenderer> text;
-    std::unique_ptr<GlTextureArrays> arrays;
-
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GlStreamRing vertexRing, indexRing;
-    // The fences of frames the rasteriser may still be drawing, oldest
-    // first; a frame with no room here is covered by the next one's.
-    struct FrameFence {
-        uint64_t frame = 0;
-        GLsync fence = nullptr;
-    };
-    static constexpr size_t kFramesInFlight = 4;
-    FrameFence fences[kFramesInFlight];
-    size_t fenceCount = 0;
-    uint64_t frame = 0;
-    std::unordered_map<uint32_t, GLuint> samplers;
-
-    struct Applied {
-        bool valid = false;
-        GlDrawState state;
-        GLuint program = 0;
-        GLuint unitTexture[32] = {};
-        GLuint unitSampler[32] = {};
-    } applied;
-
-    std::vector<DrawSignature> noted;  // sorted
 
     // The chain waiting to be drawn: its passes' batches and keys.
     GlChainKey chain;
@@ -239,19 +259,6 @@ class GlDevice : public Direct3DDevice {
     std::vector<ChainProgram> chainPrograms;
     int chainBlendMatches = -1;  // not asked yet
     GLuint chainVao = 0;
-    // A small array of each texture shape, for preparing draws of a shape
-    // no texture has yet.
-    std::unique_ptr<GlTextureArray> shapedArrays[8];
-
-    // Textures made but not yet sent, oldest first.
-    std::vector<GlSurface*> firstUploads;
-    std::unordered_set<GlDeviceChild*> children;
-    std::vector<GlMaterial*> materials;
-    std::vector<GlViewport*> viewports;
-    GlViewport* currentViewport = nullptr;
-    uint32_t nextMaterialHandle = 1;
-    GLint maxTextureSize = 2048;
-    GlDeviceCounters count;
 };
 
 }  // namespace qm

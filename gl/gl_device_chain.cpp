@@ -1,6 +1,8 @@
-// Chains of passes over one geometry (gl/gl_pass_chain.h): drawing the
-// waiting chain, as one draw where the device prepared its combination,
-// and preparing chains ahead.
+// GlDevice's folding of chains of passes over one geometry
+// (gl/gl_pass_chain.h): where an ending batch goes (it joins the waiting
+// chain, begins one, or is drawn), drawing the waiting chain (as one draw
+// where the device prepared its passes' signatures and no pixel is covered
+// twice), and preparing chains ahead.
 #include <algorithm>
 #include <cstddef>
 
@@ -10,6 +12,37 @@
 #include "gl/gl_single_cover.h"
 
 namespace qm {
+
+void GlDevice::flush() {
+    endBatch();
+    drawChain();
+}
+
+void GlDevice::endBatch() {
+    if (batch->empty()) return;
+    const GlProgramKey key = keyOf(*batch);
+    finishSignature(*batch);
+    // Chains are looked for once the device has prepared one.
+    if (!preparedChains.empty()) {
+        if (chain.passes > 0 && chain.passes < kMaxChainPasses &&
+            chainFollows(*chainBatches[0], *batch)) {
+            chain.keys[chain.passes] = key;
+            chain.blends[chain.passes] = chainBlendOf(batch->signature);
+            std::swap(batch, chainBatches[chain.passes++]);
+            return;
+        }
+        drawChain();
+        if (chainHeads(*batch)) {
+            chain.keys[0] = key;
+            chain.blends[0] = 0;
+            chain.passes = 1;
+            std::swap(batch, chainBatches[0]);
+            return;
+        }
+    }
+    drawBatch(*batch, key);
+    batch->clear();
+}
 
 bool GlDevice::chainUses(const GlSurface* texture) const {
     for (uint32_t p = 0; p < chain.passes; ++p)

@@ -1,8 +1,10 @@
-// Preparing draws: the rasteriser builds its code for a combination of
-// program and GL state the first time a draw with it is validated, which
-// can take tens of milliseconds; a draw that covers no pixel is validated
-// all the same, so one such draw per combination, made ahead, leaves the
-// first real draw nothing to wait for.
+// GlDevice's bookkeeping of what it has made ready, by draw signature: the
+// signature a batch carries, the signatures noted, and preparing one. The
+// rasteriser builds its code for a combination of program and GL state the
+// first time a draw with it is validated, which can take tens of
+// milliseconds; a draw that covers no pixel is validated all the same, so
+// one such draw per signature, made ahead, leaves the first real draw
+// nothing to wait for.
 #include <algorithm>
 #include <array>
 
