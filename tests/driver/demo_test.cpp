@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -54,37 +55,36 @@ struct SequenceRun : SceneRig {
     }
 };
 
-// Every row's hand-over, as a condition on the demo time t of a frame (or,
-// for the title, on the cave frame index since its entry at te).
+// Each scene's hand-over to the next in kScenePlayOrder, as a condition on
+// the demo time t of a frame (or, for the title, on the cave frame index
+// since its entry at te).
 struct HandOver {
-    int32_t from;
-    int32_t to;
     bool (*due)(double t, double te);
 };
 
-const std::vector<HandOver> kPlayOrder = {
-    {10, 8, [](double t, double) { return t > 34; }},
-    {8, 6, [](double t, double te) { return std::trunc((t - te) * 66) >= 1549; }},
-    {6, 3, [](double t, double) { return t > 107; }},
-    {3, 12, [](double t, double) { return t > 156; }},
-    {12, 5, [](double t, double) { return t > 210; }},
-    {5, 7, [](double t, double) { return t > 240.39999997615814; }},
-    {7, 9, [](double t, double) { return t > 287; }},
-    {9, 2, [](double t, double) { return t >= 297; }},
-    {2, 11, [](double t, double) { return t > 395; }},
-    {11, 1, [](double t, double) { return t > 440; }},
-};
+const std::array<HandOver, kScenePlayOrder.size() - 1> kHandOvers = {{
+    {[](double t, double) { return t > 34; }},                                // 10 to 8
+    {[](double t, double te) { return std::trunc((t - te) * 66) >= 1549; }},  // 8 to 6
+    {[](double t, double) { return t > 107; }},                               // 6 to 3
+    {[](double t, double) { return t > 156; }},                               // 3 to 12
+    {[](double t, double) { return t > 210; }},                               // 12 to 5
+    {[](double t, double) { return t > 240.39999997615814; }},                // 5 to 7
+    {[](double t, double) { return t > 287; }},                               // 7 to 9
+    {[](double t, double) { return t >= 297; }},                              // 9 to 2
+    {[](double t, double) { return t > 395; }},                               // 2 to 11
+    {[](double t, double) { return t > 440; }},                               // 11 to 1
+}};
 
 // The frames at which the play order switches, found by walking the frames
 // k / fps and testing each row's condition.
 std::vector<Switch> expectedSwitches(int fps) {
-    std::vector<Switch> out{{10, 0}};
+    std::vector<Switch> out{{kScenePlayOrder[0], 0}};
     int64_t k = 0;
     double entered = 0;
-    for (const HandOver& h : kPlayOrder) {
-        while (!h.due(double(k) / fps, entered))
+    for (size_t i = 0; i < kHandOvers.size(); ++i) {
+        while (!kHandOvers[i].due(double(k) / fps, entered))
             ++k;
-        out.push_back({h.to, k});
+        out.push_back({kScenePlayOrder[i + 1], k});
         entered = double(k) / fps;
     }
     return out;

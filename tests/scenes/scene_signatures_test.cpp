@@ -13,6 +13,7 @@
 
 #include "fx/rand15.h"
 #include "scenes/scene_signature_recording.h"
+#include "scenes/scene_table.h"
 
 namespace qm {
 namespace {
@@ -84,7 +85,7 @@ TEST(SceneSignatures, TheRowsFollowThePlayOrder) {
         keys.push_back(row.key);
         EXPECT_EQ(row.signatures.empty(), row.key == 1) << "scene " << row.key;
     }
-    EXPECT_EQ(keys, (std::vector<int32_t>{10, 8, 6, 3, 12, 5, 7, 9, 2, 11, 1}));
+    EXPECT_EQ(keys, std::vector<int32_t>(kScenePlayOrder.begin(), kScenePlayOrder.end()));
 }
 
 }  // namespace
