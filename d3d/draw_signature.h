@@ -14,6 +14,7 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "d3d/d3d.h"
@@ -71,8 +72,16 @@ struct DrawSignature {
     // texture_shape of each evaluated stage's texture (kNone past them).
     std::array<uint8_t, kTextureStages> textures{};
 
-    auto operator<=>(const DrawSignature&) const = default;
+    bool operator==(const DrawSignature&) const = default;
+    // An order of signatures, for keeping them sorted: byte by byte.
+    bool operator<(const DrawSignature& other) const {
+        return std::memcmp(this, &other, sizeof other) < 0;
+    }
 };
+// Bytes only, none of them padding, so the order above reads values.
+static_assert(sizeof(DrawSignature) == kSignatureRenderStates.size() + 1 +
+                                           kTextureStages * kSignatureStageStates.size() + 2 +
+                                           kTextureStages);
 
 // Whether the device computes the vertex colours from the material and the
 // light: the vertices carry normals and no colour, and the draw does not ask
