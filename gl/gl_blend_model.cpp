@@ -1,6 +1,6 @@
 #include "gl/gl_blend_model.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <string>
 #include <vector>

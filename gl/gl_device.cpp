@@ -32,12 +32,14 @@ constexpr size_t kIndexStreamBytes = size_t(2) << 20;
 }  // namespace
 
 GlDevice::GlDevice(int w, int h)
-    : width(w), height(h), vertexRing(kVertexStreamBytes), indexRing(kIndexStreamBytes) {
+    : width(w),
+      height(h),
+      caps(glCapabilities()),
+      vertexRing(kVertexStreamBytes),
+      indexRing(kIndexStreamBytes) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
-    const bool clipControl =
-        epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
-    if (clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
-    limits.remapDepth = !clipControl;
+    if (caps.clipControl) glApiClipControlZeroToOne();
+    limits.remapDepth = !caps.clipControl;
     programs = std::make_unique<GlProgramCache>(limits);
     batch = std::make_unique<GlBatch>();
     for (auto& b : chainBatches)
@@ -50,7 +52,7 @@ GlDevice::GlDevice(int w, int h)
     // The shaders dither when DITHERENABLE asks for it; GL's own is off.
     glDisable(GL_DITHER);
     glCullFace(GL_BACK);
-    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    if (caps.firstVertexConvention) glApiFirstVertexConvention();
 
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -63,7 +65,7 @@ GlDevice::GlDevice(int w, int h)
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexRing.capacity()), nullptr,
                  GL_STREAM_DRAW);
 
-    text = std::make_unique<GlTextRenderer>();
+    text = std::make_unique<GlTextRenderer>(caps.nativeRounding);
     firstUploads.reserve(1024);
     // Room for every signature the demo draws, so noting one allocates nothing.
     noted.reserve(1024);
@@ -448,7 +450,7 @@ HRESULT GlDevice::clearRects(uint32_t n, const D3DRECT* rects, uint32_t flags, D
     if (!bits) return D3D_OK;
     glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
                  float(colour & 0xFF) / 255.0f, 1.0f);
-    glClearDepth(std::clamp(z, 0.0f, 1.0f));
+    glApiClearDepth(std::clamp(z, 0.0f, 1.0f));
     glDepthMask(GL_TRUE);
     glEnable(GL_SCISSOR_TEST);
     for (uint32_t i = 0; i < n; ++i) {

@@ -11,7 +11,7 @@
 // framebuffer bound; it draws into whatever framebuffer is bound.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cstdint>
 #include <memory>
@@ -159,6 +159,8 @@ class GlDevice : public Direct3DDevice {
     // The program key a batch is drawn with: its texture modes, and no
     // highlight where none can show.
     GlProgramKey keyOf(const GlBatch& b) const;
+    // Sets key.write565 for a draw with these gl_fixed bits.
+    void roundAsNative(GlProgramKey& key, uint32_t fixed) const;
     void drawBatch(const GlBatch& b, const GlProgramKey& key);
     // Draws with a state block, a finished program key (its texture modes
     // set) and the arrays its stages sample.
@@ -166,7 +168,7 @@ class GlDevice : public Direct3DDevice {
                   const GlStreamVertex* vertices, size_t vertexCount, const uint32_t* indices,
                   size_t indexCount);
     void setUniforms(const GlProgram& p, const GlDrawState& s, const GlProgramKey& key);
-    static void pointVertexAttributes(GLsizei stride);
+    void pointVertexAttributes(GLsizei stride) const;
     // Streams the vertices and list indices and draws them.
     void drawStreamed(uint32_t primitive, const void* vertices, size_t vertexCount, size_t stride,
                       const uint32_t* indices, size_t indexCount);
@@ -178,6 +180,7 @@ class GlDevice : public Direct3DDevice {
                   size_t align);
     void releaseFinishedFrames();
 
+    GlCapabilities caps;
     GlShaderLimits limits;
     std::unique_ptr<GlProgramCache> programs;
     std::unique_ptr<GlTextRenderer> text;
@@ -205,6 +208,8 @@ class GlDevice : public Direct3DDevice {
     } applied;
     // Textures made but not yet sent, oldest first.
     std::vector<GlSurface*> firstUploads;
+    // Indices moved by their base vertex, where draws take none.
+    std::vector<uint32_t> movedIndices;
 
     // ---- what is made ready, by signature (gl/gl_device_prepare.cpp)
     // Notes a signature drawn or prepared; false when it was noted before.

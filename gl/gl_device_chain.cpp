@@ -161,6 +161,8 @@ bool GlDevice::PrepareChain(std::span<const DrawSignature> passes) {
     }
     if (std::find(preparedChains.begin(), preparedChains.end(), c) != preparedChains.end())
         return false;
+    // The chain program computes the native blend unit's arithmetic.
+    if (!caps.nativeRounding) return false;
     flush();
     if (chainBlendMatches < 0) {
         chainBlendMatches = glBlendMatchesChainModel();

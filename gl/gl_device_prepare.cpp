@@ -72,6 +72,7 @@ bool GlDevice::readyFor(const DrawSignature& signature, GlDrawState& ready, GlPr
     ready.primitive = glPrimitiveOf(D3DPRIMITIVETYPE(signature.primitive));
     if (ready.primitive == kNoPrimitive) return false;
     key = ready.key;
+    roundAsNative(key, ready.fixed);
     for (uint32_t st = 0; st < 2; ++st) {
         const bool reads =
             key.stageReadsTexture(st) && signature.textures[st] != texture_shape::kNone;

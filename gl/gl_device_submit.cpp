@@ -47,7 +47,8 @@ uint32_t glPrimitiveOf(D3DPRIMITIVETYPE type) {
 
 // Attributes 0 to 5 read the GlStreamVertex at the start of each vertex of
 // `stride` bytes in the bound array buffer.
-void GlDevice::pointVertexAttributes(GLsizei stride) {
+void GlDevice::pointVertexAttributes(GLsizei stride) const {
+    const GLint colourSize = caps.bgraFetch ? kGlBgraSize : 4;
     auto offset = [](size_t o) { return reinterpret_cast<const void*>(o); };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, x)));
@@ -55,10 +56,10 @@ void GlDevice::pointVertexAttributes(GLsizei stride) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, nx)));
     // Colours are 0xAARRGGBB words: in memory B, G, R, A.
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+    glVertexAttribPointer(2, colourSize, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           offset(offsetof(GlStreamVertex, diffuse)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+    glVertexAttribPointer(3, colourSize, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           offset(offsetof(GlStreamVertex, specular)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(GlStreamVertex, u0)));
@@ -125,7 +126,7 @@ void GlDevice::applyFixedState(const GlDrawState& s) {
     if (all || std::memcmp(at.viewport, t.viewport, sizeof t.viewport) != 0)
         glViewport(t.viewport[0], t.viewport[1], t.viewport[2], t.viewport[3]);
     if (all || at.depthRange[0] != t.depthRange[0] || at.depthRange[1] != t.depthRange[1])
-        glDepthRange(t.depthRange[0], t.depthRange[1]);
+        glApiDepthRange(t.depthRange[0], t.depthRange[1]);
     std::memcpy(at.viewport, t.viewport, sizeof t.viewport);
     at.depthRange[0] = t.depthRange[0];
     at.depthRange[1] = t.depthRange[1];
@@ -184,11 +185,15 @@ size_t GlDevice::stream(GLenum target, GLuint buffer, GlStreamRing& ring, const 
         ring.reset(capacity);
         at = ring.take(bytes, align);
     }
-    void* p = glMapBufferRange(
+    if (!caps.mappedBuffers) {
+        glBufferSubData(target, GLintptr(*at), GLsizeiptr(bytes), data);
+        return *at;
+    }
+    void* p = glApiMapBufferRange(
         target, GLintptr(*at), GLsizeiptr(bytes),
         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     std::memcpy(p, data, bytes);
-    glUnmapBuffer(target);
+    glApiUnmapBuffer(target);
     return *at;
 }
 
@@ -200,7 +205,15 @@ GlProgramKey GlDevice::keyOf(const GlBatch& b) const {
     // exceeds 1): a batch without one, or lit (lighting makes none), is
     // drawn without it, three interpolated values fewer a pixel.
     if (key.lit || !b.hasSpecular) key.specular = 0;
+    roundAsNative(key, b.state.fixed);
     return key;
+}
+
+void GlDevice::roundAsNative(GlProgramKey& key, uint32_t fixed) const {
+    // A write that blends otherwise than by adding is left as the target
+    // computes it: the stored value is not an exact 5-6-5 value to begin with.
+    const bool adds = srcBlendOf(fixed) == GL_ONE && destBlendOf(fixed) == GL_ONE;
+    key.write565 = !caps.nativeRounding && (!(fixed & gl_fixed::kBlend) || adds);
 }
 
 void GlDevice::drawBatch(const GlBatch& b, const GlProgramKey& key) {
@@ -233,10 +246,19 @@ void GlDevice::drawStreamed(uint32_t primitive, const void* vertices, size_t ver
     // Vertex offsets stay whole vertices so the base vertex is exact.
     const size_t vat =
         stream(GL_ARRAY_BUFFER, vbo, vertexRing, vertices, vertexCount * stride, stride);
+    const uint32_t base = uint32_t(vat / stride);
+    if (!caps.baseVertex && base != 0) {
+        // The indices go up moved by the base vertex instead.
+        movedIndices.resize(indexCount);
+        for (size_t i = 0; i < indexCount; ++i)
+            movedIndices[i] = indices[i] + base;
+        indices = movedIndices.data();
+    }
     const size_t iat = stream(GL_ELEMENT_ARRAY_BUFFER, ibo, indexRing, indices,
                               indexCount * sizeof(uint32_t), sizeof(uint32_t));
-    glDrawElementsBaseVertex(primitive, GLsizei(indexCount), GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(iat), GLint(vat / stride));
+    glApiDrawElementsBaseVertex(primitive, GLsizei(indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(iat),
+                                caps.baseVertex ? GLint(base) : 0);
 }
 
 void GlDevice::setUniforms(const GlProgram& p, const GlDrawState& s, const GlProgramKey& key) {

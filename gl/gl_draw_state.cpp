@@ -1,6 +1,6 @@
 #include "gl/gl_draw_state.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cmath>
 #include <cstring>

@@ -151,6 +151,14 @@ const char* glDitherFunction() {
     return kDitherFunction;
 }
 
+const char* glNativeRounding() {
+    // To 8 bits rounded, then the low 3 (2 for green) dropped; the value a
+    // quarter step above the 5-6-5 level, which any rounding to 5-6-5 keeps.
+    return "    vec3 bits8 = floor(clamp(fragColor.rgb, 0.0, 1.0) * 255.0 + 0.5);\n"
+           "    fragColor.rgb = (floor(bits8 / vec3(8.0, 4.0, 8.0)) + 0.25) / vec3(31.0, 63.0, "
+           "31.0);\n";
+}
+
 void glVertexDeclarations(const GlProgramKey& key, std::string& s) {
     const char* interp = key.flat ? "flat " : "";
     s += kGlslHeader;
@@ -341,7 +349,9 @@ out vec4 fragColor;
     else if (key.fog == GlFogKind::Vertex)
         s += "    cur.rgb = mix(uFogColor, cur.rgb, clamp(vFog, 0.0, 1.0));\n";
     if (key.dither) s += "    cur.rgb = ditherTo565(cur.rgb);\n";
-    s += "    fragColor = cur;\n}\n";
+    s += "    fragColor = cur;\n";
+    if (key.write565) s += glNativeRounding();
+    s += "}\n";
 }
 
 }  // namespace qm

@@ -42,4 +42,9 @@ void glAppendOperation(std::string& s, uint32_t op, uint32_t arg1, uint32_t arg2
 // with it `vec3 ditherSteps(vec3)`, the steps themselves (0 to 31, 63, 31).
 const char* glDitherFunction();
 
+// Statements that end a fragment shader's main() on a target without the
+// native rounding (GlProgramKey::write565): `fragColor` made an exact
+// 5-6-5 value as the native rasteriser would store it.
+const char* glNativeRounding();
+
 }  // namespace qm

@@ -1,6 +1,6 @@
 #include "gl/gl_single_cover.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <algorithm>
 #include <cmath>
