@@ -47,8 +47,9 @@ struct GlDeviceCounters {
     uint64_t drawCalls = 0;
     uint64_t programsBuilt = 0;
     uint64_t preparedDraws = 0;  // PrepareDraw calls that drew (an empty triangle)
-    // Signatures first met by a real draw rather than prepared ahead: each
-    // made that draw wait for the rasteriser to build its code.
+    // Signatures (and folded runs of them) first met by a real draw rather
+    // than prepared ahead: each made that draw wait for the rasteriser to
+    // build its code.
     uint64_t unpreparedSignatures = 0;
     uint64_t foldedChains = 0;  // chains of passes drawn as one draw
 };

@@ -131,10 +131,14 @@ void GlDevice::drawChain() {
         }
         chainVertices(batches, key, chainVertexData);
         const GlBatch& first = *chainBatches[0];
+        // A chain program the prepare did not make is built, and its code,
+        // in this frame.
+        const size_t programsBefore = chainPrograms.size();
         drawChainWith(key, first.state, states, sampled, chainVertexData.data(),
                       chainVertexData.size(), first.indices.data(), first.indices.size());
         ++count.drawCalls;
         ++count.foldedChains;
+        if (chainPrograms.size() != programsBefore) ++count.unpreparedSignatures;
         next = folded;
     }
     for (uint32_t p = next; p < passes; ++p)

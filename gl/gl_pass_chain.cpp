@@ -43,7 +43,7 @@ bool chainFollows(const GlBatch& head, const GlBatch& batch) {
 bool GlChainKey::sameProgram(const GlChainKey& other) const {
     if (passes != other.passes) return false;
     for (uint32_t p = 0; p < passes; ++p)
-        if (keys[p].packed() != other.keys[p].packed() || blends[p] != other.blends[p])
+        if (keys[p].packed() != other.keys[p].packed() || (p > 0 && blends[p] != other.blends[p]))
             return false;
     return true;
 }
