@@ -1,15 +1,11 @@
 #include "d3d/draw_chain.h"
 
-#include <algorithm>
-
 namespace qm {
 
 namespace {
 
-// The position of a render state in DrawSignature::render.
 constexpr size_t at(D3DRENDERSTATETYPE state) {
-    return size_t(std::find(kSignatureRenderStates.begin(), kSignatureRenderStates.end(), state) -
-                  kSignatureRenderStates.begin());
+    return signatureRenderAt(state);
 }
 
 bool plainPass(const DrawSignature& s) {
@@ -22,17 +18,22 @@ bool plainPass(const DrawSignature& s) {
 
 }  // namespace
 
+size_t chainBlendOf(const DrawSignature& s) {
+    if (s.render[at(D3DRENDERSTATE_ALPHABLENDENABLE)] == 0) return kChainBlends.size();
+    const uint8_t src = s.render[at(D3DRENDERSTATE_SRCBLEND)];
+    const uint8_t dest = s.render[at(D3DRENDERSTATE_DESTBLEND)];
+    for (size_t i = 0; i < kChainBlends.size(); ++i)
+        if (kChainBlends[i].src == src && kChainBlends[i].dest == dest) return i;
+    return kChainBlends.size();
+}
+
 bool chainHeadSignature(const DrawSignature& s) {
     return plainPass(s) && s.render[at(D3DRENDERSTATE_ALPHABLENDENABLE)] == 0;
 }
 
 bool chainFollowerSignature(const DrawSignature& head, const DrawSignature& s) {
-    if (!plainPass(s) || s.render[at(D3DRENDERSTATE_ALPHABLENDENABLE)] == 0) return false;
-    const uint8_t src = s.render[at(D3DRENDERSTATE_SRCBLEND)];
-    const uint8_t dest = s.render[at(D3DRENDERSTATE_DESTBLEND)];
-    const bool folds = (src == D3DBLEND_ONE && dest == D3DBLEND_ONE) ||
-                       (src == D3DBLEND_DESTCOLOR && dest == D3DBLEND_SRCCOLOR);
-    return folds && s.lit == head.lit &&
+    if (!plainPass(s) || chainBlendOf(s) == kChainBlends.size()) return false;
+    return s.lit == head.lit &&
            s.render[at(D3DRENDERSTATE_CULLMODE)] == head.render[at(D3DRENDERSTATE_CULLMODE)] &&
            s.render[at(D3DRENDERSTATE_SHADEMODE)] == head.render[at(D3DRENDERSTATE_SHADEMODE)];
 }

@@ -19,13 +19,13 @@ constexpr size_t indexIn(const List& list, State state) {
         if (list[i] == state) return i;
     return list.size();
 }
-constexpr size_t kBlend = indexIn(kSignatureRenderStates, D3DRENDERSTATE_ALPHABLENDENABLE);
-constexpr size_t kSrcBlend = indexIn(kSignatureRenderStates, D3DRENDERSTATE_SRCBLEND);
-constexpr size_t kDestBlend = indexIn(kSignatureRenderStates, D3DRENDERSTATE_DESTBLEND);
-constexpr size_t kFog = indexIn(kSignatureRenderStates, D3DRENDERSTATE_FOGENABLE);
-constexpr size_t kFogTable = indexIn(kSignatureRenderStates, D3DRENDERSTATE_FOGTABLEMODE);
-constexpr size_t kRangeFog = indexIn(kSignatureRenderStates, D3DRENDERSTATE_RANGEFOGENABLE);
-constexpr size_t kSpecular = indexIn(kSignatureRenderStates, D3DRENDERSTATE_SPECULARENABLE);
+constexpr size_t kBlend = signatureRenderAt(D3DRENDERSTATE_ALPHABLENDENABLE);
+constexpr size_t kSrcBlend = signatureRenderAt(D3DRENDERSTATE_SRCBLEND);
+constexpr size_t kDestBlend = signatureRenderAt(D3DRENDERSTATE_DESTBLEND);
+constexpr size_t kFog = signatureRenderAt(D3DRENDERSTATE_FOGENABLE);
+constexpr size_t kFogTable = signatureRenderAt(D3DRENDERSTATE_FOGTABLEMODE);
+constexpr size_t kRangeFog = signatureRenderAt(D3DRENDERSTATE_RANGEFOGENABLE);
+constexpr size_t kSpecular = signatureRenderAt(D3DRENDERSTATE_SPECULARENABLE);
 constexpr size_t kColorOp = indexIn(kSignatureStageStates, D3DTSS_COLOROP);
 static_assert(kDestBlend < kSignatureRenderStates.size() &&
               kSpecular < kSignatureRenderStates.size() &&

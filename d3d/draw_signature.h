@@ -14,6 +14,7 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "d3d/d3d.h"
@@ -29,6 +30,14 @@ inline constexpr std::array<D3DRENDERSTATETYPE, 13> kSignatureRenderStates = {
     D3DRENDERSTATE_DITHERENABLE,     D3DRENDERSTATE_FOGENABLE,    D3DRENDERSTATE_FOGTABLEMODE,
     D3DRENDERSTATE_RANGEFOGENABLE,
 };
+
+// Where a render state sits in DrawSignature::render (the list's size for
+// one it does not keep).
+constexpr size_t signatureRenderAt(D3DRENDERSTATETYPE state) {
+    for (size_t i = 0; i < kSignatureRenderStates.size(); ++i)
+        if (kSignatureRenderStates[i] == state) return i;
+    return kSignatureRenderStates.size();
+}
 
 // The stage states a signature keeps for each stage, in the order of
 // DrawSignature::stages[s].
@@ -64,7 +73,15 @@ struct DrawSignature {
     std::array<uint8_t, kTextureStages> textures{};
 
     bool operator==(const DrawSignature&) const = default;
+    // An order of signatures, for keeping them sorted: byte by byte.
+    bool operator<(const DrawSignature& other) const {
+        return std::memcmp(this, &other, sizeof other) < 0;
+    }
 };
+// Bytes only, none of them padding, so the order above reads values.
+static_assert(sizeof(DrawSignature) == kSignatureRenderStates.size() + 1 +
+                                           kTextureStages * kSignatureStageStates.size() + 2 +
+                                           kTextureStages);
 
 // Whether the device computes the vertex colours from the material and the
 // light: the vertices carry normals and no colour, and the draw does not ask

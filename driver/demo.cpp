@@ -70,26 +70,16 @@ void Demo::switchScene(int32_t key) {
     currentKey = key;
     device->saveTransforms();
     if (enterRoutine) enterRoutine(*this);
-    preparing = rowAfter(signatures, key);
-    prepared = 0;
-    prepareFrom = elapsed() + kPrepareDelay;
 }
 
-void Demo::prepareScene(int32_t key) {
-    if (const SceneSignatures* row = rowOf(signatures, key))
-        for (size_t i = 0; i < row->signatures.size(); ++i)
-            prepare(*device->device, *row, i);
-    // The runs of passes a device may fold are few, and the first one asks
-    // the device a question that costs a frame's time once: all of them now.
-    for (const SceneSignatures& row : signatures)
-        for (size_t i = row.signatures.size(); i < preparationsOf(row); ++i)
-            prepare(*device->device, row, i);
+void Demo::prepareDraws(int part, int parts) {
+    if (parts <= 0 || part < 0 || part >= parts) return;
+    const size_t total = preparationsOf(signatures);
+    prepare(*device->device, signatures, total * size_t(part) / size_t(parts),
+            total * size_t(part + 1) / size_t(parts));
 }
 
 void Demo::frame() {
-    if (preparing && prepared < preparationsOf(*preparing) && elapsed() >= prepareFrom)
-        while (prepared < preparationsOf(*preparing))
-            if (prepare(*device->device, *preparing, prepared++)) break;
     if (frameRoutine) frameRoutine(*this);
 }
 

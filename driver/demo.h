@@ -87,12 +87,11 @@ class Demo {
     // Leaves the current scene and enters the one with the key; returns
     // once the new enter routine has returned.
     void switchScene(int32_t key);
-    // Has the device prepare every draw signature of the scene `key` at
-    // once (the first scene's, while the loading screen shows), and the
-    // runs of passes to fold of every scene.
-    void prepareScene(int32_t key);
-    // The current scene's frame routine, after the device has made ready
-    // one more of the next scene's draws (see `signatures`).
+    // Has the device prepare share `part` (0 to parts - 1) of `parts`
+    // nearly equal shares of `signatures`, in the table's order: the
+    // loading screen hands over one share between two of its steps.
+    void prepareDraws(int part, int parts);
+    // The current scene's frame routine.
     void frame();
     // (Re)starts the demo clock; false, changing nothing, without a counter.
     bool startClock();
@@ -123,15 +122,10 @@ class Demo {
     Soundtrack* player = nullptr;
     bool loop = false;
     // What each scene draws with, in the order the scenes play
-    // (driver/scene_signatures.h). While a scene plays, from kPrepareDelay
-    // seconds after its entry (its first frames are the costly ones: new
-    // programs, textures going up), every frame first hands the device the
-    // next signature (then chain of passes) of the scene that follows it,
-    // until one takes work (the device skips those it is ready for), so the
-    // next scene's first frame does not wait for the device to build its
-    // programs. Empty: nothing is prepared.
+    // (driver/scene_signatures.h). The loading screen has the device
+    // prepare all of it (prepareDraws), so that no frame of any scene waits
+    // for the device to build a program. Empty: nothing is prepared.
     std::span<const SceneSignatures> signatures;
-    static constexpr double kPrepareDelay = 2.0;
 
     // ---- the loading screen's textures (driver/loading_screen.h), never released
     std::unique_ptr<Texture> loadingScreenTexture;  // "isloadingscreen256.jpg"
@@ -183,9 +177,6 @@ class Demo {
 
     SceneTable table;
     const Clock& clock;
-    const SceneSignatures* preparing = nullptr;  // the next scene's row
-    size_t prepared = 0;                         // how many of its preparations were handed over
-    double prepareFrom = 0;                      // elapsed() from which they are
     int64_t ticksPerSecond = 0;
     std::vector<std::unique_ptr<detail::StateSlot>> states;
     std::vector<size_t> stateOrder;  // slot indices in the order they were made

@@ -106,53 +106,59 @@ namespace {
 // did, so a run in steps draws what a run in one go draws.
 using PreloadStep = void (*)(Demo&);
 
+// Slot `filled` lit, then a tenth of every scene's draws prepared.
+void progress(Demo& demo, int filled) {
+    drawProgress(demo, filled);
+    demo.prepareDraws(filled - 1, 10);
+}
+
 constexpr PreloadStep kPreloadSteps[] = {
     [](Demo& demo) {
         demo.loadingScreenTexture = load(demo, "isloadingscreen256.jpg");
         demo.barTexture = load(demo, "lens2.jpg");
         demo.slotTexture = load(demo, "lens6.jpg");
-        drawProgress(demo, 1);
+        progress(demo, 1);
     },
     [](Demo& demo) {
         demo.cityScene = loadScene(demo, "ville.mdl", true);
-        drawProgress(demo, 2);
+        progress(demo, 2);
     },
     [](Demo& demo) {
         setHalfTurnAboutVertical(demo.cityScene->orientationMatrix);
         demo.cityScene->LoadMaterialTextures();
         demo.cityScene->SelectCamera(0);
-        drawProgress(demo, 3);
+        progress(demo, 3);
     },
     [](Demo& demo) {
         demo.cemeteryScene = loadScene(demo, "Cimetierre.mdl", true);
-        drawProgress(demo, 4);
+        progress(demo, 4);
     },
     [](Demo& demo) {
         demo.cemeteryScene->LoadMaterialTextures();
-        drawProgress(demo, 5);
+        progress(demo, 5);
     },
     [](Demo& demo) {
         demo.caveScene = loadScene(demo, "Grotte.mdl", false);
-        drawProgress(demo, 6);
+        progress(demo, 6);
     },
     [](Demo& demo) {
         demo.caveScene->LoadMaterialTextures();
         demo.towerScene = std::make_unique<Scene>(demo.device);
         demo.towerScene->lightingFloor = {255, 255, 255};
-        drawProgress(demo, 7);
+        progress(demo, 7);
     },
     [](Demo& demo) {
         demo.towerScene->Load("tour.mdl");
-        drawProgress(demo, 8);
+        progress(demo, 8);
     },
     [](Demo& demo) {
         demo.towerScene->LoadMaterialTextures();
-        drawProgress(demo, 9);
+        progress(demo, 9);
     },
     [](Demo& demo) {
         // The water scene loads the particle scene's textures itself.
         demo.particleScene = loadScene(demo, "Particle.mdl", false);
-        drawProgress(demo, 10);
+        progress(demo, 10);
     },
     [](Demo& demo) {
         demo.sphereScene = loadScene(demo, "MetaBall.mdl", true);

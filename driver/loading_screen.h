@@ -2,7 +2,9 @@
 // instead of loading them on entry. Start-up draws the first image between
 // BeginScene and EndScene, then preload loads the six shared scenes, the
 // eighteen pictures and the progress bar's own textures, redrawing the
-// screen with one more of the ten slots filled at each of ten points.
+// screen with one more of the ten slots filled at each of ten points; after
+// each redraw the device prepares a tenth of every scene's draws
+// (Demo::prepareDraws), so the bar moves while it builds their code.
 //
 // The shared assets are released by the last scene that uses them, on its
 // leave and only when the sequence does not loop (releaseOnLastPass); with

@@ -6,32 +6,40 @@
 
 namespace qm {
 
-const SceneSignatures* rowOf(std::span<const SceneSignatures> rows, int32_t key) {
-    auto row = std::find_if(rows.begin(), rows.end(),
-                            [key](const SceneSignatures& r) { return r.key == key; });
-    return row == rows.end() ? nullptr : &*row;
-}
+namespace {
 
-const SceneSignatures* rowAfter(std::span<const SceneSignatures> rows, int32_t key) {
-    const SceneSignatures* row = rowOf(rows, key);
-    if (!row || row + 1 == rows.data() + rows.size()) return nullptr;
-    return row + 1;
-}
-
-size_t preparationsOf(const SceneSignatures& row) {
-    return row.signatures.size() + row.chains.size();
-}
-
-bool prepare(Direct3DDevice& device, const SceneSignatures& row, size_t i) {
-    if (i < row.signatures.size()) return device.PrepareDraw(row.signatures[i]);
-    const DrawChain& chain = row.chains[i - row.signatures.size()];
+void prepareChain(Direct3DDevice& device, const SceneSignatures& row, const DrawChain& chain) {
     DrawSignature passes[kMaxChainPasses];
     const size_t count = std::min<size_t>(chain.passes, kMaxChainPasses);
     for (size_t p = 0; p < count; ++p) {
-        if (chain.signatures[p] >= row.signatures.size()) return false;
+        if (chain.signatures[p] >= row.signatures.size()) return;
         passes[p] = row.signatures[chain.signatures[p]];
     }
-    return device.PrepareChain(std::span<const DrawSignature>(passes, count));
+    device.PrepareChain(std::span<const DrawSignature>(passes, count));
+}
+
+}  // namespace
+
+size_t preparationsOf(std::span<const SceneSignatures> rows) {
+    size_t n = 0;
+    for (const SceneSignatures& row : rows)
+        n += row.signatures.size() + row.chains.size();
+    return n;
+}
+
+void prepare(Direct3DDevice& device, std::span<const SceneSignatures> rows, size_t from,
+             size_t to) {
+    size_t i = 0;
+    auto due = [&] {
+        const size_t at = i++;
+        return at >= from && at < to;
+    };
+    for (const SceneSignatures& row : rows)
+        for (const DrawSignature& signature : row.signatures)
+            if (due()) device.PrepareDraw(signature);
+    for (const SceneSignatures& row : rows)
+        for (const DrawChain& chain : row.chains)
+            if (due()) prepareChain(device, row, chain);
 }
 
 }  // namespace qm

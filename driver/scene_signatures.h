@@ -1,8 +1,8 @@
 // The draw signatures a scene's frames use (d3d/draw_signature.h), one row
 // per scene in the order the demo plays them. The rows are made by playing
 // the demo on a recorder (scenes/scene_signature_recording.h) and kept in
-// the program as a generated table, so that while one scene plays the
-// Demo can have the device make the next scene's draws ready, one a frame.
+// the program as a generated table, so that while the loading screen shows
+// the Demo can have the device make every scene's draws ready.
 #pragma once
 
 #include <cstdint>
@@ -28,19 +28,13 @@ struct SceneSignatures {
     std::span<const DrawChain> chains = {};
 };
 
-// The first row of `key` in `rows`; null when it has none.
-const SceneSignatures* rowOf(std::span<const SceneSignatures> rows, int32_t key);
+// How many preparations the rows ask of a device: each signature of each
+// row, then each chain of passes of each row.
+size_t preparationsOf(std::span<const SceneSignatures> rows);
 
-// The row that follows the first row of `key` in `rows`; null when `key`
-// has no row or its row is the last.
-const SceneSignatures* rowAfter(std::span<const SceneSignatures> rows, int32_t key);
-
-// How many preparations a row asks of a device: each signature, then each
-// chain.
-size_t preparationsOf(const SceneSignatures& row);
-
-// Hands the device preparation `i` of the row (below preparationsOf);
-// returns whether that took the device any work.
-bool prepare(Direct3DDevice& device, const SceneSignatures& row, size_t i);
+// Hands the device preparations `from` up to `to` of the rows, counted as
+// preparationsOf counts them (every signature before any chain: a chain's
+// passes are then prepared on their own too).
+void prepare(Direct3DDevice& device, std::span<const SceneSignatures> rows, size_t from, size_t to);
 
 }  // namespace qm

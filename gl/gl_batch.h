@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "d3d/d3d.h"
+#include "d3d/draw_signature.h"
 #include "gl/gl_draw_state.h"
 #include "gl/gl_stream_vertex.h"
 #include "gl/gl_texture_slot.h"
@@ -60,6 +61,11 @@ class GlBatch {
                 TextureSlot slot0, TextureSlot slot1);
 
     GlDrawState state;
+    // What the batch's draws need the device to have ready: the signature
+    // of its first draw, with the highlight and texture shapes of all of
+    // them once the batch ends (GlDevice::endBatch). Preparing, counting
+    // and folding go by it.
+    DrawSignature signature;
     std::vector<GlStreamVertex, UninitialisedAllocator<GlStreamVertex>> vertices;
     std::vector<uint32_t, UninitialisedAllocator<uint32_t>> indices;
     GlTextureArray* arrays[2] = {nullptr, nullptr};

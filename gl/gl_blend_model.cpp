@@ -1,11 +1,13 @@
 #include "gl/gl_blend_model.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <string>
 #include <vector>
 
+#include "d3d/draw_chain.h"
 #include "gl/gl_chain_source.h"
+#include "gl/gl_draw_state.h"
 #include "gl/gl_program_cache.h"
 #include "gl/gl_shader_dialect.h"
 
@@ -98,22 +100,18 @@ bool glBlendMatchesChainModel() {
 
     bool same = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     std::vector<uint8_t> blended(kSide * kSide * 4), modelled(kSide * kSide * 4);
-    const struct {
-        GlChainBlend blend;
-        GLenum src, dst;
-    } blends[] = {{GlChainBlend::Add, GL_ONE, GL_ONE},
-                  {GlChainBlend::DoubleModulate, GL_DST_COLOR, GL_SRC_COLOR}};
-    for (const auto& b : blends) {
+    for (size_t row = 0; row < kChainBlends.size(); ++row) {
+        const ChainBlend& b = kChainBlends[row];
         if (!same) break;
         glDisable(GL_BLEND);
         drawWith(programs[0]);
         glEnable(GL_BLEND);
-        glBlendFunc(b.src, b.dst);
+        glBlendFunc(glBlendFactor(b.src), glBlendFactor(b.dest));
         drawWith(programs[1]);
         glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, blended.data());
         glDisable(GL_BLEND);
         glUseProgram(programs[2]);
-        glUniform1i(glGetUniformLocation(programs[2], "uBlend"), GLint(b.blend));
+        glUniform1i(glGetUniformLocation(programs[2], "uBlend"), GLint(row));
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, modelled.data());
         // Alpha is whatever the target reports for a format without it.

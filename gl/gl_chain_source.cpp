@@ -1,7 +1,5 @@
 #include "gl/gl_chain_source.h"
 
-#include <stdexcept>
-
 #include "gl/gl_shader_dialect.h"
 
 namespace qm {
@@ -15,7 +13,7 @@ namespace {
 // saturation, and stores the 8-bit result cut to its top 5 or 6 bits. All
 // values are whole numbers below 2^17, which floats hold exactly; the one
 // inexact product (k * 255 / 31) lies at least 1/62 from a rounding point.
-const char* kBlendFunctions = R"(
+const char* kStepArithmetic = R"(
 vec3 widenSteps(vec3 k) {
     return k * vec3(8.0, 4.0, 8.0) + floor(k * vec3(0.25, 0.0625, 0.25));
 }
@@ -26,18 +24,20 @@ vec3 product8(vec3 a, vec3 b) {
     vec3 t = a * b + 128.0;
     return floor((t + floor(t / 256.0)) / 256.0);
 }
-vec3 blendSteps(vec3 src, vec3 dst, int blend) {
-    vec3 s = roundSteps(src), d = widenSteps(dst);
-    vec3 sum = blend == 1 ? s + d : 2.0 * product8(s, d);
-    return floor(min(sum, 255.0) * vec3(0.125, 0.25, 0.125));
-}
 )";
 
-void insertBefore(std::string& s, const char* marker, const std::string& text) {
-    const size_t at = s.find(marker);
-    if (at == std::string::npos)
-        throw std::logic_error(std::string("chain vertex shader: no ") + marker);
-    s.insert(at, text);
+// The arithmetic, then blendSteps with one branch for each row of
+// kChainBlends.
+std::string blendFunctions() {
+    std::string s = kStepArithmetic;
+    s += "vec3 blendSteps(vec3 src, vec3 dst, int blend) {\n"
+         "    vec3 s = roundSteps(src), d = widenSteps(dst);\n"
+         "    vec3 sum = vec3(0.0);\n";
+    for (size_t i = 0; i < kChainBlends.size(); ++i)
+        s += "    if (blend == " + std::to_string(i) + ") sum = " + kChainBlends[i].expression +
+             ";\n";
+    s += "    return floor(min(sum, 255.0) * vec3(0.125, 0.25, 0.125));\n}\n";
+    return s;
 }
 
 // The expressions one pass's colour is made of: its texture coordinates
@@ -55,19 +55,23 @@ constexpr PassInputs kPassInputs[kMaxChainPasses] = {
 
 }  // namespace
 
-const char* glChainBlendFunctions() {
-    return kBlendFunctions;
+const std::string& glChainBlendFunctions() {
+    static const std::string functions = blendFunctions();
+    return functions;
 }
 
 void glChainVertexSource(const GlChainKey& key, const GlShaderLimits& limits, std::string& s) {
-    glVertexSource(key.keys[0], limits, s);
-    insertBefore(s, "void main() {",
-                 "layout(location = 6) in vec4 aChainUv;\n"
-                 "layout(location = 7) in uvec2 aChainSlot;\n"
-                 "out vec4 vChainUv;\n"
-                 "flat out uvec2 vChainSlot;\n");
-    insertBefore(s, "    gl_Position = clip;",
-                 "    vChainUv = aChainUv;\n    vChainSlot = aChainSlot;\n");
+    s.clear();
+    glVertexDeclarations(key.keys[0], s);
+    s += "layout(location = 6) in vec4 aChainUv;\n"
+         "layout(location = 7) in uvec2 aChainSlot;\n"
+         "out vec4 vChainUv;\n"
+         "flat out uvec2 vChainSlot;\n";
+    s += "\nvoid main() {";
+    glVertexBody(key.keys[0], s);
+    s += "    vChainUv = aChainUv;\n    vChainSlot = aChainSlot;\n";
+    glVertexPosition(limits, s);
+    s += "}\n";
 }
 
 void glChainFragmentSource(const GlChainKey& key, std::string& s) {
@@ -81,7 +85,7 @@ void glChainFragmentSource(const GlChainKey& key, std::string& s) {
     s += interp;
     s += "in vec4 vDiffuse;\nout vec4 fragColor;\n";
     s += glDitherFunction();
-    s += kBlendFunctions;
+    s += glChainBlendFunctions();
     for (uint32_t p = 0; p < key.passes; ++p) {
         const GlProgramKey& k = key.keys[p];
         const GlStageKey& stage = k.stages[0];

@@ -21,9 +21,9 @@ void glChainVertexSource(const GlChainKey& key, const GlShaderLimits& limits, st
 void glChainFragmentSource(const GlChainKey& key, std::string& out);
 
 // The GLSL functions of the target's blend arithmetic on 5-6-5 steps, and
-// `vec3 blendSteps(vec3 src, vec3 dst, int blend)` naming a GlChainBlend:
-// the steps the target holds after blending a pass of steps `src` onto
-// steps `dst`.
-const char* glChainBlendFunctions();
+// `vec3 blendSteps(vec3 src, vec3 dst, int blend)`, `blend` a row of
+// kChainBlends: the steps the target holds after blending a pass of steps
+// `src` onto steps `dst`.
+const std::string& glChainBlendFunctions();
 
 }  // namespace qm

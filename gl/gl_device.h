@@ -11,7 +11,7 @@
 // framebuffer bound; it draws into whatever framebuffer is bound.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,10 +47,10 @@ struct GlDeviceCounters {
     uint64_t drawCalls = 0;
     uint64_t programsBuilt = 0;
     uint64_t preparedDraws = 0;  // PrepareDraw calls that drew (an empty triangle)
-    // Combinations (program, GL state, samplers, texture shapes) first met
-    // by a real draw rather than prepared ahead: each made that draw wait
-    // for the rasteriser to build its code.
-    uint64_t unpreparedCombinations = 0;
+    // Signatures (and folded runs of them) first met by a real draw rather
+    // than prepared ahead: each made that draw wait for the rasteriser to
+    // build its code.
+    uint64_t unpreparedSignatures = 0;
     uint64_t foldedChains = 0;  // chains of passes drawn as one draw
 };
 
@@ -134,64 +134,45 @@ class GlDevice : public Direct3DDevice {
                        float z);
 
   private:
-    // What the rasteriser builds its code for: the program, the fixed
-    // state, the primitive, and each sampled stage's sampler and texture
-    // shape. Kept for every combination drawn or prepared, so a prepare
-    // of one already drawn does nothing.
-    struct Combination {
-        uint64_t program = 0;
-        uint32_t fixed = 0, primitive = 0;
-        uint32_t address[2] = {}, magFilter[2] = {}, minFilter[2] = {};
-        uint8_t shapes[2] = {};
-        auto operator<=>(const Combination&) const = default;
-    };
-    static Combination combinationOf(const GlDrawState& s, const GlProgramKey& key,
-                                     const GlTextureArray* const sampled[2]);
-    // Notes a combination; false when it was noted before.
-    bool note(const Combination& c);
-    // The combinations of a chain's passes, each as drawn on its own.
-    struct ChainCombination {
-        uint32_t passes = 0;
-        Combination members[kMaxChainPasses];
-        bool operator==(const ChainCombination&) const = default;
-    };
-    // Sets identity transforms in `s` and returns a vertex that, drawn
-    // with them, covers no pixel: a prepare's draw.
-    static GlStreamVertex behindFarPlane(GlDrawState& s);
-    // A signature's draw state, program key (texture modes set) and a
-    // texture array of each sampled stage's shape; false for no primitive.
-    bool readyFor(const DrawSignature& signature, GlDrawState& ready, GlProgramKey& key,
-                  GlTextureArray* sampled[2]);
+    // ---- the Direct3D face (gl/gl_device.cpp): the shadow, the objects,
+    // the draws turned into batches
+    HRESULT draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* vertices, uint32_t vertexCount,
+                 const uint16_t* indices, uint32_t indexCount, uint32_t flags);
+    void composeCurrent();
+    void compose(const DeviceState& state, GlDrawState& out);
+
+    int width, height;
+    DeviceState shadow;
+    bool dirty = true;
+    bool compareNeeded = true;
+    bool inScene = false;
+    GlDrawState current;
+    std::unique_ptr<GlBatch> batch;
+    std::unordered_set<GlDeviceChild*> children;
+    std::vector<GlMaterial*> materials;
+    std::vector<GlViewport*> viewports;
+    GlViewport* currentViewport = nullptr;
+    uint32_t nextMaterialHandle = 1;
+    GLint maxTextureSize = 2048;
+    GlDeviceCounters count;
+
+    // ---- GL submission (gl/gl_device_submit.cpp)
     // The program key a batch is drawn with: its texture modes, and no
     // highlight where none can show.
     GlProgramKey keyOf(const GlBatch& b) const;
-    // Ends the batch: it joins the waiting chain, begins one, or is drawn.
-    void endBatch();
+    // Sets key.write565 for a draw with these gl_fixed bits.
+    void roundAsNative(GlProgramKey& key, uint32_t fixed) const;
     void drawBatch(const GlBatch& b, const GlProgramKey& key);
-    // Draws the waiting chain: its longest prepared run of passes as one
-    // draw, the others each on its own.
-    void drawChain();
-    bool chainUses(const GlSurface* texture) const;
-    const GlProgram& chainProgram(const GlChainKey& key);
-    void drawChainWith(const GlChainKey& key, const GlDrawState& first,
-                       const GlDrawState* const states[], GlTextureArray* const sampled[],
-                       const GlChainVertex* vertices, size_t vertexCount, const uint32_t* indices,
-                       size_t indexCount);
-    void setUniforms(const GlProgram& p, const GlDrawState& s, const GlProgramKey& key);
-    static void pointVertexAttributes(GLsizei stride);
-    // Streams the vertices and list indices and draws them.
-    void drawStreamed(uint32_t primitive, const void* vertices, size_t vertexCount, size_t stride,
-                      const uint32_t* indices, size_t indexCount);
-    GlTextureArray* arrayShaped(uint8_t shape);
     // Draws with a state block, a finished program key (its texture modes
     // set) and the arrays its stages sample.
     void drawWith(const GlDrawState& s, const GlProgramKey& key, GlTextureArray* const sampled[2],
                   const GlStreamVertex* vertices, size_t vertexCount, const uint32_t* indices,
                   size_t indexCount);
-    HRESULT draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* vertices, uint32_t vertexCount,
-                 const uint16_t* indices, uint32_t indexCount, uint32_t flags);
-    void composeCurrent();
-    void compose(const DeviceState& state, GlDrawState& out);
+    void setUniforms(const GlProgram& p, const GlDrawState& s, const GlProgramKey& key);
+    void pointVertexAttributes(GLsizei stride) const;
+    // Streams the vertices and list indices and draws them.
+    void drawStreamed(uint32_t primitive, const void* vertices, size_t vertexCount, size_t stride,
+                      const uint32_t* indices, size_t indexCount);
     void applyFixedState(const GlDrawState& s);
     void bindUnit(uint32_t unit, GLuint texture, GLuint sampler);
     GLuint samplerFor(uint32_t address, uint32_t mag, uint32_t min);
@@ -200,18 +181,11 @@ class GlDevice : public Direct3DDevice {
                   size_t align);
     void releaseFinishedFrames();
 
-    int width, height;
-    DeviceState shadow;
-    bool dirty = true;
-    bool compareNeeded = true;
-    bool inScene = false;
-    GlDrawState current;
+    GlCapabilities caps;
     GlShaderLimits limits;
     std::unique_ptr<GlProgramCache> programs;
-    std::unique_ptr<GlBatch> batch;
     std::unique_ptr<GlTextRenderer> text;
     std::unique_ptr<GlTextureArrays> arrays;
-
     GLuint vao = 0, vbo = 0, ibo = 0;
     GlStreamRing vertexRing, indexRing;
     // The fences of frames the rasteriser may still be drawing, oldest
@@ -225,7 +199,7 @@ class GlDevice : public Direct3DDevice {
     size_t fenceCount = 0;
     uint64_t frame = 0;
     std::unordered_map<uint32_t, GLuint> samplers;
-
+    // What GL has: the state last applied, the program and unit bindings.
     struct Applied {
         bool valid = false;
         GlDrawState state;
@@ -233,14 +207,57 @@ class GlDevice : public Direct3DDevice {
         GLuint unitTexture[32] = {};
         GLuint unitSampler[32] = {};
     } applied;
+    // Textures made but not yet sent, oldest first.
+    std::vector<GlSurface*> firstUploads;
+    // Indices moved by their base vertex, where draws take none.
+    std::vector<uint32_t> movedIndices;
 
-    std::vector<Combination> combinations;  // sorted
+    // ---- what is made ready, by signature (gl/gl_device_prepare.cpp)
+    // Notes a signature drawn or prepared; false when it was noted before.
+    bool note(const DrawSignature& s);
+    // The signature of a draw beginning the batch, made with the shadow.
+    DrawSignature signatureOf(D3DPRIMITIVETYPE type, uint32_t fvf, uint32_t flags) const;
+    // The batch's signature once all its draws are in: no highlight where
+    // none of them has one, each sampled stage's shape from its array.
+    static void finishSignature(GlBatch& b);
+    // Sets identity transforms in `s` and returns a vertex that, drawn
+    // with them, covers no pixel: a prepare's draw.
+    static GlStreamVertex behindFarPlane(GlDrawState& s);
+    // A signature's draw state, program key (texture modes set) and a
+    // texture array of each sampled stage's shape; false for no primitive.
+    bool readyFor(const DrawSignature& signature, GlDrawState& ready, GlProgramKey& key,
+                  GlTextureArray* sampled[2]);
+    GlTextureArray* arrayShaped(uint8_t shape);
+
+    std::vector<DrawSignature> noted;  // sorted
+    // A small array of each texture shape, for preparing draws of a shape
+    // no texture has yet.
+    std::unique_ptr<GlTextureArray> shapedArrays[8];
+
+    // ---- folding chains of passes (gl/gl_device_chain.cpp)
+    // Ends the batch: it joins the waiting chain, begins one, or is drawn.
+    void endBatch();
+    // Draws the waiting chain: its longest prepared run of passes as one
+    // draw, the others each on its own.
+    void drawChain();
+    bool chainUses(const GlSurface* texture) const;
+    const GlProgram& chainProgram(const GlChainKey& key);
+    void drawChainWith(const GlChainKey& key, const GlDrawState& first,
+                       const GlDrawState* const states[], GlTextureArray* const sampled[],
+                       const GlChainVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                       size_t indexCount);
 
     // The chain waiting to be drawn: its passes' batches and keys.
     GlChainKey chain;
     std::unique_ptr<GlBatch> chainBatches[kMaxChainPasses];
     std::vector<GlChainVertex> chainVertexData;
-    std::vector<ChainCombination> preparedChains;
+    // The chains prepared: their passes' signatures.
+    struct PreparedChain {
+        uint32_t passes = 0;
+        DrawSignature signatures[kMaxChainPasses];
+        bool operator==(const PreparedChain&) const = default;
+    };
+    std::vector<PreparedChain> preparedChains;
     struct ChainProgram {
         GlChainKey key;
         GlProgram program;
@@ -248,19 +265,6 @@ class GlDevice : public Direct3DDevice {
     std::vector<ChainProgram> chainPrograms;
     int chainBlendMatches = -1;  // not asked yet
     GLuint chainVao = 0;
-    // A small array of each texture shape, for preparing draws of a shape
-    // no texture has yet.
-    std::unique_ptr<GlTextureArray> shapedArrays[8];
-
-    // Textures made but not yet sent, oldest first.
-    std::vector<GlSurface*> firstUploads;
-    std::unordered_set<GlDeviceChild*> children;
-    std::vector<GlMaterial*> materials;
-    std::vector<GlViewport*> viewports;
-    GlViewport* currentViewport = nullptr;
-    uint32_t nextMaterialHandle = 1;
-    GLint maxTextureSize = 2048;
-    GlDeviceCounters count;
 };
 
 }  // namespace qm

@@ -1,14 +1,48 @@
-// Chains of passes over one geometry (gl/gl_pass_chain.h): drawing the
-// waiting chain, as one draw where the device prepared its combination,
-// and preparing chains ahead.
+// GlDevice's folding of chains of passes over one geometry
+// (gl/gl_pass_chain.h): where an ending batch goes (it joins the waiting
+// chain, begins one, or is drawn), drawing the waiting chain (as one draw
+// where the device prepared its passes' signatures and no pixel is covered
+// twice), and preparing chains ahead.
 #include <algorithm>
 #include <cstddef>
 
 #include "gl/gl_blend_model.h"
 #include "gl/gl_chain_source.h"
 #include "gl/gl_device.h"
+#include "gl/gl_single_cover.h"
 
 namespace qm {
+
+void GlDevice::flush() {
+    endBatch();
+    drawChain();
+}
+
+void GlDevice::endBatch() {
+    if (batch->empty()) return;
+    const GlProgramKey key = keyOf(*batch);
+    finishSignature(*batch);
+    // Chains are looked for once the device has prepared one.
+    if (!preparedChains.empty()) {
+        if (chain.passes > 0 && chain.passes < kMaxChainPasses &&
+            chainFollows(*chainBatches[0], *batch)) {
+            chain.keys[chain.passes] = key;
+            chain.blends[chain.passes] = chainBlendOf(batch->signature);
+            std::swap(batch, chainBatches[chain.passes++]);
+            return;
+        }
+        drawChain();
+        if (chainHeads(*batch)) {
+            chain.keys[0] = key;
+            chain.blends[0] = 0;
+            chain.passes = 1;
+            std::swap(batch, chainBatches[0]);
+            return;
+        }
+    }
+    drawBatch(*batch, key);
+    batch->clear();
+}
 
 bool GlDevice::chainUses(const GlSurface* texture) const {
     for (uint32_t p = 0; p < chain.passes; ++p)
@@ -67,17 +101,19 @@ void GlDevice::drawChain() {
     const uint32_t passes = chain.passes;
     if (passes == 0) return;
     // The longest prepared run from the first pass.
-    ChainCombination c;
+    PreparedChain c;
     c.passes = passes;
     for (uint32_t p = 0; p < passes; ++p)
-        c.members[p] =
-            combinationOf(chainBatches[p]->state, chain.keys[p], chainBatches[p]->arrays);
+        c.signatures[p] = chainBatches[p]->signature;
     uint32_t folded = 0;
-    for (uint32_t n = passes; n >= 2 && !folded; --n) {
-        ChainCombination run = c;
+    // A pixel two triangles of a pass cover is blended twice by the passes
+    // and once by the chain.
+    const bool once = passes >= 2 && coversEachPixelOnce(*chainBatches[0]);
+    for (uint32_t n = passes; n >= 2 && !folded && once; --n) {
+        PreparedChain run = c;
         run.passes = n;
         for (uint32_t p = n; p < kMaxChainPasses; ++p)
-            run.members[p] = {};
+            run.signatures[p] = {};
         if (std::find(preparedChains.begin(), preparedChains.end(), run) != preparedChains.end())
             folded = n;
     }
@@ -95,10 +131,14 @@ void GlDevice::drawChain() {
         }
         chainVertices(batches, key, chainVertexData);
         const GlBatch& first = *chainBatches[0];
+        // A chain program the prepare did not make is built, and its code,
+        // in this frame.
+        const size_t programsBefore = chainPrograms.size();
         drawChainWith(key, first.state, states, sampled, chainVertexData.data(),
                       chainVertexData.size(), first.indices.data(), first.indices.size());
         ++count.drawCalls;
         ++count.foldedChains;
+        if (chainPrograms.size() != programsBefore) ++count.unpreparedSignatures;
         next = folded;
     }
     for (uint32_t p = next; p < passes; ++p)
@@ -114,18 +154,19 @@ bool GlDevice::PrepareChain(std::span<const DrawSignature> passes) {
     GlChainKey key;
     key.passes = uint32_t(passes.size());
     GlTextureArray* sampled[kMaxChainPasses][2] = {};
-    ChainCombination c;
+    PreparedChain c;
     c.passes = key.passes;
     for (uint32_t p = 0; p < key.passes; ++p) {
-        if (!readyFor(passes[p], states[p], key.keys[p], sampled[p])) return false;
-        key.blends[p] = chainBlendOf(states[p].fixed);
-        const bool blendFits =
-            p == 0 ? !(states[p].fixed & gl_fixed::kBlend) : key.blends[p] != GlChainBlend::None;
-        if (!chainPass(states[p], key.keys[p]) || !blendFits) return false;
-        c.members[p] = combinationOf(states[p], key.keys[p], sampled[p]);
+        const bool fits =
+            p == 0 ? chainHeadSignature(passes[p]) : chainFollowerSignature(passes[0], passes[p]);
+        if (!fits || !readyFor(passes[p], states[p], key.keys[p], sampled[p])) return false;
+        key.blends[p] = chainBlendOf(passes[p]);
+        c.signatures[p] = passes[p];
     }
     if (std::find(preparedChains.begin(), preparedChains.end(), c) != preparedChains.end())
         return false;
+    // The chain program computes the native blend unit's arithmetic.
+    if (!caps.nativeRounding) return false;
     flush();
     if (chainBlendMatches < 0) {
         chainBlendMatches = glBlendMatchesChainModel();

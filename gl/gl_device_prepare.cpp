@@ -1,35 +1,39 @@
-// Preparing draws: the rasteriser builds its code for a combination of
-// program and GL state the first time a draw with it is validated, which
-// can take tens of milliseconds; a draw that covers no pixel is validated
-// all the same, so one such draw per combination, made ahead, leaves the
-// first real draw nothing to wait for.
+// GlDevice's bookkeeping of what it has made ready, by draw signature: the
+// signature a batch carries, the signatures noted, and preparing one. The
+// rasteriser builds its code for a combination of program and GL state the
+// first time a draw with it is validated, which can take tens of
+// milliseconds; a draw that covers no pixel is validated all the same, so
+// one such draw per signature, made ahead, leaves the first real draw
+// nothing to wait for.
 #include <algorithm>
+#include <array>
 
 #include "gl/gl_device.h"
+#include "gl/gl_surface.h"
 
 namespace qm {
 
-GlDevice::Combination GlDevice::combinationOf(const GlDrawState& s, const GlProgramKey& key,
-                                              const GlTextureArray* const sampled[2]) {
-    Combination c;
-    c.program = key.packed();
-    c.fixed = s.fixed;
-    c.primitive = s.primitive;
-    for (uint32_t st = 0; st < 2; ++st) {
-        if (key.textures[st] == GlTextureMode::None || !sampled[st]) continue;
-        c.address[st] = s.target.address[st];
-        c.magFilter[st] = s.target.magFilter[st];
-        c.minFilter[st] = s.target.minFilter[st];
-        c.shapes[st] = textureShape(sampled[st]->width(), sampled[st]->height());
-    }
-    return c;
+bool GlDevice::note(const DrawSignature& s) {
+    auto at = std::lower_bound(noted.begin(), noted.end(), s);
+    if (at != noted.end() && *at == s) return false;
+    noted.insert(at, s);
+    return true;
 }
 
-bool GlDevice::note(const Combination& c) {
-    auto at = std::lower_bound(combinations.begin(), combinations.end(), c);
-    if (at != combinations.end() && *at == c) return false;
-    combinations.insert(at, c);
-    return true;
+DrawSignature GlDevice::signatureOf(D3DPRIMITIVETYPE type, uint32_t fvf, uint32_t flags) const {
+    std::array<uint8_t, kTextureStages> shapes{};
+    for (uint32_t st = 0; st < kTextureStages; ++st)
+        if (const auto* t = static_cast<const GlSurface*>(shadow.textures[st]))
+            shapes[st] = textureShape(t->width(), t->height());
+    return drawSignature(shadow, type, fvf, flags, shapes);
+}
+
+void GlDevice::finishSignature(GlBatch& b) {
+    DrawSignature& s = b.signature;
+    if (!b.hasSpecular) s.render[signatureRenderAt(D3DRENDERSTATE_SPECULARENABLE)] = 0;
+    for (uint32_t st = 0; st < 2; ++st)
+        if (b.arrays[st])
+            s.textures[st] = textureShape(b.arrays[st]->width(), b.arrays[st]->height());
 }
 
 GlTextureArray* GlDevice::arrayShaped(uint8_t shape) {
@@ -68,6 +72,7 @@ bool GlDevice::readyFor(const DrawSignature& signature, GlDrawState& ready, GlPr
     ready.primitive = glPrimitiveOf(D3DPRIMITIVETYPE(signature.primitive));
     if (ready.primitive == kNoPrimitive) return false;
     key = ready.key;
+    roundAsNative(key, ready.fixed);
     for (uint32_t st = 0; st < 2; ++st) {
         const bool reads =
             key.stageReadsTexture(st) && signature.textures[st] != texture_shape::kNone;
@@ -82,7 +87,7 @@ bool GlDevice::PrepareDraw(const DrawSignature& signature) {
     GlProgramKey key;
     GlTextureArray* sampled[2] = {nullptr, nullptr};
     if (!readyFor(signature, ready, key, sampled)) return false;
-    if (!note(combinationOf(ready, key, sampled))) return false;
+    if (!note(signature)) return false;
 
     // What is batched goes first, so the order of the draws is kept.
     flush();

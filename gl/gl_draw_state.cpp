@@ -1,6 +1,6 @@
 #include "gl/gl_draw_state.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cmath>
 #include <cstring>
@@ -29,32 +29,6 @@ uint32_t glCompare(uint32_t f) {
             return GL_ALWAYS;
         default:
             return GL_LEQUAL;
-    }
-}
-
-// The back buffer has no alpha channel: destination alpha reads 1.
-uint32_t glBlendFactor(uint32_t f) {
-    switch (f) {
-        case D3DBLEND_ZERO:
-            return GL_ZERO;
-        case D3DBLEND_SRCCOLOR:
-            return GL_SRC_COLOR;
-        case D3DBLEND_INVSRCCOLOR:
-            return GL_ONE_MINUS_SRC_COLOR;
-        case D3DBLEND_SRCALPHA:
-            return GL_SRC_ALPHA;
-        case D3DBLEND_INVSRCALPHA:
-            return GL_ONE_MINUS_SRC_ALPHA;
-        case D3DBLEND_DESTALPHA:
-            return GL_ONE;
-        case D3DBLEND_INVDESTALPHA:
-            return GL_ZERO;
-        case D3DBLEND_DESTCOLOR:
-            return GL_DST_COLOR;
-        case D3DBLEND_INVDESTCOLOR:
-            return GL_ONE_MINUS_DST_COLOR;
-        default:
-            return GL_ONE;
     }
 }
 
@@ -244,6 +218,32 @@ void composeLighting(const GlDrawInputs& in, GlLightingUniforms& out) {
 }
 
 }  // namespace
+
+// The back buffer has no alpha channel: destination alpha reads 1.
+uint32_t glBlendFactor(uint32_t f) {
+    switch (f) {
+        case D3DBLEND_ZERO:
+            return GL_ZERO;
+        case D3DBLEND_SRCCOLOR:
+            return GL_SRC_COLOR;
+        case D3DBLEND_INVSRCCOLOR:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case D3DBLEND_SRCALPHA:
+            return GL_SRC_ALPHA;
+        case D3DBLEND_INVSRCALPHA:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case D3DBLEND_DESTALPHA:
+            return GL_ONE;
+        case D3DBLEND_INVDESTALPHA:
+            return GL_ZERO;
+        case D3DBLEND_DESTCOLOR:
+            return GL_DST_COLOR;
+        case D3DBLEND_INVDESTCOLOR:
+            return GL_ONE_MINUS_DST_COLOR;
+        default:
+            return GL_ONE;
+    }
+}
 
 bool sameBatch(const GlDrawState& a, const GlDrawState& b) {
     if (std::memcmp(&a.key, &b.key, sizeof a.key) != 0) return false;

@@ -84,6 +84,8 @@ struct GlDrawInputs {
 // Fills everything but key.lit, key.textures and primitive.
 void composeDrawState(const GlDrawInputs& in, GlDrawState& out);
 
+// The GL factor of a D3DBLEND_* value.
+uint32_t glBlendFactor(uint32_t d3dBlend);
 // The GL enums of the fixed bits.
 uint32_t depthFuncOf(uint32_t fixed);
 uint32_t srcBlendOf(uint32_t fixed);

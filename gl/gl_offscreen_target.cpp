@@ -20,7 +20,7 @@ GlOffscreenTarget::GlOffscreenTarget(int width, int height) : w(width), h(height
         throw std::runtime_error("the 16-bit back buffer cannot be made");
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
-    glClearDepth(1);
+    glApiClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

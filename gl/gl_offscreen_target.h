@@ -3,7 +3,7 @@
 // is the top of the screen), so it is read back as it is and shown flipped.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,27 +1,13 @@
 #include "gl/gl_pass_chain.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <cstring>
 
-#include "d3d/d3d.h"
+#include "d3d/draw_chain.h"
 
 namespace qm {
 
 namespace {
-
-uint32_t srcFactor(uint32_t fixed) {
-    return (fixed & gl_fixed::kSrcBlend) >> gl_fixed::kSrcBlendShift;
-}
-
-uint32_t destFactor(uint32_t fixed) {
-    return (fixed & gl_fixed::kDestBlend) >> gl_fixed::kDestBlendShift;
-}
-
-bool plainPass(const GlBatch& batch, const GlProgramKey& key) {
-    return !batch.empty() && chainPass(batch.state, key);
-}
 
 // The vertex fields a pass of a chain must share with the first: all but
 // the texture coordinates and slots.
@@ -29,38 +15,19 @@ constexpr size_t kSharedVertexBytes = offsetof(GlStreamVertex, u0);
 
 }  // namespace
 
-bool chainPass(const GlDrawState& state, const GlProgramKey& key) {
-    return state.primitive == GL_TRIANGLES && key.activeStages() == 1 &&
-           key.fog == GlFogKind::None && key.specular == 0 && key.dither != 0 &&
-           !(state.fixed & gl_fixed::kDepthTest);
+bool chainHeads(const GlBatch& batch) {
+    return !batch.empty() && chainHeadSignature(batch.signature);
 }
 
-GlChainBlend chainBlendOf(uint32_t fixed) {
-    if (!(fixed & gl_fixed::kBlend)) return GlChainBlend::None;
-    const uint32_t src = srcFactor(fixed), dest = destFactor(fixed);
-    if (src == D3DBLEND_ONE && dest == D3DBLEND_ONE) return GlChainBlend::Add;
-    if (src == D3DBLEND_DESTCOLOR && dest == D3DBLEND_SRCCOLOR) return GlChainBlend::DoubleModulate;
-    return GlChainBlend::None;
-}
-
-bool chainHeads(const GlBatch& batch, const GlProgramKey& key) {
-    return plainPass(batch, key) && !(batch.state.fixed & gl_fixed::kBlend);
-}
-
-bool chainFollows(const GlBatch& head, const GlProgramKey& headKey, const GlBatch& batch,
-                  const GlProgramKey& key) {
+bool chainFollows(const GlBatch& head, const GlBatch& batch) {
     const GlDrawState& a = head.state;
     const GlDrawState& b = batch.state;
-    if (!plainPass(batch, key) || chainBlendOf(b.fixed) == GlChainBlend::None) return false;
-    // Everything but the blend decides which pixels a pass covers.
-    const uint32_t blendBits = gl_fixed::kBlend | gl_fixed::kBlendFunc;
-    if ((a.fixed & ~blendBits) != (b.fixed & ~blendBits)) return false;
-    if (key.lit != headKey.lit || key.flat != headKey.flat) return false;
+    if (batch.empty() || !chainFollowerSignature(head.signature, batch.signature)) return false;
     if (std::memcmp(&a.target.viewport, &b.target.viewport, sizeof a.target.viewport) != 0 ||
         std::memcmp(&a.target.depthRange, &b.target.depthRange, sizeof a.target.depthRange) != 0)
         return false;
     if (std::memcmp(&a.transform, &b.transform, sizeof a.transform) != 0) return false;
-    if (key.lit && std::memcmp(&a.lighting, &b.lighting, sizeof a.lighting) != 0) return false;
+    if (a.key.lit && std::memcmp(&a.lighting, &b.lighting, sizeof a.lighting) != 0) return false;
     if (head.vertices.size() != batch.vertices.size() ||
         head.indices.size() != batch.indices.size())
         return false;
@@ -76,7 +43,7 @@ bool chainFollows(const GlBatch& head, const GlProgramKey& headKey, const GlBatc
 bool GlChainKey::sameProgram(const GlChainKey& other) const {
     if (passes != other.passes) return false;
     for (uint32_t p = 0; p < passes; ++p)
-        if (keys[p].packed() != other.keys[p].packed() || blends[p] != other.blends[p])
+        if (keys[p].packed() != other.keys[p].packed() || (p > 0 && blends[p] != other.blends[p]))
             return false;
     return true;
 }

@@ -8,10 +8,12 @@
 // those steps the way the target's blend unit does (8-bit channels, the
 // stored value cut to 5 or 6 bits), and the result stored once, opaque.
 //
-// What decides whether batches fold is plain bookkeeping, here; drawing the
-// chain is the device's (gl/gl_device_chain.cpp), and only for chains it
-// has prepared on a target whose blend unit computes as the chain program
-// does (gl/gl_blend_model.h).
+// Which signatures may fold is d3d/draw_chain.h's rule; what is GL's is
+// here: whether batches share their geometry, and the chain's vertices.
+// Drawing the chain is the device's (gl/gl_device_chain.cpp), and only for
+// chains it has prepared on a target whose blend unit computes as the
+// chain program does (gl/gl_blend_model.h), whose triangles cover no pixel
+// twice (gl/gl_single_cover.h).
 #pragma once
 
 #include <cstddef>
@@ -25,38 +27,22 @@
 
 namespace qm {
 
-// The blends a later pass of a chain may have.
-enum class GlChainBlend : uint32_t {
-    None = 0,            // not a blend a chain folds
-    Add = 1,             // ONE, ONE
-    DoubleModulate = 2,  // DESTCOLOR, SRCCOLOR: twice the product
-};
+// Whether a batch can be a chain's first pass (d3d/draw_chain.h, on the
+// signature it carries).
+bool chainHeads(const GlBatch& batch);
 
-// Whether a draw with this state and program key can be any pass of a
-// chain: triangles, no depth test, one stage, no fog, no highlight,
-// dithered.
-bool chainPass(const GlDrawState& state, const GlProgramKey& key);
+// Whether a batch can follow `head` in its chain: its signature follows
+// the head's, and it draws the same triangles (every vertex the same but
+// for its texture coordinates and slots) with the same transforms,
+// lighting and viewport.
+bool chainFollows(const GlBatch& head, const GlBatch& batch);
 
-// The chain blend of a batch's gl_fixed bits (None with blending off).
-GlChainBlend chainBlendOf(uint32_t fixed);
-
-// Whether a batch drawn with `key` (its texture modes and highlight set as
-// the device draws it) can be a chain's first pass: triangles, no depth
-// test, no blending, one stage, no fog, no highlight, dithered.
-bool chainHeads(const GlBatch& batch, const GlProgramKey& key);
-
-// Whether a batch can follow `head` in its chain: the same triangles (every
-// vertex the same but for its texture coordinates and slots), transforms,
-// lighting, viewport, cull and shading, one stage, no fog or highlight,
-// dithered, blended in one of the ways above.
-bool chainFollows(const GlBatch& head, const GlProgramKey& headKey, const GlBatch& batch,
-                  const GlProgramKey& key);
-
-// What selects a chain program: each pass's program key and later blends.
+// What selects a chain program: each pass's program key, and the row of
+// kChainBlends each later pass blends with.
 struct GlChainKey {
     uint32_t passes = 0;
     GlProgramKey keys[kMaxChainPasses];
-    GlChainBlend blends[kMaxChainPasses] = {};  // [0] is None
+    size_t blends[kMaxChainPasses] = {};  // [0] is not read
 
     bool sameProgram(const GlChainKey& other) const;
 };

@@ -4,7 +4,7 @@
 // ours (the GL driver's compiler allocates what it needs).
 #pragma once
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cstdint>
 #include <string>

@@ -18,6 +18,7 @@ uint64_t GlProgramKey::packed() const {
     put(rangeFog, 1);
     put(specular, 1);
     put(dither, 1);
+    put(write565, 1);
     for (const GlStageKey& s : stages) {
         put(s.colorOp, 3);
         put(s.colorArg1, 3);

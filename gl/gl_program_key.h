@@ -31,6 +31,9 @@ struct GlProgramKey {
     uint32_t rangeFog = 0;
     uint32_t specular = 0;
     uint32_t dither = 0;  // ordered dither before the 5-6-5 target rounds
+    // The colour made an exact 5-6-5 value the way the native rasteriser
+    // rounds, for a target that rounds otherwise (GlCapabilities::nativeRounding).
+    uint32_t write565 = 0;
     GlStageKey stages[2];
     GlTextureMode textures[2] = {GlTextureMode::None, GlTextureMode::None};
 

@@ -151,9 +151,16 @@ const char* glDitherFunction() {
     return kDitherFunction;
 }
 
-void glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& s) {
+const char* glNativeRounding() {
+    // To 8 bits rounded, then the low 3 (2 for green) dropped; the value a
+    // quarter step above the 5-6-5 level, which any rounding to 5-6-5 keeps.
+    return "    vec3 bits8 = floor(clamp(fragColor.rgb, 0.0, 1.0) * 255.0 + 0.5);\n"
+           "    fragColor.rgb = (floor(bits8 / vec3(8.0, 4.0, 8.0)) + 0.25) / vec3(31.0, 63.0, "
+           "31.0);\n";
+}
+
+void glVertexDeclarations(const GlProgramKey& key, std::string& s) {
     const char* interp = key.flat ? "flat " : "";
-    s.clear();
     s += kGlslHeader;
     s += R"(
 layout(location = 0) in vec3 aPos;
@@ -186,8 +193,10 @@ out float vDepth;
     s += interp;
     s += "out vec3 vSpecular;\n";
     s += fogFunction(key.fogFormula);
+}
+
+void glVertexBody(const GlProgramKey& key, std::string& s) {
     s += R"(
-void main() {
     vec4 pv = uWorldView * vec4(aPos, 1.0);
     vec4 clip = uProj * pv;
 )";
@@ -240,11 +249,23 @@ void main() {
     else
         s += "    vFog = 1.0;\n";
     s += "    vDepth = clip.w;\n";
+}
+
+void glVertexPosition(const GlShaderLimits& limits, std::string& s) {
     s += R"(
     clip.xy = clip.xy * uClipMap.xy + clip.w * uClipMap.zw;
 )";
     if (limits.remapDepth) s += "    clip.z = 2.0 * clip.z - clip.w;\n";
-    s += "    gl_Position = clip;\n}\n";
+    s += "    gl_Position = clip;\n";
+}
+
+void glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& s) {
+    s.clear();
+    glVertexDeclarations(key, s);
+    s += "\nvoid main() {";
+    glVertexBody(key, s);
+    glVertexPosition(limits, s);
+    s += "}\n";
 }
 
 void glFragmentSource(const GlProgramKey& key, const GlShaderLimits&, std::string& s) {
@@ -328,7 +349,9 @@ out vec4 fragColor;
     else if (key.fog == GlFogKind::Vertex)
         s += "    cur.rgb = mix(uFogColor, cur.rgb, clamp(vFog, 0.0, 1.0));\n";
     if (key.dither) s += "    cur.rgb = ditherTo565(cur.rgb);\n";
-    s += "    fragColor = cur;\n}\n";
+    s += "    fragColor = cur;\n";
+    if (key.write565) s += glNativeRounding();
+    s += "}\n";
 }
 
 }  // namespace qm

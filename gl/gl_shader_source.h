@@ -18,6 +18,17 @@ struct GlShaderLimits {
 // from one program to the next and reserved ahead takes the text without
 // allocating.
 void glVertexSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& out);
+
+// The named pieces a vertex shader is made of, each appended to `out`:
+// the declarations (version, attributes, uniforms, outputs, the fog
+// function), the statements of main() that compute the eye position `pv`,
+// the clip position `clip` and every output, and the ones that place
+// `clip` in the viewport and write gl_Position. glVertexSource is them in
+// that order, main() around the last two; a chain's vertex shader puts its
+// own declarations and outputs between them.
+void glVertexDeclarations(const GlProgramKey& key, std::string& out);
+void glVertexBody(const GlProgramKey& key, std::string& out);
+void glVertexPosition(const GlShaderLimits& limits, std::string& out);
 void glFragmentSource(const GlProgramKey& key, const GlShaderLimits& limits, std::string& out);
 
 // Appends the expression of a stage operation on two arguments, each read
@@ -30,5 +41,10 @@ void glAppendOperation(std::string& s, uint32_t op, uint32_t arg1, uint32_t arg2
 // when DITHERENABLE is on: the colour on the 4x4 ordered pattern's 5-6-5 step;
 // with it `vec3 ditherSteps(vec3)`, the steps themselves (0 to 31, 63, 31).
 const char* glDitherFunction();
+
+// Statements that end a fragment shader's main() on a target without the
+// native rounding (GlProgramKey::write565): `fragColor` made an exact
+// 5-6-5 value as the native rasteriser would store it.
+const char* glNativeRounding();
 
 }  // namespace qm

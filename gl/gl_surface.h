@@ -8,7 +8,7 @@
 // go up when a draw next uses them.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cstdint>
 #include <vector>

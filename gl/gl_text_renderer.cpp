@@ -2,6 +2,7 @@
 
 #include "gl/gl_program_cache.h"
 #include "gl/gl_shader_dialect.h"
+#include "gl/gl_shader_source.h"
 
 namespace qm {
 
@@ -19,14 +20,17 @@ void main() {
 const char* kFragment = R"(
 uniform vec3 uColour;
 out vec4 fragColor;
-void main() { fragColor = vec4(uColour, 1.0); }
+void main() {
+    fragColor = vec4(uColour, 1.0);
 )";
 
 }  // namespace
 
-GlTextRenderer::GlTextRenderer() {
+GlTextRenderer::GlTextRenderer(bool nativeRounding) {
     const std::string vertex = std::string(kGlslHeader) + kVertex;
-    const std::string fragment = std::string(kGlslHeader) + kFragment;
+    // Text is written without blending.
+    const std::string fragment =
+        std::string(kGlslHeader) + kFragment + (nativeRounding ? "" : glNativeRounding()) + "}\n";
     program = glBuildProgram(vertex.c_str(), fragment.c_str());
     sizeLocation = glGetUniformLocation(program, "uSize");
     colourLocation = glGetUniformLocation(program, "uColour");

@@ -2,7 +2,7 @@
 // 6x8 cells, drawn as single pixels in one colour over what is there.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +17,9 @@ const uint8_t* glyphRows(char c);
 
 class GlTextRenderer {
   public:
-    GlTextRenderer();
+    // Without the native rounding the text's colour is rounded as the native
+    // rasteriser would store it (GlCapabilities::nativeRounding).
+    explicit GlTextRenderer(bool nativeRounding);
     ~GlTextRenderer();
     GlTextRenderer(const GlTextRenderer&) = delete;
     GlTextRenderer& operator=(const GlTextRenderer&) = delete;

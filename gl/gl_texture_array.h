@@ -12,7 +12,7 @@
 // untextured draws reads white for the latter with no test in the shader.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cstdint>
 #include <memory>

@@ -75,11 +75,8 @@ bool skipFramesTo(BaseApp& app, int64_t frame) {
 namespace qm {
 
 void BaseApp::enterFirstScene() {
-    // The loading screen still shows: the first scene's draws are made
-    // ready now, so its first frame does not wait for them.
-    const int32_t first = options.scene == 0 ? 10 : options.scene;
-    demo->prepareScene(first);
-    if (first == 10) return demo->switchScene(10);
+    // Every scene's draws were prepared while the loading screen showed.
+    if (options.scene == 0) return demo->switchScene(10);
     // The intro starts the demo clock; a scene entered in its place finds
     // it started, at demo time 0.
     demo->startClock();

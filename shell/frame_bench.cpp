@@ -91,6 +91,13 @@ void FrameBench::finish(std::FILE* out) {
                  t.p99, t.max, "", allocs);
     std::fprintf(out, "start-up %.1f ms (process start to the first frame of the intro)\n",
                  startupMs);
+    // The slowest frame of the run and its scene, scene entries included.
+    double worstMs = -1;
+    int32_t worstKey = 0;
+    for (const Row& r : rows)
+        for (double ms : r.ms)
+            if (ms > worstMs) worstMs = ms, worstKey = r.key;
+    if (worstMs >= 0) std::fprintf(out, "worst frame %.1f ms (scene %d)\n", worstMs, worstKey);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::fprintf(out, "peak RSS %.1f MB\n", double(usage.ru_maxrss) / 1024.0);

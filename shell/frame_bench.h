@@ -3,7 +3,7 @@
 // table gives each scene's frames, median, 99th percentile, maximum and the
 // time of its first frame (where it draws with new states), the heap allocations a frame in its
 // steady state (the bench build counts them; frames that switch scenes are left out), a total row,
-// the start-up time and the peak resident memory.
+// the start-up time, the worst frame of the run with its scene and the peak resident memory.
 #pragma once
 
 #include <chrono>

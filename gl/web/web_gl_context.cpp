@@ -6,7 +6,7 @@
 // the "headless" one, used to capture, makes the canvas exactly the back
 // buffer's size and presents it one to one, so the page shows the frame.
 #include <emscripten/html5.h>
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cmath>
 #include <stdexcept>

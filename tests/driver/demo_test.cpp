@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -54,37 +55,36 @@ struct SequenceRun : SceneRig {
     }
 };
 
-// Every row's hand-over, as a condition on the demo time t of a frame (or,
-// for the title, on the cave frame index since its entry at te).
+// Each scene's hand-over to the next in kScenePlayOrder, as a condition on
+// the demo time t of a frame (or, for the title, on the cave frame index
+// since its entry at te).
 struct HandOver {
-    int32_t from;
-    int32_t to;
     bool (*due)(double t, double te);
 };
 
-const std::vector<HandOver> kPlayOrder = {
-    {10, 8, [](double t, double) { return t > 34; }},
-    {8, 6, [](double t, double te) { return std::trunc((t - te) * 66) >= 1549; }},
-    {6, 3, [](double t, double) { return t > 107; }},
-    {3, 12, [](double t, double) { return t > 156; }},
-    {12, 5, [](double t, double) { return t > 210; }},
-    {5, 7, [](double t, double) { return t > 240.39999997615814; }},
-    {7, 9, [](double t, double) { return t > 287; }},
-    {9, 2, [](double t, double) { return t >= 297; }},
-    {2, 11, [](double t, double) { return t > 395; }},
-    {11, 1, [](double t, double) { return t > 440; }},
-};
+const std::array<HandOver, kScenePlayOrder.size() - 1> kHandOvers = {{
+    {[](double t, double) { return t > 34; }},                                // 10 to 8
+    {[](double t, double te) { return std::trunc((t - te) * 66) >= 1549; }},  // 8 to 6
+    {[](double t, double) { return t > 107; }},                               // 6 to 3
+    {[](double t, double) { return t > 156; }},                               // 3 to 12
+    {[](double t, double) { return t > 210; }},                               // 12 to 5
+    {[](double t, double) { return t > 240.39999997615814; }},                // 5 to 7
+    {[](double t, double) { return t > 287; }},                               // 7 to 9
+    {[](double t, double) { return t >= 297; }},                              // 9 to 2
+    {[](double t, double) { return t > 395; }},                               // 2 to 11
+    {[](double t, double) { return t > 440; }},                               // 11 to 1
+}};
 
 // The frames at which the play order switches, found by walking the frames
 // k / fps and testing each row's condition.
 std::vector<Switch> expectedSwitches(int fps) {
-    std::vector<Switch> out{{10, 0}};
+    std::vector<Switch> out{{kScenePlayOrder[0], 0}};
     int64_t k = 0;
     double entered = 0;
-    for (const HandOver& h : kPlayOrder) {
-        while (!h.due(double(k) / fps, entered))
+    for (size_t i = 0; i < kHandOvers.size(); ++i) {
+        while (!kHandOvers[i].due(double(k) / fps, entered))
             ++k;
-        out.push_back({h.to, k});
+        out.push_back({kScenePlayOrder[i + 1], k});
         entered = double(k) / fps;
     }
     return out;
@@ -291,18 +291,16 @@ TEST_F(NoteFixture, StateSlotsAreOnePerTypeAndFreshStateStartsOver) {
     EXPECT_EQ(demo->state<CounterState>().value, 0);
 }
 
-// ---- preparing the next scene's draws
+// ---- preparing every scene's draws
 
-// A recorder that notes every signature handed to PrepareDraw and takes
-// work for those not marked ready, and notes every chain of passes handed
-// to PrepareChain (taking work for each).
+// A recorder that notes every signature handed to PrepareDraw and every
+// chain of passes handed to PrepareChain.
 struct PreparingRecorder : RecordingDevice {
     std::vector<int> asked;  // the signatures' fog mode, which numbers them here
-    std::vector<int> ready;
     std::vector<std::vector<int>> chainsAsked;
     bool PrepareDraw(const DrawSignature& s) override {
         asked.push_back(s.fogMode);
-        return std::find(ready.begin(), ready.end(), s.fogMode) == ready.end();
+        return true;
     }
     bool PrepareChain(std::span<const DrawSignature> passes) override {
         std::vector<int> numbers;
@@ -341,48 +339,22 @@ struct PrepareFixture : DemoOn<PreparingRecorder, 10> {
     }
 };
 
-TEST_F(PrepareFixture, TheNextScenesDrawsArePreparedOneAFrameAfterTheEntry) {
-    rec.ready = {3};
-    demo->switchScene(2);
-    const int delayFrames = int(std::ceil(Demo::kPrepareDelay * 10));
-    frames(delayFrames);
-    EXPECT_TRUE(rec.asked.empty()) << "nothing in the frames right after the entry";
-    frames(1);
-    EXPECT_EQ(rec.asked, (std::vector<int>{2}));
-    // The next frame passes over the one the device is ready for.
-    frames(1);
-    EXPECT_EQ(rec.asked, (std::vector<int>{2, 3, 4}));
+TEST_F(PrepareFixture, TheSharesHandOverEverySignatureThenEveryChainOnce) {
+    // Seven preparations in three shares: 2, 2 and 3 of them.
+    demo->prepareDraws(0, 3);
+    EXPECT_EQ(rec.asked, (std::vector<int>{1, 2}));
+    demo->prepareDraws(1, 3);
+    EXPECT_EQ(rec.asked, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_TRUE(rec.chainsAsked.empty());
-    // Then the chains of passes, one a frame.
-    frames(2);
-    EXPECT_EQ(rec.asked, (std::vector<int>{2, 3, 4, 5}));
-    EXPECT_EQ(rec.chainsAsked, (std::vector<std::vector<int>>{{2, 3}}));
-    frames(5);
+    demo->prepareDraws(2, 3);
+    EXPECT_EQ(rec.asked, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(rec.chainsAsked, kThreesChains);
-}
-
-TEST_F(PrepareFixture, EachSwitchStartsOnTheSceneAfterTheNewOne) {
+    // A share past the last, and the frames, hand over nothing.
+    demo->prepareDraws(3, 3);
     demo->switchScene(2);
-    frames(30);
-    rec.asked.clear();
-    demo->switchScene(3);  // the quit row follows it: nothing to prepare
     frames(40);
-    EXPECT_TRUE(rec.asked.empty());
-    demo->switchScene(7);  // no row at all
-    frames(40);
-    EXPECT_TRUE(rec.asked.empty());
-}
-
-TEST_F(PrepareFixture, PrepareSceneHandsOverEveryDrawOfOneSceneAndEveryChain) {
-    rec.ready = {2, 3, 4, 5};
-    demo->prepareScene(2);
-    EXPECT_EQ(rec.asked, (std::vector<int>{1}));
-    EXPECT_EQ(rec.chainsAsked, kThreesChains) << "the chains of the scenes after it too";
-    rec.asked.clear();
-    rec.chainsAsked.clear();
-    demo->prepareScene(9);
-    EXPECT_TRUE(rec.asked.empty());
-    EXPECT_EQ(rec.chainsAsked, kThreesChains);
+    EXPECT_EQ(rec.asked.size(), 5u);
+    EXPECT_EQ(rec.chainsAsked.size(), 2u);
 }
 
 }  // namespace

@@ -25,13 +25,18 @@ struct Pass {
     float shift;                   // added to every texture coordinate
 };
 
+// What happens between the last two passes.
+enum class Between { Nothing, TextureRewrite, Clear, Text };
+
 struct ChainCase {
     const char* name;
     bool lit;  // the device lights the vertices (normals, no colours)
     std::vector<Pass> passes;
-    size_t prepared;   // passes the device is prepared for (from the first)
-    bool movedVertex;  // the last pass has one vertex elsewhere
-    uint64_t folded;   // chains drawn as one draw
+    size_t prepared;           // passes the device is prepared for (from the first)
+    bool movedVertex;          // the last pass has one vertex elsewhere
+    uint64_t folded;           // chains drawn as one draw
+    bool overlapping = false;  // each pass draws a second grid over the first
+    Between between = Between::Nothing;
 };
 
 void PrintTo(const ChainCase& c, std::ostream* os) {
@@ -52,6 +57,20 @@ const ChainCase kCases[] = {
     {"untextured pass", false, {kBump, kAddColour}, 2, false, 1},
     {"two of three prepared", true, {kBump, kAddInverted, kTimesWater}, 2, false, 1},
     {"geometry moved", false, {kBump, kAddInverted}, 2, true, 0},
+    // Two triangles of a pass over one pixel: the passes blend it twice.
+    {"overlapping grids", false, {kBump, kAddInverted, kTimesWater}, 3, false, 0, true},
+    {"overlapping grids lit", true, {kBump, kAddInverted}, 2, false, 0, true},
+    // The two passes waiting are drawn (folded) before what comes between.
+    {"texture rewritten",
+     false,
+     {kBump, kAddInverted, kTimesWater},
+     2,
+     false,
+     1,
+     false,
+     Between::TextureRewrite},
+    {"cleared", false, {kBump, kAddInverted, kTimesWater}, 2, false, 1, false, Between::Clear},
+    {"text", true, {kBump, kAddInverted, kTimesWater}, 2, false, 1, false, Between::Text},
 };
 
 constexpr int kCells = 6;
@@ -115,13 +134,14 @@ class PassChain : public GlFixture, public ::testing::WithParamInterface<ChainCa
 
     // Grid vertex (i, j): screen-wide, texture coordinates over two repeats
     // plus the pass's shift; a pass with `moved` has its middle vertex
-    // elsewhere.
-    void drawGrid(bool lit, float shift, bool moved) {
+    // elsewhere; `offset` moves the whole grid right by that part of a cell.
+    void drawGrid(bool lit, float shift, bool moved, float offset = 0) {
         std::vector<D3DLVERTEX> pre;
         std::vector<D3DVERTEX> litVertices;
         for (int j = 0; j < kSide; ++j)
             for (int i = 0; i < kSide; ++i) {
-                float x = -1.0f + 2.0f * float(i) / kCells, y = -1.0f + 2.0f * float(j) / kCells;
+                float x = -1.0f + 2.0f * (float(i) + offset) / kCells;
+                const float y = -1.0f + 2.0f * float(j) / kCells;
                 if (moved && i == kSide / 2 && j == kSide / 2) x += 0.05f;
                 const float u = 2.0f * float(i) / kCells + shift;
                 const float v = 2.0f * float(j) / kCells - shift;
@@ -160,12 +180,48 @@ class PassChain : public GlFixture, public ::testing::WithParamInterface<ChainCa
             EXPECT_TRUE(dev->PrepareChain(passes));
         }
         for (size_t p = 0; p < c.passes.size(); ++p) {
+            if (p + 1 == c.passes.size()) between(c.between);
             applyPass(c.passes[p]);
-            drawGrid(c.lit, c.passes[p].shift, c.movedVertex && p + 1 == c.passes.size());
+            const bool last = p + 1 == c.passes.size();
+            drawGrid(c.lit, c.passes[p].shift, c.movedVertex && last);
+            if (c.overlapping) drawGrid(c.lit, c.passes[p].shift, false, 0.37f);
         }
         dev->EndScene();
         read();
+        // The first pass's texture as it was, for the next drawing.
+        if (c.between == Between::TextureRewrite) invertFirstTexture();
         return pixels;
+    }
+
+    void between(Between what) {
+        switch (what) {
+            case Between::Nothing:
+                break;
+            case Between::TextureRewrite:
+                invertFirstTexture();
+                break;
+            case Between::Clear: {
+                D3DRECT part{10, 20, 50, 70};
+                rd->viewport->Clear2(1, &part, D3DCLEAR_TARGET, 0x00406080, 1, 0);
+                break;
+            }
+            case Between::Text:
+                dev->DrawText(8, 30, 0x00FFC040, "Quillmara");
+                break;
+        }
+    }
+
+    // Every texel of the first pass's texture inverted.
+    void invertFirstTexture() {
+        DDSURFACEDESC2 locked{};
+        ASSERT_EQ(textures[0]->Lock(locked, DDLOCK_WAIT), DD_OK);
+        for (uint32_t y = 0; y < locked.dwHeight; ++y) {
+            auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.lpSurface) +
+                                                    y * uint32_t(locked.lPitch));
+            for (uint32_t x = 0; x < locked.dwWidth; ++x)
+                row[x] = uint16_t(~row[x]);
+        }
+        textures[0]->Unlock();
     }
 
     GlDevice* gl = nullptr;

@@ -1,7 +1,8 @@
 // The table of every scene's draw signatures that the program keeps
 // (scenes/scene_signatures_table.cpp) is the one a fresh recording of the
-// whole demo gives: a scene that draws with a new combination of states
-// fails here until the table is made again.
+// whole demo gives, signatures and runs of passes alike: a scene that draws
+// with a new combination of states, or folds passes otherwise, fails here
+// until the table is made again.
 #include "scenes/scene_signatures.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "fx/rand15.h"
 #include "scenes/scene_signature_recording.h"
+#include "scenes/scene_table.h"
 
 namespace qm {
 namespace {
@@ -26,6 +28,25 @@ std::string listed(std::span<const DrawSignature> signatures) {
     for (const DrawSignature& s : signatures)
         out += "    " + signatureSource(s) + "\n";
     return out;
+}
+
+std::string listed(std::span<const DrawChain> chains) {
+    std::string out;
+    for (const DrawChain& c : chains) {
+        out += "    {" + std::to_string(c.passes) + ":";
+        for (uint8_t p = 0; p < c.passes && p < kMaxChainPasses; ++p)
+            out += " " + std::to_string(c.signatures[p]);
+        out += "}\n";
+    }
+    return out.empty() ? "    none\n" : out;
+}
+
+bool sameChains(std::span<const DrawChain> a, std::span<const DrawChain> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const DrawChain& x, const DrawChain& y) {
+                          return x.passes == y.passes &&
+                                 std::equal(x.signatures, x.signatures + x.passes, y.signatures);
+                      });
 }
 
 TEST(SceneSignatures, TheTableIsWhatARecordingOfTheDemoGives) {
@@ -48,6 +69,11 @@ TEST(SceneSignatures, TheTableIsWhatARecordingOfTheDemoGives) {
             << "scene " << row.key << " draws with\n"
             << listed(recorded) << "the table lists\n"
             << listed(table[i].signatures) << kRegenerate;
+        const std::span<const DrawChain> chains(row.chains);
+        EXPECT_TRUE(sameChains(table[i].chains, chains))
+            << "scene " << row.key << " draws the runs of passes\n"
+            << listed(chains) << "the table lists\n"
+            << listed(table[i].chains) << kRegenerate;
     }
 }
 
@@ -59,7 +85,7 @@ TEST(SceneSignatures, TheRowsFollowThePlayOrder) {
         keys.push_back(row.key);
         EXPECT_EQ(row.signatures.empty(), row.key == 1) << "scene " << row.key;
     }
-    EXPECT_EQ(keys, (std::vector<int32_t>{10, 8, 6, 3, 12, 5, 7, 9, 2, 11, 1}));
+    EXPECT_EQ(keys, std::vector<int32_t>(kScenePlayOrder.begin(), kScenePlayOrder.end()));
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 // The whole demo played headless with the program's table of draw
 // signatures: every combination of program and GL state a scene draws with
-// was prepared before its first draw, during the scene before or, for the
-// intro, while the loading screen showed. A scene that draws with states the
-// recording on the recorder did not see (or a device that composes them
-// otherwise) fails here. The chains of passes the table lists are
-// prepared too, and folded when drawn.
+// was prepared while the loading screen showed, before its first draw. A scene that draws with
+// states the recording on the recorder did not see (or a device that composes them otherwise) fails
+// here. The chains of passes the table lists are prepared too, and folded when drawn.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,9 +36,9 @@ TEST(ScenePrepare, EveryCombinationTheDemoDrawsWasPreparedAhead) {
     ASSERT_NE(gl, nullptr);
     app->demo->trace = nullptr;
     // The loading screen draws before anything is prepared.
-    const uint64_t loading = gl->counters().unpreparedCombinations;
+    const uint64_t loading = gl->counters().unpreparedSignatures;
     app->runMessageLoop();
-    EXPECT_EQ(gl->counters().unpreparedCombinations, loading)
+    EXPECT_EQ(gl->counters().unpreparedSignatures, loading)
         << "combinations first met by a draw after the loading screen";
     EXPECT_GT(gl->counters().preparedDraws, 10u);
     // The water's three passes over its grid are drawn as one.
