@@ -113,9 +113,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.offline() && !qm::displayAvailable()) {
+        const char* name = std::getenv("DISPLAY");
         std::fprintf(stderr,
-                     "quillmara: no display to play on; render the demo with --video FILE or "
-                     "--capture DIR instead\n");
+                     "quillmara: no display could be opened%s%s%s; render the demo with --video "
+                     "FILE or --capture DIR instead\n",
+                     name && *name ? " (DISPLAY=" : "", name && *name ? name : "",
+                     name && *name ? ")" : "");
         return 1;
     }
     const bool boxes = !options.offline();
