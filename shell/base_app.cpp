@@ -236,6 +236,8 @@ void BaseApp::renderFrame() {
     if (!demo) return;
     if (beforeFrame) beforeFrame();
     device->lastResult = device->device->BeginScene();
+    // After BeginScene, whose first call may take a while.
+    resumeFromStart();
     demo->frame();
     device->lastResult = device->device->EndScene();
     countFrame();

@@ -124,6 +124,9 @@ class BaseApp {
     // frames before --from or --start run without being drawn.
     void enterFirstScene();
     void seekToStart();
+    // Played from --start: the clock, held at the start time since the
+    // seek, runs in real time from the first drawn frame on.
+    void resumeFromStart();
     void handleEvent(const WindowEvent& event);
     void closeWindow();
 
