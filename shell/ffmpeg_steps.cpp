@@ -118,7 +118,10 @@ std::vector<std::string> finalArguments(const std::string& ffmpeg,
                                         const std::vector<std::string>& video,
                                         const std::string& wav, const std::string& container,
                                         const std::string& output) {
-    std::vector<std::string> args = {ffmpeg, "-hide_banner", "-loglevel", "error", "-y"};
+    // -nostdin: ffmpeg would otherwise read keys from the caller's input
+    // and swallow what a script meant for the commands after this one.
+    std::vector<std::string> args = {ffmpeg,      "-nostdin", "-hide_banner",
+                                     "-loglevel", "error",    "-y"};
     args.insert(args.end(), video.begin(), video.end());
     if (wav.empty()) {
         args.insert(args.end(), {"-c", "copy"});
@@ -126,6 +129,8 @@ std::vector<std::string> finalArguments(const std::string& ffmpeg,
         args.insert(args.end(), {"-f", "wav", "-i", ffmpegFileArgument(wav), "-c:v", "copy", "-c:a",
                                  "aac", "-b:a", "192k", "-shortest"});
     }
+    // The index in front, so that a browser plays the file while it loads.
+    if (container != "matroska") args.insert(args.end(), {"-movflags", "+faststart"});
     args.insert(args.end(), {"-f", container, ffmpegFileArgument(output)});
     return args;
 }
