@@ -12,7 +12,7 @@ set(QM_MAN_PAGE ${CMAKE_BINARY_DIR}/quillmara.6)
 add_custom_command(
   OUTPUT ${QM_MAN_PAGE}
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quillmara> -DOUT=${QM_MAN_PAGE}
-          -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+          -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
   DEPENDS quillmara ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
   COMMENT "Writing the manual page from quillmara --help")
 add_custom_target(man_page ALL DEPENDS ${QM_MAN_PAGE})

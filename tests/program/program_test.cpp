@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,8 +32,10 @@ struct Running {
     int output = -1;  // stdout and stderr together
 };
 
-// Starts the program in `folder` with those arguments, without a display.
-Running start(const std::vector<std::string>& args, const fs::path& folder) {
+// Starts the program in `folder` with those arguments, without a display
+// (or with DISPLAY set to `display`).
+Running start(const std::vector<std::string>& args, const fs::path& folder,
+              const std::string& display = {}) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const pid_t pid = ::fork();
@@ -42,6 +47,8 @@ Running start(const std::vector<std::string>& args, const fs::path& folder) {
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("SDL_VIDEODRIVER");
+        if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(QM_PROGRAM)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -116,7 +123,9 @@ TEST(Program, CommandLineEdgesEndWithOneLineAndAStatus) {
          1,
          "Error : Can't make the capture folder [a-file/frames]"},
         {{"--capture", "a-file"}, 1, "Error : Can't make the capture folder [a-file]"},
-        {{"--windowed"}, 1, "quillmara: no display to play on"},
+        {{"--start", "9999"}, 2, "quillmara: --start: 9999 s is past the end of the demo (440 s)"},
+        {{"--scene", "1"}, 2, "quillmara: --scene: key 1 ends the demo at once"},
+        {{"--windowed"}, 1, "quillmara: no display could be opened; render the demo with"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -128,6 +137,59 @@ TEST(Program, CommandLineEdgesEndWithOneLineAndAStatus) {
     // Nothing was left behind by the refused runs.
     EXPECT_FALSE(fs::exists(dir / "out"));
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST(Program, TheManPageTellsEveryOptionOfHelp) {
+    const fs::path& dir = test::scratchFolder("qm_program_");
+    const auto [status, help] = finish(start({"--help"}, dir));
+    ASSERT_EQ(status, 0);
+    std::ifstream file(QM_MAN_PAGE);
+    ASSERT_TRUE(file) << QM_MAN_PAGE;
+    const std::string page((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    // Every option line of --help: its names, then its text, whole.
+    const std::regex line("^  (-h,)?(--[a-z-]+)( [A-Zx]+)? +(.*)$");
+    const auto roff = [](std::string text) {
+        for (size_t at = 0; (at = text.find('-', at)) != std::string::npos; at += 2)
+            text.insert(at, "\\");
+        return text;
+    };
+    int options = 0;
+    std::istringstream lines(help);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch m;
+        if (!std::regex_match(text, m, line)) continue;
+        ++options;
+        SCOPED_TRACE(text);
+        EXPECT_NE(page.find("\\fB" + roff(m[1].str() + m[2].str()) + "\\fR"), std::string::npos);
+        EXPECT_NE(page.find("\n" + roff(m[4].str()) + "\n"), std::string::npos);
+    }
+    EXPECT_GE(options, 10) << help;
+}
+
+// A display number no X server holds: neither its lock file nor its socket
+// is there.
+std::string unusedDisplay() {
+    for (int n = 90; n < 1000; ++n) {
+        const std::string number = std::to_string(n);
+        if (!fs::exists("/tmp/.X" + number + "-lock") && !fs::exists("/tmp/.X11-unix/X" + number))
+            return ":" + number;
+    }
+    return {};
+}
+
+TEST(Program, AStaleDisplayIsNoDisplay) {
+    // With no server behind DISPLAY the window system falls back to one that
+    // shows nothing: live play is refused instead of running unseen (from
+    // near the end, so that a run that does play ends soon).
+    const fs::path& dir = test::scratchFolder("qm_program_");
+    const std::string display = unusedDisplay();
+    ASSERT_FALSE(display.empty());
+    const auto [status, out] = finish(start({"--windowed", "--start", "439.5"}, dir, display));
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_EQ(firstLine(out), "quillmara: no display could be opened (DISPLAY=" + display +
+                                  "); render the demo with --video FILE or --capture DIR instead")
+        << out;
 }
 
 // A WAV file's length in sample frames (16-bit stereo).
