@@ -55,13 +55,15 @@ bool videoStarted() {
         const char* x = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const bool hasX = x && *x, hasWayland = wayland && *wayland;
-        if (!hasX && !hasWayland) return false;
         // Only the window systems the environment names are tried (a
-        // Wayland client with no Wayland session prints its own complaint).
-        if (!std::getenv("SDL_VIDEODRIVER"))
+        // Wayland client with no Wayland session prints its own complaint),
+        // or the driver SDL_VIDEODRIVER names.
+        if (!std::getenv("SDL_VIDEODRIVER")) {
+            if (!hasX && !hasWayland) return false;
             SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX && hasWayland ? "wayland,x11"
                                               : hasX             ? "x11"
                                                                  : "wayland");
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         started = !invisibleDriver(SDL_GetCurrentVideoDriver());
         if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);

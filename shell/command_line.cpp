@@ -200,6 +200,7 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     // The manual page, from this same table (cmake/man_page.cmake).
     bool manPage = false;
     app.add_flag("--man-page", manPage)->group("");
+    app.add_flag("--dry-run", o.dryRun)->group("");
 
     if (const std::string word = unknownWord(app, argc, argv); !word.empty())
         return fail(err, word);

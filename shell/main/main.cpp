@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
                      name && *name ? ")" : "");
         return 1;
     }
+    if (options.dryRun) return 0;
     const bool boxes = !options.offline();
     // A failure ends the program with a non-zero status, so that scripts
     // see it.

@@ -190,6 +190,8 @@ TEST(Program, AStaleDisplayIsNoDisplay) {
     EXPECT_EQ(firstLine(out), "quillmara: no display could be opened (DISPLAY=" + display +
                                   "); render the demo with --video FILE or --capture DIR instead")
         << out;
+    // scripts/run asks the same question before it chooses to render.
+    EXPECT_EQ(finish(start({"--dry-run"}, dir, display)).first, 1);
 }
 
 // A WAV file's length in sample frames (16-bit stereo).
