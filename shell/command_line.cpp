@@ -186,6 +186,9 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
                                  "Enter the scene with this key (2 to 12) straight after the "
                                  "loading screen, on a clock started there")
                       ->type_name("KEY");
+    auto* overwrite = app.add_flag("--overwrite", o.overwrite,
+                                   "Capture: replace the frames already in DIR (without it a "
+                                   "folder that holds frames is refused)");
     app.add_flag("--trace", o.trace,
                  "Print every scene switch on stderr (always on with --capture and --bench)");
     app.add_flag("--list-data", o.listData, "List the embedded data files and their sizes");
@@ -273,6 +276,7 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     if (*scene && !o.captureDir.empty() && !*to)
         return fail(err, "--scene with --capture needs --to: a scene entered alone may never end");
     if (o.offline() && o.fullscreen) return fail(err, "--fullscreen needs a window to play in");
+    if (*overwrite && o.captureDir.empty()) return fail(err, "--overwrite needs --capture");
     return ParseOutcome::Run;
 }
 

@@ -26,9 +26,7 @@ FrameStats frameStats(std::vector<double> ms) {
 }
 
 FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
-    : app(a),
-      processStart(start),
-      progress(stderr, a.options.to >= 0 ? a.options.to : kDemoSeconds) {
+    : app(a), processStart(start), progress(stderr, a.options) {
     app.beforeFrame = [this] {
         frameKey = app.demo->currentKey;
         allocationsBefore = allocationCount.load(std::memory_order_relaxed);

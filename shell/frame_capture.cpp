@@ -20,7 +20,7 @@ FrameCapture::FrameCapture(BaseApp& a, std::string d, double f, double t)
       dir(std::move(d)),
       from(f),
       to(t),
-      progress(stderr, t >= 0 ? t : kDemoSeconds),
+      progress(stderr, a.options),
       writer(a.options.threads > 0 ? unsigned(a.options.threads) : WorkerPool::spareCores()) {
     makeFolder(dir);
     app.afterPresent = [this] { afterPresent(); };
@@ -33,6 +33,34 @@ void FrameCapture::makeFolder(const std::string& dir) {
     if (!ec && !std::filesystem::is_directory(dir, ec))
         ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) fatal("Can't make the capture folder [%s]: %s", dir.c_str(), ec.message().c_str());
+}
+
+namespace {
+
+bool isFrameFile(const std::filesystem::path& name) {
+    const std::string text = name.filename().string();
+    return text.size() == 16 && text.rfind("frame_", 0) == 0 && name.extension() == ".png";
+}
+
+}  // namespace
+
+std::string FrameCapture::firstFrameIn(const std::string& dir) {
+    std::error_code ec;
+    std::string first;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (isFrameFile(entry.path()) && (first.empty() || entry.path().string() < first))
+            first = entry.path().string();
+    return first;
+}
+
+void FrameCapture::removeFrames(const std::string& dir) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> doomed;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (isFrameFile(entry.path())) doomed.push_back(entry.path());
+    doomed.push_back(std::filesystem::path(dir) / "soundtrack.wav");
+    for (const auto& path : doomed)
+        std::filesystem::remove(path, ec);
 }
 
 std::string captureFramePath(const std::string& dir, int64_t index) {
@@ -64,7 +92,7 @@ void FrameCapture::finish() {
     writer.finish();
     if (app.options.inSegment()) return;
     progress.finish(lastTime, frames);
-    std::fprintf(stderr, "capture: %ld frames in %s\n", written, dir.c_str());
+    std::fprintf(stderr, "capture: %s in %s\n", framesText(written).c_str(), dir.c_str());
     writeCaptureSoundtrack(app, dir, app.virtualClock->frame());
 }
 

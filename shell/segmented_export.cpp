@@ -120,10 +120,18 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
             if (!part.empty()) fs::remove(part, ignored);
     };
 
-    ProgressBar progress(stderr, o.to >= 0 ? o.to : kDemoSeconds);
+    ProgressBar progress(stderr, o);
     SegmentRunner runner(std::move(jobs), shape.processes);
-    const int failed =
-        runner.run([&](int64_t done) { progress.update(double(first + done) / fps, long(done)); });
+    // The bar shows what would be kept if the run stopped now: the frames
+    // from the first up to the first one not yet drawn.
+    const int failed = runner.run([&](int64_t done) {
+        int64_t kept = first;
+        for (size_t i = 0; i < ranges.size(); ++i) {
+            kept += std::min(runner.results()[i].frames, ranges[i].frames());
+            if (runner.results()[i].frames < ranges[i].frames()) break;
+        }
+        progress.update(double(kept) / fps, long(done));
+    });
     const std::vector<SegmentRunner::Result>& results = runner.results();
     if (failed >= 0) {
         removeParts();
@@ -184,7 +192,7 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
         // and their soundtrack run from the start without a hole.
         for (int64_t k = keptEnd; k < end; ++k)
             fs::remove(captureFramePath(o.captureDir, k), ec);
-        std::fprintf(stderr, "capture: %ld frames in %s\n", made, o.captureDir.c_str());
+        std::fprintf(stderr, "capture: %s in %s\n", framesText(made).c_str(), o.captureDir.c_str());
         writeCaptureSoundtrack(app, o.captureDir, keptEnd);
     }
     return runner.stopped() ? 128 + stopSignal() : 0;

@@ -64,10 +64,7 @@ void VideoExport::checkTarget(const std::string& file) {
 }
 
 VideoExport::VideoExport(BaseApp& a, std::string f, std::string program)
-    : app(a),
-      file(std::move(f)),
-      ffmpeg(std::move(program)),
-      progress(stderr, app.options.to >= 0 ? app.options.to : kDemoSeconds) {
+    : app(a), file(std::move(f)), ffmpeg(std::move(program)), progress(stderr, a.options) {
     checkTarget(file);
     const fs::path p(file);
     const std::string ext = p.has_extension() ? p.extension().string() : ".mp4";
@@ -155,8 +152,8 @@ void finishVideoFile(BaseApp& app, const std::string& file, int64_t first, int64
         fs::remove(wav, ec);
     }
     if (!muxed && !step("")) fatal("Can't write [%s]", file.c_str());
-    std::fprintf(stderr, "video: %lld frames in %s%s\n", static_cast<long long>(end - first),
-                 file.c_str(), muxed ? " with the music" : "");
+    std::fprintf(stderr, "video: %s in %s%s\n", framesText(end - first).c_str(), file.c_str(),
+                 muxed ? " with the music" : "");
 }
 
 }  // namespace qm

@@ -69,7 +69,21 @@ int play(const qm::AppOptions& options) {
         }
     }
     // The output's place is checked before the long start-up.
-    if (!options.captureDir.empty()) qm::FrameCapture::makeFolder(options.captureDir);
+    if (!options.captureDir.empty()) {
+        qm::FrameCapture::makeFolder(options.captureDir);
+        // A segment's renderer writes into the folder its parent checked.
+        const std::string old = options.inSegment()
+                                    ? std::string()
+                                    : qm::FrameCapture::firstFrameIn(options.captureDir);
+        if (!old.empty() && !options.overwrite) {
+            std::fprintf(stderr,
+                         "quillmara: %s already holds frames (%s); give --overwrite to replace "
+                         "them, or another folder\n",
+                         options.captureDir.c_str(), old.c_str());
+            return 1;
+        }
+        if (!old.empty()) qm::FrameCapture::removeFrames(options.captureDir);
+    }
     if (!options.videoFile.empty()) qm::VideoExport::checkTarget(options.videoFile);
     if (options.offline()) qm::catchStopSignals();
     if (options.inSegment()) becomeSegmentRenderer(options);

@@ -87,6 +87,8 @@ std::string joined(const std::vector<std::string>& args) {
 TEST(Program, CommandLineEdgesEndWithOneLineAndAStatus) {
     const fs::path& dir = test::scratchFolder("qm_program_");
     std::ofstream(dir / "a-file") << "not a folder";
+    fs::create_directories(dir / "held");
+    std::ofstream(dir / "held" / "frame_000007.png") << "a frame of an earlier capture";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -123,6 +125,11 @@ TEST(Program, CommandLineEdgesEndWithOneLineAndAStatus) {
          1,
          "Error : Can't make the capture folder [a-file/frames]"},
         {{"--capture", "a-file"}, 1, "Error : Can't make the capture folder [a-file]"},
+        {{"--capture", "held", "--to", "0"},
+         1,
+         "quillmara: held already holds frames (held/frame_000007.png); give --overwrite to "
+         "replace them, or another folder"},
+        {{"--video", "out.mp4", "--overwrite"}, 2, "quillmara: --overwrite needs --capture"},
         {{"--start", "9999"}, 2, "quillmara: --start: 9999 s is past the end of the demo (440 s)"},
         {{"--scene", "1"}, 2, "quillmara: --scene: key 1 ends the demo at once"},
         {{"--windowed"}, 1, "quillmara: no display could be opened; render the demo with"},
@@ -192,6 +199,20 @@ TEST(Program, AStaleDisplayIsNoDisplay) {
         << out;
     // scripts/run asks the same question before it chooses to render.
     EXPECT_EQ(finish(start({"--dry-run"}, dir, display)).first, 1);
+}
+
+TEST(Program, OverwriteReplacesTheFramesOfAnEarlierCapture) {
+    const fs::path& dir = test::scratchFolder("qm_program_");
+    fs::create_directories(dir / "held");
+    std::ofstream(dir / "held" / "frame_000099.png") << "a frame of an earlier capture";
+    std::ofstream(dir / "held" / "notes.txt") << "not a frame";
+    const auto [status, out] =
+        finish(start({"--capture", "held", "--to", "0", "--mode", "64x48", "--overwrite"}, dir));
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("capture: 1 frame in held"), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(dir / "held" / "frame_000000.png"));
+    EXPECT_FALSE(fs::exists(dir / "held" / "frame_000099.png"));
+    EXPECT_TRUE(fs::exists(dir / "held" / "notes.txt"));
 }
 
 // A WAV file's length in sample frames (16-bit stereo).
