@@ -8,4 +8,8 @@ namespace qm {
 
 const SceneTable& sceneTable();
 
+// A scene's short name by key ("city" for 2, "quit" for the quit row);
+// "?" for a key not in the table.
+const char* sceneName(int32_t key);
+
 }  // namespace qm

@@ -137,6 +137,10 @@ class BaseApp {
     void toggleFullScreen();
     void saveFrame();
     bool saveFramePending = false;
+    // A line drawn over the picture until noteUntil (seconds of
+    // systemMilliseconds): where F12 saved the frame.
+    std::string note;
+    float noteUntil = 0;
 
     SceneTable scenes;
     std::span<const SceneSignatures> signatures;
