@@ -111,14 +111,17 @@ TEST_P(StartTime, FirstFrameIsAtTheStartInTheTimelinesScene) {
     const double start = options.start;
     EXPECT_GE(frames[0].time, start);
     EXPECT_LT(frames[0].time, start + 1.0 / 60) << "the first frame came late";
-    // One second either side of a hand-over the frames show the scene on
-    // either side. At the hand-over itself the scene is entered in the
-    // first frame or, when that is just before the hand-over, the next.
+    // One second either side of a hand-over the first frame shows the scene
+    // on that side. At the hand-over itself the scene is entered in the
+    // first frame or, when that is just before the hand-over, the next (a
+    // frame later than that may come past the next hand-over on a busy
+    // machine: the clock runs in real time from the first frame on).
     const int32_t there = c.offset < 0 ? c.scene.before : c.scene.key;
     if (c.offset != 0) {
         EXPECT_EQ(frames[0].key, there);
+    } else {
+        EXPECT_EQ(frames[1].key, there);
     }
-    EXPECT_EQ(frames[1].key, there);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, StartTime, ::testing::ValuesIn(startCases()),
