@@ -8,6 +8,7 @@
 #include <regex>
 #include <vector>
 
+#include "scenes/scene_table.h"
 #include "shell/man_page.h"
 
 namespace qm {
@@ -104,6 +105,18 @@ std::string parserFault(const CLI::ParseError& e) {
     if (std::regex_match(what, m, missing))
         return m[1].str() + " needs a value: " + m[1].str() + " " + m[2].str();
     return what;
+}
+
+// "2 city, 3 creature, ..., 12 ghost": the keys --scene takes.
+std::string sceneKeys() {
+    std::string keys;
+    for (int32_t key = 2; key <= kSceneCount; ++key) {
+        if (key > 2) keys += ", ";
+        keys += std::to_string(key);
+        keys += ' ';
+        keys += sceneName(key);
+    }
+    return keys;
 }
 
 // What is wrong with a --from or --to time, or an empty string. A looped
@@ -270,7 +283,8 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     if (*scene && o.scene == 1)
         return fail(err, "--scene: key 1 ends the demo at once; a scene's key is 2 to 12");
     if (*scene && (o.scene < 1 || o.scene > 12))
-        return fail(err, "--scene: " + std::to_string(o.scene) + " is not a key from 2 to 12");
+        return fail(err, "--scene: " + std::to_string(o.scene) + " is not a key from 2 to 12 (" +
+                             sceneKeys() + ")");
     if (*scene && (!o.videoFile.empty() || o.bench))
         return fail(err, "--scene plays live or with --capture");
     if (*scene && !o.captureDir.empty() && !*to)
