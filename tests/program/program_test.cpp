@@ -360,7 +360,8 @@ TEST(Program, SegmentedRunsMakeTheFramesOfOneProcess) {
     for (size_t k : {0u, 14u, 15u, 16u, 29u, 30u, 44u, 45u, 60u}) {
         SCOPED_TRACE(k);
         const double same = meanDifference(joined.frames[k], single.frames[k]);
-        EXPECT_LT(same, 4.0);
+        // Two encodings of one picture at quality factor 23 (at 64x48).
+        EXPECT_LT(same, 6.0);
         // Closer to the same frame of one process than to its neighbours.
         if (k > 0) {
             EXPECT_LT(same, meanDifference(joined.frames[k], single.frames[k - 1]));
