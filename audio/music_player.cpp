@@ -43,7 +43,7 @@ void MusicPlayer::onReady() {
     SetDecoderPriority(2);
     OpenInput(soundtrackPath);
     SetPlayerMode(MODE_RELEASE_OUTPUT_WHEN_STOPPED);
-    if (startSeconds > 0) seekSeconds(startSeconds);
+    if (startSeconds) seekSeconds(startSeconds());
     Play();
 }
 

@@ -3,6 +3,7 @@
 // stopped at the end. Lives until the process ends.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "driver/soundtrack.h"
@@ -28,10 +29,11 @@ class MusicPlayer : public Mp3Kit, public Soundtrack {
 
     const std::string& path() const { return soundtrackPath; }
 
-    // Where the music starts when it opens, in seconds: a player that
-    // starts part-way in hears the music from there. The soundtrack is
-    // 440 s long, the range SeekPosition is given everywhere.
-    double startSeconds = 0;
+    // Where the music starts when it opens, in seconds (none: at 0): a
+    // player that starts part-way in hears the music from where the picture
+    // is when the music opens. The soundtrack is 440 s long, the range
+    // SeekPosition is given everywhere.
+    std::function<double()> startSeconds;
     void seekSeconds(double seconds) { SeekPosition(uint32_t(seconds * 1000.0), 440'000); }
 
   private:

@@ -119,8 +119,10 @@ void applySignature(const DrawSignature& sig, DeviceState& state) {
 std::string signatureSource(const DrawSignature& sig) {
     auto list = [](const auto& values) {
         std::string out = "{";
-        for (size_t i = 0; i < values.size(); ++i)
-            out += (i ? ", " : "") + std::to_string(unsigned(values[i]));
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i) out += ", ";
+            out += std::to_string(unsigned(values[i]));
+        }
         return out + "}";
     };
     return "{" + list(sig.render) + ", " + std::to_string(sig.fogMode) + ", {{" +

@@ -36,13 +36,37 @@ bool translateKeyDown(const SDL_KeyboardEvent& key, WindowEvent& out) {
 
 namespace {
 
+// SDL falls back to a video driver that shows nothing (offscreen, dummy
+// and its evdev variant) when no window system answers, as with a DISPLAY
+// naming a server that is gone: such a driver counts as no display unless
+// SDL_VIDEODRIVER asked for it by name.
+bool invisibleDriver(const char* driver) {
+    if (!driver) return true;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || name != asked;
+}
+
 bool videoStarted() {
-    static bool started = false;
-    if (!started) {
+    static bool tried = false, started = false;
+    if (!tried) {
+        tried = true;
         const char* x = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!x || !*x) && (!wayland || !*wayland)) return false;
-        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        const bool hasX = x && *x, hasWayland = wayland && *wayland;
+        // Only the window systems the environment names are tried (a
+        // Wayland client with no Wayland session prints its own complaint),
+        // or the driver SDL_VIDEODRIVER names.
+        if (!std::getenv("SDL_VIDEODRIVER")) {
+            if (!hasX && !hasWayland) return false;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX && hasWayland ? "wayland,x11"
+                                              : hasX             ? "x11"
+                                                                 : "wayland");
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        started = !invisibleDriver(SDL_GetCurrentVideoDriver());
+        if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     return started;
 }

@@ -10,8 +10,8 @@
 
 namespace qm {
 
-// True when a display can be opened (DISPLAY or WAYLAND_DISPLAY is set and
-// the video system starts).
+// True when a display can be opened: DISPLAY or WAYLAND_DISPLAY is set and
+// the video system starts on a driver that shows its windows.
 bool displayAvailable();
 
 // The displays and their modes, with every mode offered at 16 bits per pixel.

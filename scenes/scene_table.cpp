@@ -35,4 +35,11 @@ const SceneTable& sceneTable() {
     return table;
 }
 
+const char* sceneName(int32_t key) {
+    static constexpr const char* kNames[kSceneCount] = {"quit",    "city",  "creature", "unreached",
+                                                        "spheres", "vault", "water",    "title",
+                                                        "matrix",  "intro", "credits",  "ghost"};
+    return key >= 1 && key <= kSceneCount ? kNames[key - 1] : "?";
+}
+
 }  // namespace qm

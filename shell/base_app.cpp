@@ -241,6 +241,8 @@ void BaseApp::renderFrame() {
     if (!demo) return;
     if (beforeFrame) beforeFrame();
     device->lastResult = device->device->BeginScene();
+    // After BeginScene, whose first call may take a while.
+    resumeFromStart();
     demo->frame();
     device->lastResult = device->device->EndScene();
     countFrame();
@@ -277,8 +279,9 @@ void BaseApp::countFrame() {
         fpsFrames = 0;
         fpsLastTime = now;
     }
-    // The overlay carries no text in this production, so fps is not shown.
-    device->drawText(10, 10, 255, "%s", "");
+    // The overlay carries no text in this production, so fps is not shown;
+    // only F12's note, for a second.
+    device->drawText(10, 10, 0xFFFFFF, "%s", now < noteUntil ? note.c_str() : "");
 }
 
 void BaseApp::updateWindowRects() {

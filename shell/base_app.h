@@ -129,6 +129,9 @@ class BaseApp {
     // frames before --from or --start run without being drawn.
     void enterFirstScene();
     void seekToStart();
+    // Played from --start: the clock, held at the start time since the
+    // seek, runs in real time from the first drawn frame on.
+    void resumeFromStart();
     void handleEvent(const WindowEvent& event);
     void closeWindow();
 
@@ -139,6 +142,10 @@ class BaseApp {
     void toggleFullScreen();
     void saveFrame();
     bool saveFramePending = false;
+    // A line drawn over the picture until noteUntil (seconds of
+    // systemMilliseconds): where F12 saved the frame.
+    std::string note;
+    float noteUntil = 0;
 
     SceneTable scenes;
     std::span<const SceneSignatures> signatures;

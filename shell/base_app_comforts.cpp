@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/png_writer.h"
+#include "driver/clock.h"
 #include "render/render_device.h"
 #include "shell/base_app.h"
 #include "shell/play_choice.h"
@@ -69,9 +70,14 @@ void BaseApp::saveFrame() {
     std::vector<uint8_t> rgb;
     context->readBackBuffer(rgb);
     std::string error;
-    if (writePng(name, rgb.data(), context->width(), context->height(), error))
-        std::fprintf(stderr, "quillmara: saved the frame as %s\n", name.c_str());
-    else
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(name, ec);
+    if (writePng(name, rgb.data(), context->width(), context->height(), error)) {
+        std::fprintf(stderr, "quillmara: saved the frame as %s\n",
+                     (ec ? std::filesystem::path(name) : full).c_str());
+        note = "saved " + name;
+        noteUntil = float(systemMilliseconds()) * 0.001f + 1.0f;
+    } else
         std::fprintf(stderr, "quillmara: could not save the frame as %s: %s\n", name.c_str(),
                      error.c_str());
 }

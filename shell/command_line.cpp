@@ -1,22 +1,21 @@
 #include "shell/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <vector>
+
+#include "scenes/scene_table.h"
+#include "shell/man_page.h"
 
 namespace qm {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: quillmara [--no-dialog] [--windowed | --fullscreen] [--mode WxH] [--loop]\n"
-    "                 [--no-vsync] [--start S] [--scene KEY]\n"
-    "                 [--capture DIR [--fps N] [--from S] [--to S]]\n"
-    "                 [--video FILE [--fps N] [--from S] [--to S]]\n"
-    "                 [--bench [--fps N] [--from S] [--to S]] [--trace] [--list-data]\n"
-    "                 [--help] [--version]\n";
+constexpr const char* kVersion = "1.0.0";
 
 bool parseMode(const std::string& text, int& w, int& h) {
     static const std::regex form("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})");
@@ -38,8 +37,86 @@ bool parseSegment(const std::string& text, int64_t& first, int64_t& end) {
 }
 
 ParseOutcome fail(std::FILE* err, const std::string& line) {
-    std::fprintf(err, "quillmara: %s\n%s", line.c_str(), kUsage);
+    std::fprintf(err, "quillmara: %s (quillmara --help lists the options)\n", line.c_str());
     return ParseOutcome::Error;
+}
+
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The first word of the command line that names no option, with the shown
+// option it most likely meant; empty when every word is an option or the
+// value of one.
+std::string unknownWord(const CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const std::string name = word.substr(0, word.find('='));
+        const CLI::Option* option =
+            name.rfind("-", 0) == 0 ? app.get_option_no_throw(name) : nullptr;
+        if (option) {
+            if (option->get_expected_min() > 0 && name == word) ++i;  // its value follows
+            continue;
+        }
+        std::string line = "'" + word + "' is not an option";
+        std::string best;
+        size_t bestDistance = 3;  // at most two letters wrong
+        const std::string bare = "--" + name.substr(name.find_first_not_of('-') == std::string::npos
+                                                        ? name.size()
+                                                        : name.find_first_not_of('-'));
+        for (const CLI::Option* known : app.get_options()) {
+            if (known->get_group().empty()) continue;
+            for (const std::string& longName : known->get_lnames()) {
+                const std::string candidate = "--" + longName;
+                const size_t d =
+                    std::min(editDistance(name, candidate), editDistance(bare, candidate));
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = candidate;
+                }
+            }
+        }
+        if (!best.empty()) line += "; did you mean " + best + "?";
+        return line;
+    }
+    return {};
+}
+
+// The parser's own account of a fault, in the program's words.
+std::string parserFault(const CLI::ParseError& e) {
+    const std::string what = e.what();
+    static const std::regex conversion("Could not convert: (\\S+) = (.*)");
+    static const std::regex missing("(\\S+): [0-9]+ required (\\S+) missing");
+    std::smatch m;
+    if (std::regex_match(what, m, conversion))
+        return m[1].str() + ": '" + m[2].str() + "' is not a number";
+    if (std::regex_match(what, m, missing))
+        return m[1].str() + " needs a value: " + m[1].str() + " " + m[2].str();
+    return what;
+}
+
+// "2 city, 3 creature, ..., 12 ghost": the keys --scene takes.
+std::string sceneKeys() {
+    std::string keys;
+    for (int32_t key = 2; key <= kSceneCount; ++key) {
+        if (key > 2) keys += ", ";
+        keys += std::to_string(key);
+        keys += ' ';
+        keys += sceneName(key);
+    }
+    return keys;
 }
 
 // What is wrong with a --from or --to time, or an empty string. A looped
@@ -82,48 +159,55 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
         "scenes played to their own soundtrack. With --capture, --video or --bench it "
         "renders without a window on a clock that moves by exactly 1/fps a frame.",
         "quillmara"};
-    app.set_version_flag("--version", "quillmara 1.0.0");
+    app.set_version_flag("--version", std::string("quillmara ") + kVersion);
 
     std::string mode;
     bool windowed = false;
     app.add_flag("--no-dialog", o.noDialog,
                  "Play at once with the options given, no set-up dialog (the dialog asks "
                  "first unless --no-dialog, --windowed, --fullscreen or --mode is given)");
-    auto* win =
-        app.add_flag("--windowed", windowed, "Play in a window (the default), no set-up dialog");
-    auto* full =
-        app.add_flag("--fullscreen", o.fullscreen, "Play in full screen, no set-up dialog");
-    win->excludes(full);
-    auto* modeOpt = app.add_option(
-        "--mode", mode, "Display or capture size, WxH (default 640x480), no set-up dialog");
+    app.add_flag("--windowed", windowed, "Play in a window (the default), no set-up dialog");
+    app.add_flag("--fullscreen", o.fullscreen, "Play in full screen, no set-up dialog");
+    auto* modeOpt =
+        app.add_option("--mode", mode,
+                       "Display or capture size, WxH (default 640x480), no set-up dialog")
+            ->type_name("WxH");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync,
                  "Draw frames as fast as possible instead of once per display refresh");
     app.add_flag("--loop", o.loop, "Start again with the intro instead of quitting at the end");
     auto* capture = app.add_option("--capture", o.captureDir,
                                    "Render headless and write DIR/frame_NNNNNN.png (and "
-                                   "DIR/soundtrack.wav when there is a soundtrack)");
+                                   "DIR/soundtrack.wav when there is a soundtrack)")
+                        ->type_name("DIR");
     auto* loop = app.get_option("--loop");
-    auto* fps = app.add_option("--fps", o.fps, "Frames per second of demo time (default 60)");
+    auto* fps = app.add_option("--fps", o.fps, "Frames per second of demo time (default 60)")
+                    ->type_name("N");
     auto* from = app.add_option("--from", o.from,
                                 "Capture, video or bench: first demo second written or timed "
-                                "(default 0); the frames before it run without being drawn");
-    auto* to = app.add_option("--to", o.to,
-                              "Capture, video or bench: last demo second (default: the end)");
+                                "(default 0); the frames before it run without being drawn")
+                     ->type_name("SECONDS");
+    auto* to =
+        app.add_option("--to", o.to, "Capture, video or bench: last demo second (default: the end)")
+            ->type_name("SECONDS");
     auto* video = app.add_option("--video", o.videoFile,
                                  "Render headless into FILE through ffmpeg (H.264, soundtrack "
-                                 "as AAC)");
-    auto* bench = app.add_flag("--bench", o.bench,
-                               "Render headless without writing and print the time per frame "
-                               "of every scene");
+                                 "as AAC)")
+                      ->type_name("FILE");
+    app.add_flag("--bench", o.bench,
+                 "Render headless without writing and print the time per frame "
+                 "of every scene");
     auto* start = app.add_option("--start", o.start,
                                  "Play from this demo second, the music with it (the frames "
-                                 "before it run without being drawn)");
+                                 "before it run without being drawn)")
+                      ->type_name("SECONDS");
     auto* scene = app.add_option("--scene", o.scene,
-                                 "Enter the scene with this key (1 to 12) straight after the "
-                                 "loading screen, on a clock started there");
-    capture->excludes(video)->excludes(bench);
-    video->excludes(bench);
+                                 "Enter the scene with this key (2 to 12) straight after the "
+                                 "loading screen, on a clock started there")
+                      ->type_name("KEY");
+    auto* overwrite = app.add_flag("--overwrite", o.overwrite,
+                                   "Capture: replace the frames already in DIR (without it a "
+                                   "folder that holds frames is refused)");
     app.add_flag("--trace", o.trace,
                  "Print every scene switch on stderr (always on with --capture and --bench)");
     app.add_flag("--list-data", o.listData, "List the embedded data files and their sizes");
@@ -135,6 +219,13 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     app.add_option("--report-fd", o.reportFd)->group("");
     app.add_option("--threads", o.threads)->group("");
     app.add_option("--processes", o.processes)->group("");
+    // The manual page, from this same table (cmake/man_page.cmake).
+    bool manPage = false;
+    app.add_flag("--man-page", manPage)->group("");
+    app.add_flag("--dry-run", o.dryRun)->group("");
+
+    if (const std::string word = unknownWord(app, argc, argv); !word.empty())
+        return fail(err, word);
 
     try {
         app.parse(argc, argv);
@@ -145,10 +236,20 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
         std::fprintf(out, "%s\n", e.what());
         return ParseOutcome::Done;
     } catch (const CLI::ParseError& e) {
-        return fail(err, e.what());
+        return fail(err, parserFault(e));
+    }
+    if (manPage) {
+        writeManPage(app, kVersion, out);
+        return ParseOutcome::Done;
     }
 
     o.vsync = !noVsync;
+    // Checked here rather than by the parser, whose --help would print
+    // each exclusion beside the option.
+    if (windowed && o.fullscreen)
+        return fail(err, "--windowed and --fullscreen cannot go together");
+    if (bool(*capture) + bool(*video) + o.bench > 1)
+        return fail(err, "--capture, --video and --bench are one at a time");
     if (*capture && o.captureDir.empty()) return fail(err, "--capture: the folder name is empty");
     if (*video && o.videoFile.empty()) return fail(err, "--video: the file name is empty");
     o.dialog = !(o.noDialog || windowed || o.fullscreen || *modeOpt || o.offline());
@@ -187,13 +288,18 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
         const std::string fault = badTime("--start", start->as<std::string>(), o.start, o.loop);
         if (!fault.empty()) return fail(err, fault);
     }
+    // Key 1 is the quit row: entered, it ends the demo before a frame.
+    if (*scene && o.scene == 1)
+        return fail(err, "--scene: key 1 ends the demo at once; a scene's key is 2 to 12");
     if (*scene && (o.scene < 1 || o.scene > 12))
-        return fail(err, "--scene: " + std::to_string(o.scene) + " is not a key from 1 to 12");
+        return fail(err, "--scene: " + std::to_string(o.scene) + " is not a key from 2 to 12 (" +
+                             sceneKeys() + ")");
     if (*scene && (!o.videoFile.empty() || o.bench))
         return fail(err, "--scene plays live or with --capture");
     if (*scene && !o.captureDir.empty() && !*to)
         return fail(err, "--scene with --capture needs --to: a scene entered alone may never end");
     if (o.offline() && o.fullscreen) return fail(err, "--fullscreen needs a window to play in");
+    if (*overwrite && o.captureDir.empty()) return fail(err, "--overwrite needs --capture");
     return ParseOutcome::Run;
 }
 

@@ -39,6 +39,11 @@ struct AppOptions {
     int scene = 0;     // --scene: the row entered after the loading screen (0: the intro)
     bool trace = false;
     bool listData = false;
+    bool overwrite = false;  // --overwrite: a capture replaces the frames in its folder
+    // Hidden --dry-run: the command line is checked and, for live play,
+    // whether a display opens; nothing else is done (exit 0, or 1 without
+    // a display). scripts/run asks it before choosing to play or render.
+    bool dryRun = false;
 
     // A renderer process of a run cut into segments, started by the program
     // itself (hidden options --segment FIRST:END, --report-fd FD and

@@ -92,13 +92,21 @@ void BaseApp::seekToStart() {
             options.inSegment() ? options.segmentFirst : firstFrameAt(options.from, options.fps);
         if (first > 0) skipFramesTo(*this, first);
     } else if (catchUpClock) {
-        player->startSeconds = options.start;
+        // The clock stays on the caught-up frame until the first frame is
+        // drawn (resumeFromStart): what start-up still does after the seek
+        // (the window's first events, the music's seek) must not move the
+        // first picture past the start time.
+        player->startSeconds = [this] { return demo->elapsed() - demo->baseTime; };
         skipFramesTo(*this, firstFrameAt(options.start, 60));
-        catchUpClock->resume();
-        // The music may have opened while the frames ran: it goes to the
-        // time the picture has reached.
-        player->seekSeconds(demo->elapsed() - demo->baseTime);
     }
+}
+
+void BaseApp::resumeFromStart() {
+    if (!catchUpClock || !catchUpClock->catchingUp()) return;
+    // The music may have opened while the frames ran: it goes to the time
+    // the picture has reached, and from there both run in real time.
+    player->seekSeconds(demo->elapsed() - demo->baseTime);
+    catchUpClock->resume();
 }
 
 }  // namespace qm

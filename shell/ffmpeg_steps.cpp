@@ -90,9 +90,13 @@ bool waitForSuccess(pid_t pid) {
 std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, int height, int fps,
                                          const std::string& container, const std::string& output,
                                          int threads) {
-    // H.264 with the lighter search at quality factor 20: as close to the
-    // frames as the thorough search at 18, in a file about a tenth larger,
-    // for a seventh less of the machine.
+    // H.264 at x264's veryfast preset and quality factor 23, chosen by
+    // measuring the whole demo at 640x480 against its captured frames:
+    // superfast at 20 made 207 MB (SSIM 0.965), veryfast at 23 makes 89 MB
+    // (0.944) in a seventh more encoding time; the slower presets gain
+    // little SSIM at that size (medium at 24: 86 MB, 0.948) for twice the
+    // time. The 16-bit dither of every frame is what the bits go into. With
+    // the music at 160 kbit/s the whole demo's file is under 100 MB.
     std::vector<std::string> args = {ffmpeg,
                                      "-hide_banner",
                                      "-loglevel",
@@ -112,9 +116,9 @@ std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, i
                                      "-c:v",
                                      "libx264",
                                      "-preset",
-                                     "superfast",
+                                     "veryfast",
                                      "-crf",
-                                     "20",
+                                     "23",
                                      "-pix_fmt",
                                      "yuv420p"};
     if (threads > 0) args.insert(args.end(), {"-threads", std::to_string(threads)});
@@ -130,14 +134,19 @@ std::vector<std::string> finalArguments(const std::string& ffmpeg,
                                         const std::vector<std::string>& video,
                                         const std::string& wav, const std::string& container,
                                         const std::string& output) {
-    std::vector<std::string> args = {ffmpeg, "-hide_banner", "-loglevel", "error", "-y"};
+    // -nostdin: ffmpeg would otherwise read keys from the caller's input
+    // and swallow what a script meant for the commands after this one.
+    std::vector<std::string> args = {ffmpeg,      "-nostdin", "-hide_banner",
+                                     "-loglevel", "error",    "-y"};
     args.insert(args.end(), video.begin(), video.end());
     if (wav.empty()) {
         args.insert(args.end(), {"-c", "copy"});
     } else {
         args.insert(args.end(), {"-f", "wav", "-i", ffmpegFileArgument(wav), "-c:v", "copy", "-c:a",
-                                 "aac", "-b:a", "192k", "-shortest"});
+                                 "aac", "-b:a", "160k", "-shortest"});
     }
+    // The index in front, so that a browser plays the file while it loads.
+    if (container != "matroska") args.insert(args.end(), {"-movflags", "+faststart"});
     args.insert(args.end(), {"-f", container, ffmpegFileArgument(output)});
     return args;
 }

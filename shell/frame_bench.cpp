@@ -7,6 +7,7 @@
 
 #include "driver/clock.h"
 #include "driver/demo.h"
+#include "scenes/scene_table.h"
 #include "shell/allocation_count.h"
 #include "shell/base_app.h"
 
@@ -26,9 +27,7 @@ FrameStats frameStats(std::vector<double> ms) {
 }
 
 FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
-    : app(a),
-      processStart(start),
-      progress(stderr, a.options.to >= 0 ? a.options.to : kDemoSeconds) {
+    : app(a), processStart(start), progress(stderr, a.options) {
     app.beforeFrame = [this] {
         frameKey = app.demo->currentKey;
         allocationsBefore = allocationCount.load(std::memory_order_relaxed);
@@ -74,20 +73,21 @@ void FrameBench::finish(std::FILE* out) {
     char allocs[32];
     std::vector<double> all;
     uint64_t allAllocations = 0, allSteady = 0;
-    std::fprintf(out, "%-8s %8s %10s %10s %10s %10s %13s\n", "scene", "frames", "median ms",
+    std::fprintf(out, "%-12s %8s %10s %10s %10s %10s %13s\n", "scene", "frames", "median ms",
                  "p99 ms", "max ms", "first ms", "allocs/frame");
     for (const Row& r : rows) {
         const FrameStats s = frameStats(r.ms);
         perFrame(allocs, sizeof allocs, r.steadyAllocations, r.steadyFrames);
-        std::fprintf(out, "%-8d %8zu %10.3f %10.3f %10.3f %10.3f %13s\n", r.key, s.frames, s.median,
-                     s.p99, s.max, r.ms.front(), allocs);
+        const std::string scene = std::to_string(r.key) + " " + sceneName(r.key);
+        std::fprintf(out, "%-12s %8zu %10.3f %10.3f %10.3f %10.3f %13s\n", scene.c_str(), s.frames,
+                     s.median, s.p99, s.max, r.ms.front(), allocs);
         all.insert(all.end(), r.ms.begin(), r.ms.end());
         allAllocations += r.steadyAllocations;
         allSteady += r.steadyFrames;
     }
     const FrameStats t = frameStats(all);
     perFrame(allocs, sizeof allocs, allAllocations, allSteady);
-    std::fprintf(out, "%-8s %8zu %10.3f %10.3f %10.3f %10s %13s\n", "total", t.frames, t.median,
+    std::fprintf(out, "%-12s %8zu %10.3f %10.3f %10.3f %10s %13s\n", "total", t.frames, t.median,
                  t.p99, t.max, "", allocs);
     std::fprintf(out, "start-up %.1f ms (process start to the first frame of the intro)\n",
                  startupMs);

@@ -23,7 +23,7 @@ FrameCapture::FrameCapture(BaseApp& a, std::string d, double f, double t, Tempor
       dir(std::move(d)),
       from(f),
       to(t),
-      progress(stderr, t >= 0 ? t : kDemoSeconds),
+      progress(stderr, a.options),
       writer(a.options.threads > 0 ? unsigned(a.options.threads) : WorkerPool::spareCores(), &tf) {
     makeFolder(dir);
     app.afterPresent = [this] { afterPresent(); };
@@ -36,6 +36,34 @@ void FrameCapture::makeFolder(const std::string& dir) {
     if (!ec && !std::filesystem::is_directory(dir, ec))
         ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) fatal("Can't make the capture folder [%s]: %s", dir.c_str(), ec.message().c_str());
+}
+
+namespace {
+
+bool isFrameFile(const std::filesystem::path& name) {
+    const std::string text = name.filename().string();
+    return text.size() == 16 && text.rfind("frame_", 0) == 0 && name.extension() == ".png";
+}
+
+}  // namespace
+
+std::string FrameCapture::firstFrameIn(const std::string& dir) {
+    std::error_code ec;
+    std::string first;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (isFrameFile(entry.path()) && (first.empty() || entry.path().string() < first))
+            first = entry.path().string();
+    return first;
+}
+
+void FrameCapture::removeFrames(const std::string& dir) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> doomed;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (isFrameFile(entry.path())) doomed.push_back(entry.path());
+    doomed.push_back(std::filesystem::path(dir) / "soundtrack.wav");
+    for (const auto& path : doomed)
+        std::filesystem::remove(path, ec);
 }
 
 std::string captureFramePath(const std::string& dir, int64_t index) {
@@ -78,7 +106,7 @@ void FrameCapture::finish() {
     progress.finish(lastTime, frames);
     const int64_t first = firstFrameAt(from, app.options.fps);
     if (!writer.failed()) {
-        std::fprintf(stderr, "capture: %ld frames in %s\n", written, dir.c_str());
+        std::fprintf(stderr, "capture: %s in %s\n", framesText(written).c_str(), dir.c_str());
         writeCaptureSoundtrack(app, temporaries, dir, first, app.virtualClock->frame());
         return;
     }
@@ -88,7 +116,7 @@ void FrameCapture::finish() {
     for (int64_t k = keptEnd; k <= lastWritten; ++k)
         std::filesystem::remove(captureFramePath(dir, k), ec);
     const long kept = long(keptEnd - std::max<int64_t>(firstWritten, first));
-    std::fprintf(stderr, "capture: %ld frames in %s\n", kept, dir.c_str());
+    std::fprintf(stderr, "capture: %s in %s\n", framesText(kept).c_str(), dir.c_str());
     writeCaptureSoundtrack(app, temporaries, dir, first, keptEnd);
     fatal("Can't write [%s]: %s; the %ld whole frames from the first are kept", dir.c_str(),
           writer.failure().c_str(), kept);

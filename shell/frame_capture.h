@@ -32,6 +32,11 @@ class FrameCapture {
     // Makes DIR when it is missing; throws a message text when it cannot.
     // The shell calls it before start-up, so a bad folder is told at once.
     static void makeFolder(const std::string& dir);
+    // The first frame file in DIR (a frame_NNNNNN.png), empty when it has
+    // none, and the removal of all of them and of the soundtrack.wav
+    // (--overwrite).
+    static std::string firstFrameIn(const std::string& dir);
+    static void removeFrames(const std::string& dir);
     // Makes DIR as makeFolder does; the frames go through `temporaries`.
     FrameCapture(BaseApp& app, std::string dir, double from, double to,
                  TemporaryFiles& temporaries);

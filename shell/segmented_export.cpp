@@ -126,10 +126,18 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
                                          ranges[i], parts.back()));
     }
 
-    ProgressBar progress(stderr, o.to >= 0 ? o.to : kDemoSeconds);
+    ProgressBar progress(stderr, o);
     SegmentRunner runner(std::move(jobs), shape.processes);
-    const int failed =
-        runner.run([&](int64_t done) { progress.update(double(first + done) / fps, long(done)); });
+    // The bar shows what would be kept if the run stopped now: the frames
+    // from the first up to the first one not yet drawn.
+    const int failed = runner.run([&](int64_t done) {
+        int64_t kept = first;
+        for (size_t i = 0; i < ranges.size(); ++i) {
+            kept += std::min(runner.results()[i].frames, ranges[i].frames());
+            if (runner.results()[i].frames < ranges[i].frames()) break;
+        }
+        progress.update(double(kept) / fps, long(done));
+    });
     const std::vector<SegmentRunner::Result>& results = runner.results();
 
     // What is kept: the whole segments from the first one on, and of the
@@ -175,7 +183,7 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
         // frames kept and their soundtrack run from the start without a hole.
         for (int64_t k = keptEnd; k < end; ++k)
             fs::remove(captureFramePath(o.captureDir, k), ec);
-        std::fprintf(stderr, "capture: %ld frames in %s\n", made, o.captureDir.c_str());
+        std::fprintf(stderr, "capture: %s in %s\n", framesText(made).c_str(), o.captureDir.c_str());
         writeCaptureSoundtrack(app, temporaries, o.captureDir, first, keptEnd);
     }
     if (failed >= 0) {

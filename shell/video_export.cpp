@@ -64,7 +64,7 @@ VideoExport::VideoExport(BaseApp& a, std::string f, std::string program, Tempora
       temporaries(t),
       file(std::move(f)),
       ffmpeg(std::move(program)),
-      progress(stderr, app.options.to >= 0 ? app.options.to : kDemoSeconds) {
+      progress(stderr, a.options) {
     checkTarget(file);
     const fs::path p(file);
     const std::string ext = p.has_extension() ? p.extension().string() : ".mp4";
@@ -172,8 +172,8 @@ void finishVideoFile(
     if (!muxed && !step("", out)) fatal("Can't write [%s]", file.c_str());
     if (!temporaries.moveInto(out, file))
         fatal("Can't write [%s]: %s", file.c_str(), std::strerror(errno));
-    std::fprintf(stderr, "video: %lld frames in %s%s\n", static_cast<long long>(end - first),
-                 file.c_str(), muxed ? " with the music" : " without music");
+    std::fprintf(stderr, "video: %s in %s%s\n", framesText(end - first).c_str(), file.c_str(),
+                 muxed ? " with the music" : " without music");
 }
 
 }  // namespace qm

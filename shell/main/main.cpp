@@ -71,7 +71,21 @@ int play(const qm::AppOptions& options) {
         }
     }
     // The output's place is checked, and claimed, before the long start-up.
-    if (!options.captureDir.empty()) qm::FrameCapture::makeFolder(options.captureDir);
+    if (!options.captureDir.empty()) {
+        qm::FrameCapture::makeFolder(options.captureDir);
+        // A segment's renderer writes into the folder its parent checked.
+        const std::string old = options.inSegment()
+                                    ? std::string()
+                                    : qm::FrameCapture::firstFrameIn(options.captureDir);
+        if (!old.empty() && !options.overwrite) {
+            std::fprintf(stderr,
+                         "quillmara: %s already holds frames (%s); give --overwrite to replace "
+                         "them, or another folder\n",
+                         options.captureDir.c_str(), old.c_str());
+            return 1;
+        }
+        if (!old.empty()) qm::FrameCapture::removeFrames(options.captureDir);
+    }
     if (!options.videoFile.empty()) qm::VideoExport::checkTarget(options.videoFile);
     if (options.offline()) qm::catchStopSignals();
     if (options.inSegment()) becomeSegmentRenderer(options);
@@ -133,11 +147,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.offline() && !qm::displayAvailable()) {
+        const char* name = std::getenv("DISPLAY");
         std::fprintf(stderr,
-                     "quillmara: no display to play on; render the demo with --video FILE or "
-                     "--capture DIR instead\n");
+                     "quillmara: no display could be opened%s%s%s; render the demo with --video "
+                     "FILE or --capture DIR instead\n",
+                     name && *name ? " (DISPLAY=" : "", name && *name ? name : "",
+                     name && *name ? ")" : "");
         return 1;
     }
+    if (options.dryRun) return 0;
     const bool boxes = !options.offline();
     // A failure ends the program with a non-zero status, so that scripts
     // see it.

@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +30,11 @@ namespace fs = std::filesystem;
 
 using test::Running;
 
-Running start(const std::vector<std::string>& args, const fs::path& folder) {
-    return test::startProgram(QM_PROGRAM, args, folder);
+// Starts the program in `folder` with those arguments, without a display
+// (or with DISPLAY set to `display`).
+Running start(const std::vector<std::string>& args, const fs::path& folder,
+              const std::string& display = {}) {
+    return test::startProgram(QM_PROGRAM, args, folder, "", display);
 }
 
 std::pair<int, std::string> finish(const Running& r) {
@@ -49,6 +55,8 @@ std::string joined(const std::vector<std::string>& args) {
 TEST(Program, CommandLineEdgesEndWithOneLineAndAStatus) {
     const fs::path& dir = test::scratchFolder("qm_program_");
     std::ofstream(dir / "a-file") << "not a folder";
+    fs::create_directories(dir / "held");
+    std::ofstream(dir / "held" / "frame_000007.png") << "a frame of an earlier capture";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -85,7 +93,6 @@ TEST(Program, CommandLineEdgesEndWithOneLineAndAStatus) {
          1,
          "Error : Can't make the capture folder [a-file/frames]"},
         {{"--capture", "a-file"}, 1, "Error : Can't make the capture folder [a-file]"},
-        {{"--windowed"}, 1, "quillmara: no display to play on"},
         {{"--video", "out.mp4", "--loop", "--to", "1e300"},
          2,
          "quillmara: --to: 1e+300 s is longer than a run can go (2e+06 s)"},
@@ -93,6 +100,14 @@ TEST(Program, CommandLineEdgesEndWithOneLineAndAStatus) {
         {{"--start", "nan"}, 2, "quillmara: --start: 'nan' is not a time in seconds"},
         {{"--start", "1e300", "--loop"}, 2, "quillmara: --start: 1e+300 s is longer than"},
         {{"--capture", "out", "--threads", "100000"}, 2, "quillmara: --threads: more than 256"},
+        {{"--capture", "held", "--to", "0"},
+         1,
+         "quillmara: held already holds frames (held/frame_000007.png); give --overwrite to "
+         "replace them, or another folder"},
+        {{"--video", "out.mp4", "--overwrite"}, 2, "quillmara: --overwrite needs --capture"},
+        {{"--start", "9999"}, 2, "quillmara: --start: 9999 s is past the end of the demo (440 s)"},
+        {{"--scene", "1"}, 2, "quillmara: --scene: key 1 ends the demo at once"},
+        {{"--windowed"}, 1, "quillmara: no display could be opened; render the demo with"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -104,6 +119,75 @@ TEST(Program, CommandLineEdgesEndWithOneLineAndAStatus) {
     // Nothing was left behind by the refused runs.
     EXPECT_FALSE(fs::exists(dir / "out"));
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST(Program, TheManPageTellsEveryOptionOfHelp) {
+    const fs::path& dir = test::scratchFolder("qm_program_");
+    const auto [status, help] = finish(start({"--help"}, dir));
+    ASSERT_EQ(status, 0);
+    std::ifstream file(QM_MAN_PAGE);
+    ASSERT_TRUE(file) << QM_MAN_PAGE;
+    const std::string page((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    // Every option line of --help: its names, then its text, whole.
+    const std::regex line("^  (-h,)?(--[a-z-]+)( [A-Zx]+)? +(.*)$");
+    const auto roff = [](std::string text) {
+        for (size_t at = 0; (at = text.find('-', at)) != std::string::npos; at += 2)
+            text.insert(at, "\\");
+        return text;
+    };
+    int options = 0;
+    std::istringstream lines(help);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch m;
+        if (!std::regex_match(text, m, line)) continue;
+        ++options;
+        SCOPED_TRACE(text);
+        EXPECT_NE(page.find("\\fB" + roff(m[1].str() + m[2].str()) + "\\fR"), std::string::npos);
+        EXPECT_NE(page.find("\n" + roff(m[4].str()) + "\n"), std::string::npos);
+    }
+    EXPECT_GE(options, 10) << help;
+}
+
+// A display number no X server holds: neither its lock file nor its socket
+// is there.
+std::string unusedDisplay() {
+    for (int n = 90; n < 1000; ++n) {
+        const std::string number = std::to_string(n);
+        if (!fs::exists("/tmp/.X" + number + "-lock") && !fs::exists("/tmp/.X11-unix/X" + number))
+            return ":" + number;
+    }
+    return {};
+}
+
+TEST(Program, AStaleDisplayIsNoDisplay) {
+    // With no server behind DISPLAY the window system falls back to one that
+    // shows nothing: live play is refused instead of running unseen (from
+    // near the end, so that a run that does play ends soon).
+    const fs::path& dir = test::scratchFolder("qm_program_");
+    const std::string display = unusedDisplay();
+    ASSERT_FALSE(display.empty());
+    const auto [status, out] = finish(start({"--windowed", "--start", "439.5"}, dir, display));
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_EQ(firstLine(out), "quillmara: no display could be opened (DISPLAY=" + display +
+                                  "); render the demo with --video FILE or --capture DIR instead")
+        << out;
+    // scripts/run asks the same question before it chooses to render.
+    EXPECT_EQ(finish(start({"--dry-run"}, dir, display)).first, 1);
+}
+
+TEST(Program, OverwriteReplacesTheFramesOfAnEarlierCapture) {
+    const fs::path& dir = test::scratchFolder("qm_program_");
+    fs::create_directories(dir / "held");
+    std::ofstream(dir / "held" / "frame_000099.png") << "a frame of an earlier capture";
+    std::ofstream(dir / "held" / "notes.txt") << "not a frame";
+    const auto [status, out] =
+        finish(start({"--capture", "held", "--to", "0", "--mode", "64x48", "--overwrite"}, dir));
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("capture: 1 frame in held"), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(dir / "held" / "frame_000000.png"));
+    EXPECT_FALSE(fs::exists(dir / "held" / "frame_000099.png"));
+    EXPECT_TRUE(fs::exists(dir / "held" / "notes.txt"));
 }
 
 // A WAV file's length in sample frames (16-bit stereo).
@@ -251,7 +335,8 @@ TEST(Program, SegmentedRunsMakeTheFramesOfOneProcess) {
     for (size_t k : {0u, 14u, 15u, 16u, 29u, 30u, 44u, 45u, 60u}) {
         SCOPED_TRACE(k);
         const double same = meanDifference(joined.frames[k], single.frames[k]);
-        EXPECT_LT(same, 4.0);
+        // Two encodings of one picture at quality factor 23 (at 64x48).
+        EXPECT_LT(same, 6.0);
         // Closer to the same frame of one process than to its neighbours.
         if (k > 0) {
             EXPECT_LT(same, meanDifference(joined.frames[k], single.frames[k - 1]));

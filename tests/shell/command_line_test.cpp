@@ -36,9 +36,15 @@ struct ErrorCase {
     const char* named;  // the fault's line names this
 };
 
-TEST(CommandLine, FaultsGiveOneLineNamingThemAndTheUsage) {
+TEST(CommandLine, FaultsGiveOneLineNamingThem) {
     const std::vector<ErrorCase> cases = {
-        {{"--frobnicate"}, "--frobnicate"},
+        {{"--frobnicate"}, "'--frobnicate' is not an option"},
+        {{"--statr", "297"}, "'--statr' is not an option; did you mean --start?"},
+        {{"-start", "297"}, "did you mean --start?"},
+        {{"--windowd"}, "did you mean --windowed?"},
+        {{"--capture", "out", "--fps", "ten"}, "--fps: 'ten' is not a number"},
+        {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen cannot go together"},
+        {{"--mode"}, "--mode needs a value: --mode WxH"},
         {{"--mode", "640"}, "--mode"},
         {{"--mode", "640x"}, "--mode"},
         {{"--mode", "0x480"}, "--mode"},
@@ -78,6 +84,9 @@ TEST(CommandLine, FaultsGiveOneLineNamingThemAndTheUsage) {
         {{"stray"}, "stray"},
         {{"--start", "-3"}, "--start"},
         {{"--bench", "--start", "30"}, "--start"},
+        {{"--start", "9999"}, "--start: 9999 s is past the end of the demo"},
+        {{"--start", "nan"}, "--start"},
+        {{"--scene", "1"}, "--scene: key 1 ends the demo"},
         {{"--scene", "0"}, "--scene"},
         {{"--scene", "13"}, "--scene"},
         {{"--bench", "--scene", "4"}, "--scene"},
@@ -89,9 +98,11 @@ TEST(CommandLine, FaultsGiveOneLineNamingThemAndTheUsage) {
         for (const char* a : c.args)
             joined += std::string(a) + " ";
         EXPECT_EQ(p.outcome, ParseOutcome::Error) << joined;
-        const std::string first = p.err.substr(0, p.err.find('\n'));
-        EXPECT_NE(first.find(c.named), std::string::npos) << joined << "-> " << p.err;
-        EXPECT_NE(p.err.find("usage: quillmara"), std::string::npos) << joined;
+        // One line, of the program's own words, and where to look.
+        EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << joined << "-> " << p.err;
+        EXPECT_NE(p.err.find(c.named), std::string::npos) << joined << "-> " << p.err;
+        EXPECT_NE(p.err.find("(quillmara --help lists the options)"), std::string::npos)
+            << joined;
         EXPECT_TRUE(p.out.empty()) << joined;
     }
 }

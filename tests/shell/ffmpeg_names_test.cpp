@@ -1,6 +1,9 @@
 // The ffmpeg steps of a video export (encode, add the music, join segments)
 // with file names ffmpeg would otherwise read as a protocol, an option or a
 // list: each step writes exactly the file it is given and nothing else.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -90,6 +93,57 @@ TEST(FfmpegSteps, WriteExactlyTheFileTheyAreGiven) {
         EXPECT_GT(fs::file_size(name), 0u);
         EXPECT_GT(fs::file_size(muxed), 0u);
         EXPECT_GT(fs::file_size(joined), fs::file_size(name));
+    }
+    fs::current_path(root.parent_path());
+}
+
+// Reads what is waiting in a pipe without blocking.
+std::string waiting(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    return text;
+}
+
+TEST(FfmpegSteps, LeaveTheCallersInputUnread) {
+    // In a loop over commands read from standard input, the lines after the
+    // one that made a video are still there for the loop.
+    const std::string ffmpeg = findFfmpeg();
+    if (ffmpeg.empty()) GTEST_SKIP() << "no ffmpeg on PATH";
+    const fs::path root = test::scratchFolder("qm_ffmpeg_stdin_");
+    fs::current_path(root);
+    writeSilentWav("music.wav");
+    std::FILE* frames = nullptr;
+    const pid_t encoder = spawnProcess(encodeArguments(ffmpeg, 16, 16, 2, "mp4", "v.mp4"), &frames);
+    ASSERT_GE(encoder, 0);
+    const std::vector<uint8_t> rgb(16 * 16 * 3 * 2, 0x80);
+    std::fwrite(rgb.data(), 1, rgb.size(), frames);
+    std::fclose(frames);
+    ASSERT_TRUE(waitForSuccess(encoder));
+    std::ofstream("pieces.txt") << concatList({{"v.mp4", 2, 2}, {"v.mp4", 2, 2}});
+
+    const std::string lines = "next command\nand the one after\n";
+    const std::vector<std::vector<std::string>> steps = {
+        muxArguments(ffmpeg, "v.mp4", "music.wav", "mp4", "muxed.mp4"),
+        joinArguments(ffmpeg, "pieces.txt", "music.wav", "mp4", "joined.mp4"),
+        joinArguments(ffmpeg, "pieces.txt", "", "matroska", "joined.mkv"),
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.back());
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        ASSERT_EQ(::write(fds[1], lines.data(), lines.size()), ssize_t(lines.size()));
+        const int saved = ::dup(0);
+        ::dup2(fds[0], 0);
+        const bool done = waitForSuccess(spawnProcess(step, nullptr));
+        ::dup2(saved, 0);
+        ::close(saved);
+        ::close(fds[1]);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(waiting(fds[0]), lines);
+        ::close(fds[0]);
     }
     fs::current_path(root.parent_path());
 }

@@ -18,10 +18,11 @@ struct Running {
     int output = -1;  // stdout and stderr together
 };
 
-// Starts `program` in `folder` with those arguments, without a display;
-// `path`, when given, is its PATH.
+// Starts `program` in `folder` with those arguments, without a display
+// (or with DISPLAY set to `display`); `path`, when given, is its PATH.
 inline Running startProgram(const char* program, const std::vector<std::string>& args,
-                            const std::filesystem::path& folder, const std::string& path = "") {
+                            const std::filesystem::path& folder, const std::string& path = "",
+                            const std::string& display = "") {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const pid_t pid = ::fork();
@@ -33,6 +34,8 @@ inline Running startProgram(const char* program, const std::vector<std::string>&
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("SDL_VIDEODRIVER");
+        if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
         if (!path.empty()) ::setenv("PATH", path.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(program)};
         for (const std::string& a : args)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "tools/assetgen/image_writers.h"
@@ -73,6 +74,11 @@ void generateAll(const fs::path& dataDir, const fs::path& resourceDir, unsigned 
         }
         if (i == order.size() + 1) {
             writeIfChanged(resourceDir / "icon101.png", encodePng(toBytes(paintIcon(64), false)));
+            // The installed icons, for the desktop's menus and docks.
+            for (int size : {128, 256})
+                writeIfChanged(
+                    resourceDir / std::string("icon").append(std::to_string(size)).append(".png"),
+                    encodePng(toBytes(paintIcon(size), false)));
             return;
         }
         const Entry& e = *order[i];

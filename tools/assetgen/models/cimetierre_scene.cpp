@@ -5,6 +5,8 @@
 // the walls. The one camera walks slowly from the entrance to the far door
 // through black fog that closes at 7 units.
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "tools/assetgen/models/animation.h"
 #include "tools/assetgen/models/geometry.h"
@@ -136,10 +138,17 @@ void sarcophagus(MeshBuilder& m, Vec3 at) {
     box(m, at + Vec3{0, 0.95f, 0}, {0.25f, 0.05f, 0.9f}, 0.9f);
 }
 
+// "07", "23": a tomb's number in its names.
+std::string twoDigits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
 // An upright stone against a wall: the engraving on the face, the edges
 // taking a sliver of the same map.
 MeshBuilder tombstone(int n, float x, float z, int side) {
-    const std::string id = (n < 10 ? "0" : "") + std::to_string(n);
+    const std::string id = twoDigits(n);
     MeshBuilder m("Tombe" + id, "Tombe" + id);
     const float w = 0.36f, h = 1.15f, t = 0.12f;
     const float face = x - side * t;  // the engraved face looks into the nave
@@ -200,7 +209,7 @@ mdl::SceneFile buildCimetierre() {
                    mappedMaterial("Tombeau", kMaps, "CIM_TOMB01.JPG"),
                    mappedMaterial("Porte", kMaps, "CIM_DOOR01.JPG")};
     for (int n = 1; n <= 23; ++n) {
-        const std::string id = (n < 10 ? "0" : "") + std::to_string(n);
+        const std::string id = twoDigits(n);
         s.materials.push_back(mappedMaterial("Tombe" + id, kMaps, "TOMBE" + id + ".JPG"));
     }
 
