@@ -206,6 +206,10 @@ TEST(Faults, EveryRunEndsWholeOrFailedWithNothingBrokenLeft) {
         return std::vector<std::string>{"--capture", "cap", "--fps", "4", "--mode",      "64x48",
                                         "--from",    "350", "--to",  to,  "--processes", processes};
     };
+    auto withOverwrite = [](std::vector<std::string> args) {
+        args.push_back("--overwrite");
+        return args;
+    };
     auto interrupt = [](int count) {
         return [count](const test::Running& run, const fs::path& folder) {
             ASSERT_TRUE(waitFor([&] { return fs::exists(folder / "joining"); }));
@@ -288,8 +292,10 @@ TEST(Faults, EveryRunEndsWholeOrFailedWithNothingBrokenLeft) {
                            std::string::npos)
                      << out;
              }},
+        // The planted frame is an old frame to replace: --overwrite removes
+        // the link, never what it points to.
         {.name = "links planted where the output goes",
-         .args = capture("1", "351"),
+         .args = withOverwrite(capture("1", "351")),
          .before =
              [&](const fs::path& folder) {
                  fs::create_directories(folder / "cap");
