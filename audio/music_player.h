@@ -3,6 +3,7 @@
 // stopped at the end. Lives until the process ends.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "driver/soundtrack.h"
@@ -32,7 +33,17 @@ class MusicPlayer : public Mp3Kit, public Soundtrack {
     // starts part-way in hears the music from there. The soundtrack is
     // 440 s long, the range SeekPosition is given everywhere.
     double startSeconds = 0;
-    void seekSeconds(double seconds) { SeekPosition(uint32_t(seconds * 1000.0), 440'000); }
+    void seekSeconds(double seconds) {
+        SeekPosition(uint32_t(std::max(0.0, seconds) * 1000.0), 440'000);
+    }
+    // The demo time of the music leaving the output now, and the output's
+    // latency (heardFraction); false while nothing plays.
+    bool heardSeconds(double& seconds, double& latencySeconds) {
+        double fraction = 0;
+        if (!heardFraction(fraction, latencySeconds)) return false;
+        seconds = fraction * 440.0;
+        return true;
+    }
 
   private:
     std::string soundtrackPath;

@@ -83,9 +83,22 @@ class CanvasWindow : public Window {
             event.key = Key::Enter;
         else if (std::strcmp(e->key, "F12") == 0)
             event.key = Key::F12;
+        else if (std::strcmp(e->key, " ") == 0)
+            event.key = Key::Space;
+        else if (std::strcmp(e->key, "ArrowLeft") == 0)
+            event.key = Key::Left;
+        else if (std::strcmp(e->key, "ArrowRight") == 0)
+            event.key = Key::Right;
+        else if (std::strcmp(e->key, "PageUp") == 0)
+            event.key = Key::PageUp;
+        else if (std::strcmp(e->key, "PageDown") == 0)
+            event.key = Key::PageDown;
+        else if (std::strcmp(e->key, "Home") == 0)
+            event.key = Key::Home;
         static_cast<CanvasWindow*>(self)->events.push_back(event);
-        // The page keeps every key but Alt+Enter, which is the demo's.
-        return event.key == Key::Enter && event.alt;
+        // The page keeps every key but Alt+Enter and the player's, which
+        // would otherwise scroll it.
+        return (event.key == Key::Enter && event.alt) || isPlayerKey(event.key);
     }
     static EM_BOOL onResize(int, const EmscriptenUiEvent*, void* self) {
         static_cast<CanvasWindow*>(self)->events.push_back({WindowEventType::Resized});

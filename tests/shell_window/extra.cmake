@@ -6,3 +6,6 @@ target_link_libraries(${QM_TEST_TARGET} PRIVATE qm_program_resources)
 # display, so these tests run everywhere Xvfb is installed.
 set_target_properties(${QM_TEST_TARGET} PROPERTIES CROSSCOMPILING_EMULATOR
                       "${CMAKE_CURRENT_LIST_DIR}/with_display.sh")
+# The live player's test plays the demo itself: its scenes come from the
+# data store.
+target_link_libraries(${QM_TEST_TARGET} PRIVATE qm_embedded_data)
