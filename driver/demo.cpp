@@ -49,7 +49,8 @@ std::unique_ptr<detail::StateSlot>& Demo::stateSlot(size_t index) {
 void Demo::switchScene(int32_t key) {
     leaveCurrent(key);
     if (keepEntries && !entries.contains(key))
-        entries[key] = {demoTime, readDeviceState(*device->device), savedWorld};
+        entries[key] = {demoTime, readDeviceState(*device->device), savedWorld,
+                        keepExtra ? keepExtra() : std::any()};
     enterRow(key);
 }
 
@@ -63,6 +64,7 @@ void Demo::reenterScene(int32_t key) {
     leaveCurrent(key);
     writeDeviceState(*device->device, entry.device);
     savedWorld = entry.savedWorld;
+    if (restoreExtra) restoreExtra(entry.extra);
     baseTime = elapsed() - entry.time;
     demoTime = entry.time;
     enterRow(key);

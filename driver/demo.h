@@ -39,6 +39,7 @@
 // table) are plain fields below.
 #pragma once
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -189,11 +190,15 @@ class Demo {
         double time = 0;
         DeviceState device;
         D3DMATRIX savedWorld = D3DMATRIX::identity();
+        std::any extra;  // keepExtra's
     };
+    // What else an entry depends on that the driver does not know (the
+    // effects' random generator): kept with each entry and set back.
+    std::function<std::any()> keepExtra;
+    std::function<void(const std::any&)> restoreExtra;
     // The kept entry of the scene `key`; null when it was never entered
-    // since keepEntries was set (or forgetEntries).
+    // since keepEntries was set.
     const EntryState* entryOf(int32_t key) const;
-    void forgetEntries() { entries.clear(); }
     // Leaves the current scene and enters `key` (which must have a kept
     // entry) as its first switch did: the device's states and transforms and
     // savedWorld set back, the demo clock moved to the entry's time, then the

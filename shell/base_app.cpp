@@ -15,6 +15,7 @@
 #include "driver/clock.h"
 #include "driver/demo.h"
 #include "driver/loading_screen.h"
+#include "fx/rand15.h"
 #include "gl/contexts.h"
 #include "render/render_device.h"
 #include "shell/live_player.h"
@@ -145,12 +146,17 @@ void BaseApp::startDemo() {
     demo->loop = loop;
     demo->messages = &messages;
     demo->signatures = signatures;
-    if (!options.offline()) {
-        // A player that seeks back needs every scene's assets and entry.
+    // A player that seeks back needs every scene's assets and entry (and
+    // so do the bench's seeks after its run).
+    if (!options.offline() || options.bench) {
         demo->keepShared = true;
         demo->keepEntries = true;
-        livePlayer = std::make_unique<LivePlayer>(*this);
+        demo->keepExtra = [] { return std::any(rand15Ahead()); };
+        demo->restoreExtra = [](const std::any& kept) {
+            if (const auto* random = std::any_cast<Rand15>(&kept)) restoreRand15(*random);
+        };
     }
+    if (!options.offline()) livePlayer = std::make_unique<LivePlayer>(*this);
     // A segment's renderer leaves the switches to the process that runs it.
     if (!options.inSegment() && (options.trace || !options.captureDir.empty() || options.bench))
         demo->trace = stderr;

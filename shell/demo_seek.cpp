@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "audio/music_player.h"
 #include "d3d/draw_skipping_device.h"
@@ -63,17 +64,6 @@ double demoTimeNow(const Demo& demo) {
     return demo.elapsed() - demo.baseTime;
 }
 
-// The place in the play order that `seconds` falls in: the last scene that
-// starts at or before it (at its kept entry's time when it has one).
-const ScenePlace& placeAt(const Demo& demo, double seconds) {
-    const ScenePlace* found = &kPlayOrder.front();
-    for (const ScenePlace& p : kPlayOrder) {
-        const Demo::EntryState* entry = demo.entryOf(p.key);
-        if ((entry ? entry->time : p.start) <= seconds) found = &p;
-    }
-    return *found;
-}
-
 void stepClock(BaseApp& app, double seconds) {
     if (app.catchUpClock) app.catchUpClock->step(seconds);
     if (app.virtualClock) {
@@ -93,22 +83,31 @@ double seekDemo(BaseApp& app, double seconds, int32_t untilKey) {
     {
         const SkippedDraws skipped(app);
         const double now = demoTimeNow(demo);
-        const ScenePlace& target = placeAt(demo, seconds);
-        const bool onward =
-            seconds >= now && (demo.currentKey == target.key || !demo.entryOf(target.key));
-        if (!onward) {
-            const ScenePlace& from = demo.entryOf(target.key) ? target : kPlayOrder.front();
-            if (demo.entryOf(from.key)) demo.reenterScene(from.key);
-        }
+        // Back, the sequence starts again from the first scene's kept entry
+        // and its frames run undrawn from there, as a looping sequence's
+        // next pass would: the scenes between find the shared scenes as
+        // the ones before them left them. The first scene is entered before
+        // its first frame, which is still to run.
+        const int32_t first = kPlayOrder.front().key;
+        if (seconds < now && demo.entryOf(first)) demo.reenterScene(first);
+        // The frame at the time landed at is the next one drawn. With
+        // `untilKey` the frames run until the one that enters that scene.
         constexpr double kCoarse = 0.1, kFine = 1.0 / 60;
-        double t = demoTimeNow(demo);
-        const double limit = untilKey ? seconds + 2.0 : seconds;
-        while (t < limit - 1e-9 && demo.currentKey != 1) {
-            if (untilKey && t >= seconds - 1e-9 && demo.currentKey == untilKey) break;
-            const double left = (untilKey && t >= seconds - 1e-9 ? limit : seconds) - t;
+        const double limit = seconds + (untilKey ? 2.0 : 0.0);
+        bool pending = true;  // the frame at the clock's time is still to run
+        while (demo.currentKey != 1) {
+            const double t = demoTimeNow(demo);
+            const bool arrived = untilKey ? demo.currentKey == untilKey : t >= seconds - 1e-9;
+            if (pending && (arrived || t > limit + 1e-9)) break;
+            if (pending) {
+                demo.frame();
+                pending = false;
+                continue;
+            }
+            const double aim = t < seconds - 1e-9 ? seconds : limit;
+            const double left = std::max(aim - t, kFine);
             stepClock(app, left > 1.0 ? kCoarse : std::min(left, kFine));
-            demo.frame();
-            t = demoTimeNow(demo);
+            pending = true;
         }
     }
     if (app.catchUpClock) {

@@ -23,6 +23,7 @@
 #include "shell/command_line.h"
 #include "shell/frame_bench.h"
 #include "shell/frame_capture.h"
+#include "shell/seek_bench.h"
 #include "shell/segmented_export.h"
 #include "shell/stop_signal.h"
 #include "shell/video_export.h"
@@ -94,7 +95,10 @@ int play(const qm::AppOptions& options) {
     const int code = app.runMessageLoop();
     if (capture) capture->finish();
     if (video) video->finish();
-    if (bench) bench->finish(stdout);
+    if (bench) {
+        bench->finish(stdout);
+        if (!qm::stopSignal()) qm::benchSeeks(app, stdout);
+    }
     // A segment's renderer leaves the telling to the process that runs it.
     if (const int signal = options.inSegment() ? 0 : qm::stopSignal())
         std::fprintf(stderr, "quillmara: stopped by %s; what was made so far is kept\n",
