@@ -43,6 +43,7 @@ void benchSeeks(BaseApp& app, std::FILE* out) {
     seekDemo(app, 0);
     for (size_t i = 0; i < times.size(); ++i)
         forward[i] = seekMs(app, times[i]);
+    seekDemo(app, kDemoSeconds);
     for (size_t i = times.size(); i-- > 0;)
         back[i] = seekMs(app, times[i]);
     std::fprintf(out, "%-8s %10s %10s\n", "seek to", "forward ms", "back ms");
