@@ -70,9 +70,7 @@ void LivePlayer::seekTo(double seconds, int32_t untilKey) {
     const double landed = seekDemo(app, seconds, untilKey);
     // The music goes where the picture landed, ahead by the output's
     // latency so that what is heard is at the picture's time.
-    double heard = 0, latency = 0;
-    app.player->heardSeconds(heard, latency);
-    app.player->seekSeconds(landed + latency);
+    app.player->seekSeconds(landed + outputLatency);
     music.reset();
 }
 
@@ -94,9 +92,9 @@ void LivePlayer::beforeFrame() {
         sync = {};
         return;
     }
+    outputLatency = latency;
     const double picture = demoTime();
     sync = music.update(wallSeconds(), heard, picture);
-
     if (!sync.known) return;
     if (sync.seekMusic) {
         app.player->seekSeconds(picture + latency);

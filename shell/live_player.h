@@ -46,6 +46,7 @@ class LivePlayer {
     BaseApp& app;
     MusicSync music;
     MusicSync::Correction sync;
+    double outputLatency = 0;  // as the music last told it
     Steady::time_point barUntil{};
 };
 

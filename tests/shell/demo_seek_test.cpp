@@ -22,6 +22,7 @@
 #include "scenes/scene_signatures.h"
 #include "scenes/scene_table.h"
 #include "shell/base_app.h"
+#include "shell/player_bar.h"
 
 namespace qm {
 namespace {
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(OneTimeEachScene, DemoSeek, ::testing::ValuesIn(kCases)
 // entry and runs the frames undrawn; at 5 frames a second its steps are the
 // run's frames, so the frame drawn next is the full run's, pixel for pixel.
 // The cases go from the last back to the first, each from the one before.
-// Left out: the two entries (the run's frame there is the hand-over drawn by
+// The player's bar is drawn before each, to show that it changes nothing
+// the scene draws with. Left out: the two entries (the run's frame there is the hand-over drawn by
 // the scene before, while a seek lands in the next scene, whose first frame
 // follows) and the spheres, whose second pass, looping or sought, is not
 // its first.
@@ -169,6 +171,13 @@ TEST_F(DemoSeek, LiveSeekBackDrawsTheFullRunsFrame) {
         const double landed = seekDemo(*app, c.seconds);
         EXPECT_NEAR(landed, double(index) / kFps, 1e-6) << c.scene;
         EXPECT_EQ(app->demo->currentKey, c.key) << c.scene;
+        // The player's bar drawn over the frame before leaves the device as
+        // it found it.
+        Direct3DDevice& device = *app->device->device;
+        device.BeginScene();
+        drawPlayerBar(device, app->width, app->height, {landed, c.scene, true});
+        device.EndScene();
+        app->device->clear();
         app->renderFrame();
         const Frame& expected = drawn().at(index);
         ASSERT_EQ(rgb.size(), expected.rgb.size());
