@@ -3,6 +3,7 @@
 // stopped at the end. Lives until the process ends.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -34,7 +35,17 @@ class MusicPlayer : public Mp3Kit, public Soundtrack {
     // is when the music opens. The soundtrack is 440 s long, the range
     // SeekPosition is given everywhere.
     std::function<double()> startSeconds;
-    void seekSeconds(double seconds) { SeekPosition(uint32_t(seconds * 1000.0), 440'000); }
+    void seekSeconds(double seconds) {
+        SeekPosition(uint32_t(std::max(0.0, seconds) * 1000.0), 440'000);
+    }
+    // The demo time of the music leaving the output now, and the output's
+    // latency (heardFraction); false while nothing plays.
+    bool heardSeconds(double& seconds, double& latencySeconds) {
+        double fraction = 0;
+        if (!heardFraction(fraction, latencySeconds)) return false;
+        seconds = fraction * 440.0;
+        return true;
+    }
 
   private:
     std::string soundtrackPath;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "d3d/device3d.h"
 #include "d3d/state_vocabulary.h"
 
 namespace qm {
@@ -147,6 +148,36 @@ std::ostream& operator<<(std::ostream& out, const DeviceState& state) {
                        first = false;
                    });
     return out << (first ? "defaults}" : "; the rest defaults}");
+}
+
+DeviceState readDeviceState(Direct3DDevice& device) {
+    DeviceState s;
+    for (uint32_t i = 0; i < D3DRENDERSTATE_COUNT; ++i)
+        device.GetRenderState(D3DRENDERSTATETYPE(i), s.renderStates[i]);
+    for (uint32_t i = 0; i < D3DLIGHTSTATE_COUNT; ++i)
+        device.GetLightState(D3DLIGHTSTATETYPE(i), s.lightStates[i]);
+    for (uint32_t stage = 0; stage < kTextureStages; ++stage)
+        for (uint32_t i = 0; i < D3DTSS_COUNT; ++i)
+            device.GetTextureStageState(stage, D3DTEXTURESTAGESTATETYPE(i),
+                                        s.stageStates[stage][i]);
+    device.GetTransform(D3DTRANSFORMSTATE_WORLD, s.world);
+    device.GetTransform(D3DTRANSFORMSTATE_VIEW, s.view);
+    device.GetTransform(D3DTRANSFORMSTATE_PROJECTION, s.projection);
+    return s;
+}
+
+void writeDeviceState(Direct3DDevice& device, const DeviceState& s) {
+    for (uint32_t i = 0; i < D3DRENDERSTATE_COUNT; ++i)
+        device.SetRenderState(D3DRENDERSTATETYPE(i), s.renderStates[i]);
+    for (uint32_t i = 0; i < D3DLIGHTSTATE_COUNT; ++i)
+        device.SetLightState(D3DLIGHTSTATETYPE(i), s.lightStates[i]);
+    for (uint32_t stage = 0; stage < kTextureStages; ++stage)
+        for (uint32_t i = 0; i < D3DTSS_COUNT; ++i)
+            device.SetTextureStageState(stage, D3DTEXTURESTAGESTATETYPE(i),
+                                        s.stageStates[stage][i]);
+    device.SetTransform(D3DTRANSFORMSTATE_WORLD, s.world);
+    device.SetTransform(D3DTRANSFORMSTATE_VIEW, s.view);
+    device.SetTransform(D3DTRANSFORMSTATE_PROJECTION, s.projection);
 }
 
 }  // namespace qm

@@ -12,6 +12,7 @@
 
 namespace qm {
 
+class Direct3DDevice;
 class Direct3DTexture;
 
 struct DeviceState {
@@ -43,6 +44,12 @@ std::string stateDifferences(const DeviceState& actual, const DeviceState& expec
 
 // "D3DRENDERSTATE_DESTBLEND is D3DBLEND_ONE" for one state of a state.
 std::string describeRenderState(const DeviceState& state, D3DRENDERSTATETYPE name);
+
+// A device's render, light and texture stage states and its three
+// transforms, as its Get calls give them (the bound textures are not read:
+// the device cannot be asked for them), and the same set back.
+DeviceState readDeviceState(Direct3DDevice& device);
+void writeDeviceState(Direct3DDevice& device, const DeviceState& state);
 
 // Prints the states that differ from the defaults, by name.
 std::ostream& operator<<(std::ostream& out, const DeviceState& state);

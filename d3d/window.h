@@ -31,8 +31,30 @@ enum class WindowEventType {
     Key,      // a key went down
 };
 
-// The keys the demo window and the set-up dialog act on.
-enum class Key { Other, Escape, Enter, F12, Tab, Space, Up, Down };
+// The keys the demo window and the set-up dialog act on (the arrows,
+// Page Up / Page Down and Home are the player's seeking keys).
+enum class Key {
+    Other,
+    Escape,
+    Enter,
+    F12,
+    Tab,
+    Space,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home
+};
+
+// Space (pause and resume), the arrows, Page Up / Page Down and Home: the
+// keys of live play that move through the demo.
+inline bool isPlayerKey(Key key) {
+    return key == Key::Space || key == Key::Left || key == Key::Right || key == Key::PageUp ||
+           key == Key::PageDown || key == Key::Home;
+}
 
 struct WindowEvent {
     WindowEventType type = WindowEventType::Close;

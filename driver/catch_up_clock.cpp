@@ -1,5 +1,7 @@
 #include "driver/catch_up_clock.h"
 
+#include <cmath>
+
 namespace qm {
 
 namespace {
@@ -12,26 +14,45 @@ bool CatchUpClock::frequency(int64_t& ticksPerSecond) const {
     return true;
 }
 
-int64_t CatchUpClock::virtualTicks() const {
-    return frames * kNanoseconds / fps;
-}
-
 bool CatchUpClock::counter(int64_t& ticks) const {
-    if (!resumed) {
-        ticks = virtualTicks();
-        return true;
+    switch (mode) {
+        case Mode::CatchingUp:
+            ticks = ticksAtBase + (frames - framesAtBase) * kNanoseconds / fps;
+            return true;
+        case Mode::Running: {
+            int64_t now = 0;
+            real.counter(now);
+            ticks = ticksAtBase + (now - realAtBase);
+            return true;
+        }
+        case Mode::Paused:
+            ticks = ticksAtBase;
+            return true;
     }
-    int64_t now = 0;
-    real.counter(now);
-    ticks = ticksAtResume + (now - realAtResume);
     return true;
 }
 
+void CatchUpClock::rebase(Mode next) {
+    counter(ticksAtBase);
+    framesAtBase = frames;
+    real.counter(realAtBase);
+    mode = next;
+}
+
 void CatchUpClock::resume() {
-    if (resumed) return;
-    ticksAtResume = virtualTicks();
-    real.counter(realAtResume);
-    resumed = true;
+    if (mode != Mode::Running) rebase(Mode::Running);
+}
+
+void CatchUpClock::pause() {
+    if (mode != Mode::Paused) rebase(Mode::Paused);
+}
+
+void CatchUpClock::catchUp() {
+    if (mode != Mode::CatchingUp) rebase(Mode::CatchingUp);
+}
+
+void CatchUpClock::step(double seconds) {
+    ticksAtBase += int64_t(std::llround(seconds * double(kNanoseconds)));
 }
 
 }  // namespace qm

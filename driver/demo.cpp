@@ -18,7 +18,7 @@ size_t detail::newStateSlotIndex() {
 Demo::Demo(const SceneTable& rows, const Clock& source) : table(rows), clock(source) {}
 
 Demo::~Demo() {
-    if (loop) releaseSharedScenes();
+    if (loop || keepShared) releaseSharedScenes();
     if (leaveRoutine) leaveRoutine(*this);
     for (auto it = stateOrder.rbegin(); it != stateOrder.rend(); ++it)
         states[*it].reset();
@@ -47,14 +47,41 @@ std::unique_ptr<detail::StateSlot>& Demo::stateSlot(size_t index) {
 }
 
 void Demo::switchScene(int32_t key) {
+    leaveCurrent(key);
+    if (keepEntries && !entries.contains(key))
+        entries[key] = {demoTime, readDeviceState(*device->device), savedWorld,
+                        keepExtra ? keepExtra() : std::any()};
+    enterRow(key);
+}
+
+const Demo::EntryState* Demo::entryOf(int32_t key) const {
+    const auto it = entries.find(key);
+    return it == entries.end() ? nullptr : &it->second;
+}
+
+void Demo::reenterScene(int32_t key) {
+    const EntryState entry = entries.at(key);
+    leaveCurrent(key);
+    writeDeviceState(*device->device, entry.device);
+    savedWorld = entry.savedWorld;
+    if (restoreExtra) restoreExtra(entry.extra);
+    baseTime = elapsed() - entry.time;
+    demoTime = entry.time;
+    enterRow(key);
+}
+
+void Demo::leaveCurrent(int32_t nextKey) {
     if (trace) {
         if (beforeTrace) beforeTrace();
-        std::fprintf(trace, "switch %d at %.4f\n", key, demoTime);
+        std::fprintf(trace, "switch %d at %.4f\n", nextKey, demoTime);
     }
     if (leaveRoutine) {
         device->restoreTransforms();
         leaveRoutine(*this);
     }
+}
+
+void Demo::enterRow(int32_t key) {
     bool found = false;
     for (const SceneEntry& row : table) {
         if (row.key == key) {

@@ -39,15 +39,18 @@
 // table) are plain fields below.
 #pragma once
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "d3d/d3d.h"
+#include "d3d/device_state.h"
 #include "driver/scene_entry.h"
 #include "driver/scene_signatures.h"
 
@@ -165,6 +168,38 @@ class Demo {
     std::array<D3DCOLORTEX2VERTEX, 4> overlayQuad{};
     std::array<std::unique_ptr<Texture>, 255> glyphTable;
 
+    // ---- seeking back (live play)
+    // Set by start-up for a player that can seek: the scenes keep the shared
+    // scenes and pictures for another pass, as with loop on, whether or not
+    // the sequence loops; the destruction releases them.
+    bool keepShared = false;
+    // Also set for a player that can seek: every switch to a scene not
+    // entered before keeps the state it is entered with, so that the scene
+    // can be entered again the same way (reenterScene).
+    bool keepEntries = false;
+    // A scene's entry as first reached: the demo time, the device's states
+    // and transforms, and savedWorld, as they were just before its enter
+    // routine ran.
+    struct EntryState {
+        double time = 0;
+        DeviceState device;
+        D3DMATRIX savedWorld = D3DMATRIX::identity();
+        std::any extra;  // keepExtra's
+    };
+    // What else an entry depends on that the driver does not know (the
+    // effects' random generator): kept with each entry and set back.
+    std::function<std::any()> keepExtra;
+    std::function<void(const std::any&)> restoreExtra;
+    // The kept entry of the scene `key`; null when it was never entered
+    // since keepEntries was set.
+    const EntryState* entryOf(int32_t key) const;
+    // Leaves the current scene and enters `key` (which must have a kept
+    // entry) as its first switch did: the device's states and transforms and
+    // savedWorld set back, the demo clock moved to the entry's time, then the
+    // enter routine. The transforms saved for the scene's leave are those of
+    // that entry.
+    void reenterScene(int32_t key);
+
     // ---- links to the application
     AppMessageQueue* messages = nullptr;  // the quit row posts its quit here
     std::FILE* trace = nullptr;           // "switch KEY at SECONDS" lines when set
@@ -173,6 +208,10 @@ class Demo {
 
   private:
     std::unique_ptr<detail::StateSlot>& stateSlot(size_t index);
+    // The two halves of a switch.
+    void leaveCurrent(int32_t nextKey);
+    void enterRow(int32_t key);
+    std::map<int32_t, EntryState> entries;
     void releaseSharedScenes();
 
     SceneTable table;

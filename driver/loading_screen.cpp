@@ -190,11 +190,11 @@ void preload(Demo& demo) {
 }
 
 void releaseOnLastPass(Demo& demo, std::unique_ptr<Scene>& scene) {
-    if (!demo.loop) Demo::releaseSharedScene(scene);
+    if (!demo.loop && !demo.keepShared) Demo::releaseSharedScene(scene);
 }
 
 void releasePicturesOnLastPass(Demo& demo) {
-    if (demo.loop) return;
+    if (demo.loop || demo.keepShared) return;
     for (std::unique_ptr<Texture>& picture : demo.pictures)
         picture.reset();
 }

@@ -40,9 +40,10 @@ void drawProgress(Demo& demo, int filled);
 std::array<D3DVERTEX, 4> progressSlot(int i);
 
 // With loop off, the shared scene goes (material textures, then the scene);
-// with loop on it stays for the next pass.
+// with loop on, or kept for a player that seeks back, it stays for the next
+// pass.
 void releaseOnLastPass(Demo& demo, std::unique_ptr<Scene>& scene);
-// With loop off, the eighteen pictures go.
+// With loop off (and not kept), the eighteen pictures go.
 void releasePicturesOnLastPass(Demo& demo);
 
 }  // namespace qm

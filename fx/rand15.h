@@ -32,11 +32,13 @@ inline float randUnit() {
 
 // A copy of the program's generator as it stands: its next() values are
 // the ones the program's next rand15() calls will return. For tests, which
-// read ahead without disturbing the sequence.
+// read ahead without disturbing the sequence, and for the live seek, which
+// keeps it with each scene's entry.
 Rand15 rand15Ahead();
 
 // Puts the program's generator where a copy of it stood. For tests that run
-// the demo more than once in one process, each run from the same draws.
+// the demo more than once in one process, each run from the same draws, and
+// for a scene entered again by a seek, which draws as it first did.
 void restoreRand15(const Rand15& saved);
 
 }  // namespace qm

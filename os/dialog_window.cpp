@@ -4,6 +4,7 @@
 // light top-left and dark bottom-right edges, white fields, a navy
 // highlight.
 #include "os/dialog_window.h"
+#include "os/sdl_keys.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -246,32 +247,7 @@ class DialogRunner : public DialogRemote {
         e.type = SDL_KEYDOWN;
         e.key.windowID = SDL_GetWindowID(window);
         e.key.state = SDL_PRESSED;
-        switch (key) {
-            case Key::Escape:
-                e.key.keysym.sym = SDLK_ESCAPE;
-                break;
-            case Key::Enter:
-                e.key.keysym.sym = SDLK_RETURN;
-                break;
-            case Key::F12:
-                e.key.keysym.sym = SDLK_F12;
-                break;
-            case Key::Tab:
-                e.key.keysym.sym = SDLK_TAB;
-                break;
-            case Key::Space:
-                e.key.keysym.sym = SDLK_SPACE;
-                break;
-            case Key::Up:
-                e.key.keysym.sym = SDLK_UP;
-                break;
-            case Key::Down:
-                e.key.keysym.sym = SDLK_DOWN;
-                break;
-            case Key::Other:
-                e.key.keysym.sym = SDLK_UNKNOWN;
-                break;
-        }
+        e.key.keysym.sym = sdlKeyOf(key);
         e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
         SDL_PushEvent(&e);
     }

@@ -207,6 +207,9 @@ void Mp3Kit::Play() {
 void Mp3Kit::Stop() {
     send({Command::Stop});
 }
+void Mp3Kit::Pause() {
+    send({Command::Pause});
+}
 void Mp3Kit::SeekPosition(uint32_t offset, uint32_t range) {
     send({Command::Seek, offset, range});
 }
@@ -237,12 +240,24 @@ void Mp3Kit::send(Command command) {
     {
         std::lock_guard lock(mutex);
         queue.push_back(std::move(command));
+        commandsSent.fetch_add(1);
     }
     wake.notify_one();
 }
 
 uint64_t Mp3Kit::framesQueued() const {
     return queuedFrames.load(std::memory_order_relaxed);
+}
+
+bool Mp3Kit::heardFraction(double& fraction, double& latencySeconds) {
+    if (commandsApplied.load() != commandsSent.load()) return false;
+    std::lock_guard lock(positionMutex);
+    if (!sounding || !audioDevice || inputFrames <= 0 || rate <= 0) return false;
+    const int64_t queued = int64_t(SDL_GetQueuedAudioSize(audioDevice) / (2 * kChannels));
+    const int64_t heard = decodedFrame - queued - int64_t(bufferFrames);
+    fraction = double(heard) / double(inputFrames);
+    latencySeconds = double(bufferFrames) / double(rate);
+    return true;
 }
 
 // ---------------------------------------------------------------- device output
@@ -266,6 +281,7 @@ void Mp3Kit::decoderThread() {
         if (have) {
             if (command.kind == Command::Quit) return;
             apply(command);
+            commandsApplied.fetch_add(1);
             continue;
         }
         if (pendingPriority >= 0) {
@@ -280,33 +296,57 @@ void Mp3Kit::decoderThread() {
 void Mp3Kit::apply(const Command& c) {
     auto* h = static_cast<mpg123_handle*>(handle);
     switch (c.kind) {
-        case Command::Open:
+        case Command::Open: {
             closeInput();
             handle = openMp3Decoder(c.path, rate);
             inputOpen = handle != nullptr;
             atEnd = false;
             reportedDecodeError = false;
+            std::lock_guard lock(positionMutex);
+            decodedFrame = 0;
+            inputFrames = handle ? int64_t(mpg123_length(static_cast<mpg123_handle*>(handle))) : 0;
             break;
-        case Command::Play:
+        }
+        case Command::Play: {
             if (!inputOpen) break;
             if (!audioDevice && !openDevice()) break;
             SDL_PauseAudioDevice(audioDevice, 0);
             playing = true;
+            std::lock_guard lock(positionMutex);
+            sounding = true;
             break;
-        case Command::Stop:
+        }
+        case Command::Pause: {
+            if (!inputOpen || !playing) break;
+            playing = false;
+            if (audioDevice) SDL_PauseAudioDevice(audioDevice, 1);
+            std::lock_guard lock(positionMutex);
+            sounding = false;
+            break;
+        }
+        case Command::Stop: {
             if (!inputOpen) break;
             playing = false;
             atEnd = false;
             mpg123_seek(h, 0, SEEK_SET);
-            if (audioDevice) SDL_ClearQueuedAudio(audioDevice);
+            {
+                std::lock_guard lock(positionMutex);
+                sounding = false;
+                decodedFrame = 0;
+                if (audioDevice) SDL_ClearQueuedAudio(audioDevice);
+            }
             if (mode & MODE_RELEASE_OUTPUT_WHEN_STOPPED) closeDevice();
             break;
+        }
         case Command::Seek: {
             if (!inputOpen || c.b == 0) break;
             const off_t length = mpg123_length(h);
             const off_t target = length > 0 ? off_t(double(length) * c.a / c.b) : 0;
-            mpg123_seek(h, target, SEEK_SET);
+            const off_t reached = mpg123_seek(h, target, SEEK_SET);
             atEnd = false;
+            std::lock_guard lock(positionMutex);
+            decodedFrame = reached >= 0 ? int64_t(reached) : int64_t(target);
+            sounding = playing;
             if (audioDevice) SDL_ClearQueuedAudio(audioDevice);
             break;
         }
@@ -331,18 +371,24 @@ void Mp3Kit::pump() {
         mpg123_read(static_cast<mpg123_handle*>(handle),
                     reinterpret_cast<unsigned char*>(chunk.data()), chunk.size() * 2, &done);
     if (done) {
+        std::lock_guard lock(positionMutex);
         SDL_QueueAudio(audioDevice, chunk.data(), uint32_t(done));
+        decodedFrame += int64_t(done / (2 * kChannels));
         queuedFrames.fetch_add(done / (2 * kChannels), std::memory_order_relaxed);
     }
     if (err == MPG123_DONE) {
         // Still playing, at the end: the loop's seek back to the start
         // comes after the input ran out, and must resume the music.
         atEnd = true;
+        std::lock_guard lock(positionMutex);
+        sounding = false;
     } else if (err != MPG123_OK && err != MPG123_NEW_FORMAT && !done) {
         if (!reportedDecodeError)
             std::fprintf(stderr, "music: the soundtrack cannot be decoded; playing in silence\n");
         reportedDecodeError = true;
         playing = false;
+        std::lock_guard lock(positionMutex);
+        sounding = false;
     }
 }
 
@@ -354,18 +400,23 @@ bool Mp3Kit::openDevice() {
     want.format = AUDIO_S16SYS;
     want.channels = kChannels;
     want.samples = 2048;
-    audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!audioDevice) {
+    const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!opened) {
         std::fprintf(stderr, "music: no audio output (%s); playing in silence\n", SDL_GetError());
         noAudio = true;
         return false;
     }
+    std::lock_guard lock(positionMutex);
+    audioDevice = opened;
+    bufferFrames = have.samples;
     return true;
 }
 
 void Mp3Kit::closeDevice() {
+    std::lock_guard lock(positionMutex);
     if (audioDevice) SDL_CloseAudioDevice(audioDevice);
     audioDevice = 0;
+    sounding = false;
 }
 
 void Mp3Kit::closeInput() {
@@ -374,6 +425,8 @@ void Mp3Kit::closeInput() {
     inputOpen = false;
     playing = false;
     atEnd = false;
+    std::lock_guard lock(positionMutex);
+    sounding = false;
 }
 
 // ---------------------------------------------------------------- offline output
@@ -415,6 +468,9 @@ bool Mp3Kit::renderOfflineInto(double endSeconds, const PcmSink& sink, long* rat
                 break;
             case Command::Play:
                 if (input.isOpen()) isPlaying = true;
+                break;
+            case Command::Pause:
+                isPlaying = false;
                 break;
             case Command::Stop:
                 if (input.isOpen()) {

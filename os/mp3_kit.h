@@ -42,6 +42,8 @@ class Mp3Kit {
     // ---- commands (never fail to the caller; without an open input they do nothing)
     void Play();
     void Stop();
+    // Holds the music where it is; Play goes on from there.
+    void Pause();
     void SeekPosition(uint32_t offset, uint32_t range);
     void OpenInput(const std::string& path);
     void SetPlayerMode(uint32_t flags);
@@ -74,9 +76,18 @@ class Mp3Kit {
     // Sample frames played so far by the device output (for tests).
     uint64_t framesQueued() const;
 
+    // Device output, any thread: where the sound leaving the output now is
+    // in the input, as a fraction of the input's length, and the time of
+    // the output's buffer it went through (the output latency, in seconds),
+    // which the fraction already accounts for. The device takes the queued
+    // sound in whole buffers, so the fraction steps forward a buffer at a
+    // time: the time of the step is when that buffer started. False while
+    // nothing plays.
+    bool heardFraction(double& fraction, double& latencySeconds);
+
   private:
     struct Command {
-        enum Kind { Play, Stop, Seek, Open, Mode, Priority, Quit };
+        enum Kind { Play, Stop, Pause, Seek, Open, Mode, Priority, Quit };
         Command() = default;
         Command(Kind k, uint32_t x = 0, uint32_t y = 0, std::string p = {})
             : kind(k), a(x), b(y), path(std::move(p)) {}
@@ -122,6 +133,15 @@ class Mp3Kit {
     std::vector<int16_t> chunk;
     // Written by the decoder thread, read by framesQueued on any thread.
     std::atomic<uint64_t> queuedFrames{0};
+    // Guards what heardFraction reads: the input frame that follows the
+    // sound queued so far, the input's length, the device and its buffer.
+    std::mutex positionMutex;
+    int64_t decodedFrame = 0;
+    int64_t inputFrames = 0;
+    uint32_t bufferFrames = 0;
+    bool sounding = false;
+    // Commands sent and applied: the position is not told while one waits.
+    std::atomic<uint64_t> commandsSent{0}, commandsApplied{0};
 
     // Offline state.
     std::function<double()> offlineClock;

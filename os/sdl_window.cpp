@@ -12,26 +12,47 @@
 
 namespace qm {
 
+namespace {
+
+struct KeyPair {
+    SDL_Keycode sdl;
+    Key key;
+};
+// The first row of a key is the one sdlKeyOf gives.
+constexpr KeyPair kKeys[] = {
+    {SDLK_ESCAPE, Key::Escape}, {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter},
+    {SDLK_F12, Key::F12},       {SDLK_TAB, Key::Tab},       {SDLK_SPACE, Key::Space},
+    {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},     {SDLK_LEFT, Key::Left},
+    {SDLK_RIGHT, Key::Right},   {SDLK_PAGEUP, Key::PageUp}, {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_HOME, Key::Home},
+};
+
+// The keys the demo window passes on; the dialog reads Tab and the arrows
+// Up and Down itself.
+bool demoWindowKey(Key key) {
+    return key == Key::Escape || key == Key::Enter || key == Key::F12 || isPlayerKey(key);
+}
+
+}  // namespace
+
 bool translateKeyDown(const SDL_KeyboardEvent& key, WindowEvent& out) {
     // A held key repeats its key-down; only the first one counts.
     if (key.repeat) return false;
     out = {WindowEventType::Key};
-    switch (key.keysym.sym) {
-        case SDLK_ESCAPE:
-            out.key = Key::Escape;
+    out.key = Key::Other;
+    for (const KeyPair& k : kKeys)
+        if (k.sdl == key.keysym.sym && demoWindowKey(k.key)) {
+            out.key = k.key;
             break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            out.key = Key::Enter;
-            break;
-        case SDLK_F12:
-            out.key = Key::F12;
-            break;
-        default:
-            out.key = Key::Other;
-    }
+        }
     out.alt = (key.keysym.mod & KMOD_ALT) != 0;
     return true;
+}
+
+SDL_Keycode sdlKeyOf(Key key) {
+    for (const KeyPair& k : kKeys)
+        if (k.key == key) return k.sdl;
+    return SDLK_UNKNOWN;
 }
 
 namespace {

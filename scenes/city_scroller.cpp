@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/math_constants.h"
+#include "driver/loading_screen.h"
 #include "driver/timeline.h"
 #include "fx/lvertex_quad.h"
 #include "render/axis_camera.h"
@@ -204,7 +205,7 @@ void cityScrollerLeave(Demo& demo) {
     turnFogOff(rd);
 
     // The city is the last user of its scene: without the loop it goes now.
-    if (!demo.loop) Demo::releaseSharedScene(demo.cityScene);
+    releaseOnLastPass(demo, demo.cityScene);
 
     s.layer1.reset();
     s.layer2.reset();

@@ -15,8 +15,10 @@
 #include "driver/clock.h"
 #include "driver/demo.h"
 #include "driver/loading_screen.h"
+#include "fx/rand15.h"
 #include "gl/contexts.h"
 #include "render/render_device.h"
+#include "shell/live_player.h"
 #include "shell/play_choice.h"
 #include "shell/stop_signal.h"
 
@@ -47,13 +49,13 @@ BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table, Start start,
         virtualClock = virtualOne.get();
         clock = std::move(virtualOne);
         startHeadless();
-    } else if (options.start > 0) {
+    } else {
+        // Live play: real time, except while a start part-way in or a seek
+        // catches up, and while paused.
         auto catchUp = std::make_unique<CatchUpClock>(60);
+        if (options.start <= 0) catchUp->resume();
         catchUpClock = catchUp.get();
         clock = std::move(catchUp);
-        if (!createWindow()) fatal("Error during app init.");
-    } else {
-        clock = std::make_unique<RealClock>();
         if (!createWindow()) fatal("Error during app init.");
     }
     updateWindowRects();
@@ -63,6 +65,7 @@ BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table, Start start,
 
 BaseApp::~BaseApp() {
     if (current == this) current = nullptr;
+    livePlayer.reset();
     demo.reset();
     device.reset();
     window.reset();
@@ -143,6 +146,17 @@ void BaseApp::startDemo() {
     demo->loop = loop;
     demo->messages = &messages;
     demo->signatures = signatures;
+    // A player that seeks back needs every scene's assets and entry (and
+    // so do the bench's seeks after its run).
+    if (!options.offline() || options.bench) {
+        demo->keepShared = true;
+        demo->keepEntries = true;
+        demo->keepExtra = [] { return std::any(rand15Ahead()); };
+        demo->restoreExtra = [](const std::any& kept) {
+            if (const auto* random = std::any_cast<Rand15>(&kept)) restoreRand15(*random);
+        };
+    }
+    if (!options.offline()) livePlayer = std::make_unique<LivePlayer>(*this);
     // A segment's renderer leaves the switches to the process that runs it.
     if (!options.inSegment() && (options.trace || !options.captureDir.empty() || options.bench))
         demo->trace = stderr;
@@ -221,6 +235,7 @@ void BaseApp::handleEvent(const WindowEvent& event) {
             if (current) updateWindowRects();
             break;
         case WindowEventType::Key:
+            if (livePlayer && livePlayer->handleKey(event.key)) break;
             // Escape ends the demo, as closing the window does.
             if (event.key == Key::Escape) closeWindow();
             if (event.key == Key::Enter && event.alt) toggleFullScreen();
@@ -240,10 +255,12 @@ void BaseApp::renderFrame() {
     // dialog was quitted); the quit message is already waiting.
     if (!demo) return;
     if (beforeFrame) beforeFrame();
+    if (livePlayer) livePlayer->beforeFrame();
     device->lastResult = device->device->BeginScene();
     // After BeginScene, whose first call may take a while.
     resumeFromStart();
     demo->frame();
+    if (livePlayer) livePlayer->drawOverlay();
     device->lastResult = device->device->EndScene();
     countFrame();
     device->display.present();

@@ -28,6 +28,7 @@ class CatchUpClock;
 class Clock;
 class Demo;
 class DrawSkippingDevice;
+class LivePlayer;
 class MusicPlayer;
 struct PlayChoice;
 class RenderDevice;
@@ -98,13 +99,16 @@ class BaseApp {
     float fps = 0;
     std::unique_ptr<Clock> clock;
     VirtualClock* virtualClock = nullptr;  // the clock when offline
-    CatchUpClock* catchUpClock = nullptr;  // the clock when playing from --start
+    CatchUpClock* catchUpClock = nullptr;  // the clock when playing live
     // The device the seek ran the frames through. Effects made during the
     // seek keep it, so it lives on, passing everything through, until the
     // demo and the device are gone.
     std::unique_ptr<DrawSkippingDevice> drawSkipper;
     std::unique_ptr<RenderDevice> device;
     std::unique_ptr<Demo> demo;
+    // Live play's keys, the bar and the music kept with the picture; none
+    // offline.
+    std::unique_ptr<LivePlayer> livePlayer;
 
     AppOptions options;
 

@@ -160,6 +160,10 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
         "renders without a window on a clock that moves by exactly 1/fps a frame.",
         "quillmara"};
     app.set_version_flag("--version", std::string("quillmara ") + kVersion);
+    app.footer(
+        "Keys while playing: Escape quits, Alt+Enter switches between window and full screen, "
+        "F12 saves the frame; Space pauses and goes on, Left / Right seek 5 s back / ahead, "
+        "Page Up / Page Down go to the previous / next scene, Home starts again.");
 
     std::string mode;
     bool windowed = false;

@@ -1,12 +1,15 @@
 #include "shell/demo_seek.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "audio/music_player.h"
 #include "d3d/draw_skipping_device.h"
 #include "driver/catch_up_clock.h"
 #include "driver/clock.h"
 #include "driver/demo.h"
+#include "driver/scene_order.h"
 #include "render/render_device.h"
 #include "shell/base_app.h"
 #include "shell/stop_signal.h"
@@ -36,37 +39,113 @@ void advanceClock(BaseApp& app) {
     if (app.catchUpClock) app.catchUpClock->advance();
 }
 
+// The app's device passes everything but the draws on while it lives.
+class SkippedDraws {
+  public:
+    explicit SkippedDraws(BaseApp& app) : rd(*app.device), real(rd.device) {
+        if (!app.drawSkipper) app.drawSkipper = std::make_unique<DrawSkippingDevice>(*real);
+        skipper = app.drawSkipper.get();
+        skipper->skipping = true;
+        rd.device = skipper;
+    }
+    ~SkippedDraws() {
+        skipper->skipping = false;
+        rd.device = real;
+    }
+    SkippedDraws(const SkippedDraws&) = delete;
+    SkippedDraws& operator=(const SkippedDraws&) = delete;
+
+  private:
+    RenderDevice& rd;
+    Direct3DDevice* real;
+    DrawSkippingDevice* skipper = nullptr;
+};
+
+double demoTimeNow(const Demo& demo) {
+    return demo.elapsed() - demo.baseTime;
+}
+
+void stepClock(BaseApp& app, double seconds) {
+    if (app.catchUpClock) app.catchUpClock->step(seconds);
+    if (app.virtualClock) {
+        const auto ticks = std::max<long long>(1, std::llround(seconds * app.options.fps));
+        for (long long i = 0; i < ticks; ++i)
+            app.virtualClock->advance();
+    }
+}
+
 }  // namespace
 
-bool skipFramesTo(BaseApp& app, int64_t frame) {
-    RenderDevice& rd = *app.device;
-    Direct3DDevice* real = rd.device;
-    if (!app.drawSkipper) app.drawSkipper = std::make_unique<DrawSkippingDevice>(*real);
-    DrawSkippingDevice& skipper = *app.drawSkipper;
-    skipper.skipping = true;
-    rd.device = &skipper;
-    bool quit = false;
-    // A stop signal ends the run here as it ends the loop.
-    while (!quit && clockFrame(app) < frame && !stopSignal()) {
-        AppMessage message;
-        if (app.messages.take(message)) {
-            if (message.type == AppMessage::Type::Quit) {
-                quit = true;
-                break;
+double seekDemo(BaseApp& app, double seconds, int32_t untilKey) {
+    Demo& demo = *app.demo;
+    seconds = std::clamp(seconds, 0.0, kDemoSeconds - 0.1);
+    const bool wasPaused = app.catchUpClock && app.catchUpClock->paused();
+    if (app.catchUpClock) app.catchUpClock->catchUp();
+    {
+        const SkippedDraws skipped(app);
+        const double now = demoTimeNow(demo);
+        // Back, the sequence starts again from the first scene's kept entry
+        // and its frames run undrawn from there, as a looping sequence's
+        // next pass would: the scenes between find the shared scenes as
+        // the ones before them left them. The first scene is entered before
+        // its first frame, which is still to run.
+        const int32_t first = kPlayOrder.front().key;
+        if (seconds < now && demo.entryOf(first)) demo.reenterScene(first);
+        // The frame at the time landed at is the next one drawn. With
+        // `untilKey` the frames run until the one that enters that scene.
+        constexpr double kCoarse = 0.1, kFine = 1.0 / 60;
+        const double limit = seconds + (untilKey ? 2.0 : 0.0);
+        bool pending = true;  // the frame at the clock's time is still to run
+        while (demo.currentKey != 1) {
+            const double t = demoTimeNow(demo);
+            const bool arrived = untilKey ? demo.currentKey == untilKey : t >= seconds - 1e-9;
+            if (pending && (arrived || t > limit + 1e-9)) break;
+            if (pending) {
+                demo.frame();
+                pending = false;
+                continue;
             }
-            if (message.call) message.call();
+            const double aim = t < seconds - 1e-9 ? seconds : limit;
+            const double left = std::max(aim - t, kFine);
+            stepClock(app, left > 1.0 ? kCoarse : std::min(left, kFine));
+            pending = true;
         }
-        app.demo->frame();
-        advanceClock(app);
     }
-    skipper.skipping = false;
-    rd.device = real;
+    if (app.catchUpClock) {
+        if (wasPaused)
+            app.catchUpClock->pause();
+        else
+            app.catchUpClock->resume();
+    }
+    // A drawn frame leaves the target cleared for the next one.
+    app.device->clear();
+    return demoTimeNow(demo);
+}
+
+bool skipFramesTo(BaseApp& app, int64_t frame) {
+    bool quit = false;
+    {
+        const SkippedDraws skipped(app);
+        // A stop signal ends the run here as it ends the loop.
+        while (!quit && clockFrame(app) < frame && !stopSignal()) {
+            AppMessage message;
+            if (app.messages.take(message)) {
+                if (message.type == AppMessage::Type::Quit) {
+                    quit = true;
+                    break;
+                }
+                if (message.call) message.call();
+            }
+            app.demo->frame();
+            advanceClock(app);
+        }
+    }
     if (quit) {
         app.messages.postQuit();
         return false;
     }
     // A drawn frame leaves the target cleared for the next one.
-    if (clockFrame(app) > 0) rd.clear();
+    if (clockFrame(app) > 0) app.device->clear();
     return true;
 }
 

@@ -22,4 +22,18 @@ int64_t firstFrameAt(double seconds, int fps);
 // (it is posted again for the loop); stops early, too, at a stop signal.
 bool skipFramesTo(BaseApp& app, int64_t frame);
 
+// Live seeking: lands the demo at `seconds` of demo time (kept within the
+// demo) as play would have reached it, and returns the demo time reached:
+// the next frame drawn is the one at that time. Ahead, the frames from
+// here on run undrawn; back, the current scene's leave routine runs, the first scene is entered
+// again from its kept entry (Demo::reenterScene) and the frames run undrawn from 0, each scene's
+// enter and leave routines in turn. The undrawn frames are a tenth of a
+// second apart up to the last second, which runs at 60 frames a second (at
+// least a frame of the virtual clock apart). With `untilKey`, the frames go
+// on past `seconds`, for at most two seconds, until the one that enters that
+// scene (a scene that starts on a frame count rather than at a time). The
+// clock (the live player's or the virtual one) is left where the frames
+// reached; the music is the caller's.
+double seekDemo(BaseApp& app, double seconds, int32_t untilKey = 0);
+
 }  // namespace qm

@@ -160,6 +160,26 @@ mergeInto(LibraryManager.library, {
     QmAudio.offset = 0;
   },
 
+  qm_audio_pause__deps: ['$QmAudio'],
+  qm_audio_pause: function() {
+    QmAudio.wanted = false;
+    if (!QmAudio.playing) return;
+    QmAudio.offset = QmAudio.position();
+    QmAudio.halt();
+  },
+
+  // Where the sound leaving the speakers is, as a fraction of the music,
+  // and the output's latency in seconds; 0 while nothing plays.
+  qm_audio_heard__deps: ['$QmAudio'],
+  qm_audio_heard: function(fraction, latency) {
+    if (!QmAudio.playing || !QmAudio.buffer) return 0;
+    var ctx = QmAudio.context();
+    var late = (ctx.outputLatency || 0) + (ctx.baseLatency || 0);
+    HEAPF64[fraction >> 3] = (QmAudio.position() - late) / QmAudio.buffer.duration;
+    HEAPF64[latency >> 3] = late;
+    return 1;
+  },
+
   qm_audio_seek__deps: ['$QmAudio'],
   qm_audio_seek: function(fraction) {
     if (!QmAudio.buffer) return;

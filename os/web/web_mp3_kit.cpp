@@ -2,10 +2,10 @@
 // decodeAudioData and a buffer source, in os/web/web_audio.js), so there is
 // no decoder thread. The commands keep their meaning: Open takes the music
 // the page decodes as it arrives, Play resumes where the music stands, Stop
-// returns it to the start, Seek moves it to offset / range of its length.
-// "Ready" is posted at construction and so reaches the main loop like a
-// message, as natively. The offline output (capture in the page) plays
-// nothing and has no sound to write.
+// returns it to the start, Pause holds it where it is, Seek moves it to
+// offset / range of its length. "Ready" is posted at construction and so
+// reaches the main loop like a message, as natively. The offline output
+// (capture in the page) plays nothing and has no sound to write.
 #include <cstdio>
 
 #include "os/mp3_kit.h"
@@ -14,6 +14,8 @@ extern "C" {
 int qm_audio_open(const char* path);
 void qm_audio_play();
 void qm_audio_stop();
+void qm_audio_pause();
+int qm_audio_heard(double* fraction, double* latency);
 void qm_audio_seek(double fraction);
 double qm_audio_frames_played();
 }
@@ -34,6 +36,14 @@ void Mp3Kit::Play() {
 
 void Mp3Kit::Stop() {
     if (output == Output::Device && inputOpen) qm_audio_stop();
+}
+
+void Mp3Kit::Pause() {
+    if (output == Output::Device && inputOpen) qm_audio_pause();
+}
+
+bool Mp3Kit::heardFraction(double& fraction, double& latencySeconds) {
+    return output == Output::Device && inputOpen && qm_audio_heard(&fraction, &latencySeconds);
 }
 
 void Mp3Kit::SeekPosition(uint32_t offset, uint32_t range) {

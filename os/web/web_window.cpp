@@ -87,14 +87,27 @@ class CanvasWindow : public Window {
             event.key = Key::Enter;
         else if (std::strcmp(e->key, "F12") == 0)
             event.key = Key::F12;
+        else if (std::strcmp(e->key, " ") == 0)
+            event.key = Key::Space;
+        else if (std::strcmp(e->key, "ArrowLeft") == 0)
+            event.key = Key::Left;
+        else if (std::strcmp(e->key, "ArrowRight") == 0)
+            event.key = Key::Right;
+        else if (std::strcmp(e->key, "PageUp") == 0)
+            event.key = Key::PageUp;
+        else if (std::strcmp(e->key, "PageDown") == 0)
+            event.key = Key::PageDown;
+        else if (std::strcmp(e->key, "Home") == 0)
+            event.key = Key::Home;
         auto* window = static_cast<CanvasWindow*>(self);
         // Alt+Enter switches here, while the browser still allows it; the
         // key goes on to the application all the same.
         const bool toggle = event.key == Key::Enter && event.alt;
         if (toggle && !e->repeat) window->setFullscreen(!window->fullscreen());
         window->events.push_back(event);
-        // The page keeps every key but Alt+Enter, which is the demo's.
-        return toggle;
+        // The page keeps every key but Alt+Enter and the player's, which
+        // would otherwise scroll it.
+        return toggle || isPlayerKey(event.key);
     }
     static EM_BOOL onResize(int, const EmscriptenUiEvent*, void* self) {
         static_cast<CanvasWindow*>(self)->resized();

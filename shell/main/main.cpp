@@ -25,6 +25,7 @@
 #include "shell/frame_bench.h"
 #include "shell/frame_capture.h"
 #include "shell/output_files.h"
+#include "shell/seek_bench.h"
 #include "shell/segmented_export.h"
 #include "shell/stop_signal.h"
 #include "shell/video_export.h"
@@ -123,7 +124,10 @@ int play(const qm::AppOptions& options) {
     int code = app.runMessageLoop();
     if (capture) capture->finish();
     if (video) video->finish();
-    if (bench) bench->finish(stdout);
+    if (bench) {
+        bench->finish(stdout);
+        if (!qm::stopSignal()) qm::benchSeeks(app, stdout);
+    }
     // A stop while the output was finished lets it finish, and still ends
     // the run with the stop's status; a segment's renderer leaves the
     // telling to the process that runs it.

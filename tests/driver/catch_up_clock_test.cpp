@@ -41,6 +41,40 @@ TEST(CatchUpClock, FramesThenRealTimeFromWhereTheyLeft) {
     }
 }
 
+// The live player's moves: a pause holds the time, resume goes on from
+// it; a seek catches up again from where the clock stands and steps by any
+// amount; a step while running moves the time at once.
+TEST(CatchUpClock, PausesStepsAndGoesOnFromWhereItStands) {
+    CatchUpClock clock(60);
+    Demo demo(sceneTable(), clock);
+    ASSERT_TRUE(demo.startClock());
+    clock.resume();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    clock.pause();
+    EXPECT_TRUE(clock.paused());
+    const double held = demo.elapsed();
+    EXPECT_GE(held, 0.009);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_DOUBLE_EQ(demo.elapsed(), held);
+    clock.step(-0.25);  // a correction while paused moves the held time
+    EXPECT_NEAR(demo.elapsed(), held - 0.25, 1e-9);
+
+    clock.catchUp();
+    EXPECT_TRUE(clock.catchingUp());
+    clock.step(12.5);
+    clock.advance();
+    EXPECT_NEAR(demo.elapsed(), held - 0.25 + 12.5 + 1.0 / 60, 1e-9);
+    const double caughtUp = demo.elapsed();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_DOUBLE_EQ(demo.elapsed(), caughtUp);
+
+    clock.resume();
+    clock.step(0.002);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(demo.elapsed() - caughtUp, 0.021);
+    EXPECT_LT(demo.elapsed() - caughtUp, 1.0);
+}
+
 TEST(CatchUpClock, NoFramesPerSecondIsNoCounter) {
     CatchUpClock clock(0);
     Demo demo(sceneTable(), clock);

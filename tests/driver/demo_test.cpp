@@ -13,6 +13,7 @@
 #include "driver/app_messages.h"
 #include "driver/clock.h"
 #include "driver/loading_screen.h"
+#include "driver/scene_order.h"
 #include "render/render_device.h"
 #include "scenes/scene_table.h"
 #include "tests/opening/scene_rig.h"

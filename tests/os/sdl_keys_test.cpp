@@ -28,6 +28,16 @@ TEST(SdlKeys, KeysDownAndTheirRepeats) {
         {keyDown(SDLK_KP_ENTER, KMOD_RALT), true, Key::Enter, true},
         {keyDown(SDLK_F12), true, Key::F12, false},
         {keyDown(SDLK_a), true, Key::Other, false},
+        // The player's keys.
+        {keyDown(SDLK_SPACE), true, Key::Space, false},
+        {keyDown(SDLK_LEFT), true, Key::Left, false},
+        {keyDown(SDLK_RIGHT), true, Key::Right, false},
+        {keyDown(SDLK_PAGEUP), true, Key::PageUp, false},
+        {keyDown(SDLK_PAGEDOWN), true, Key::PageDown, false},
+        {keyDown(SDLK_HOME), true, Key::Home, false},
+        // The dialog's own keys mean nothing in the demo window.
+        {keyDown(SDLK_TAB), true, Key::Other, false},
+        {keyDown(SDLK_UP), true, Key::Other, false},
         // Holding F12 or Alt+Enter repeats the key-down: not passed on, so
         // a held key saves one frame and flips full screen once.
         {keyDown(SDLK_F12, KMOD_NONE, 1), false, Key::Other, false},
@@ -42,6 +52,17 @@ TEST(SdlKeys, KeysDownAndTheirRepeats) {
         EXPECT_EQ(out.key, c.key);
         EXPECT_EQ(out.alt, c.alt);
     }
+}
+
+// What a test presses for each key is read back as that key.
+TEST(SdlKeys, EveryKeyPressedReadsBack) {
+    for (Key key : {Key::Escape, Key::Enter, Key::F12, Key::Space, Key::Left, Key::Right,
+                    Key::PageUp, Key::PageDown, Key::Home}) {
+        WindowEvent out;
+        ASSERT_TRUE(translateKeyDown(keyDown(sdlKeyOf(key)), out));
+        EXPECT_EQ(out.key, key);
+    }
+    EXPECT_EQ(sdlKeyOf(Key::Other), SDLK_UNKNOWN);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/scene_order.h"
 #include "fx/rand15.h"
 #include "scenes/scene_signature_recording.h"
 #include "scenes/scene_table.h"

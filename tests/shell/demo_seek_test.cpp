@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "scenes/scene_signatures.h"
 #include "scenes/scene_table.h"
 #include "shell/base_app.h"
+#include "shell/player_bar.h"
 
 namespace qm {
 namespace {
@@ -136,6 +138,58 @@ INSTANTIATE_TEST_SUITE_P(OneTimeEachScene, DemoSeek, ::testing::ValuesIn(kCases)
                                  if (ch == ' ') ch = '_';
                              return name;
                          });
+
+// Live seeking back: once the run has been through every scene, a seek to
+// a time in any of them starts the sequence again from the intro's kept
+// entry and runs the frames undrawn; at 5 frames a second its steps are the
+// run's frames, so the frame drawn next is the full run's, pixel for pixel.
+// The cases go from the last back to the first, each from the one before.
+// The player's bar is drawn before each, to show that it changes nothing
+// the scene draws with. Left out: the two entries (the run's frame there is the hand-over drawn by
+// the scene before, while a seek lands in the next scene, whose first frame
+// follows) and the spheres, whose second pass, looping or sought, is not
+// its first.
+TEST_F(DemoSeek, LiveSeekBackDrawsTheFullRunsFrame) {
+    // The reference run first: one application at a time has the context
+    // and the program's random generator.
+    if (drawn().empty()) GTEST_SKIP() << "no headless context";
+    auto app = makeApp(smallOffline(0));
+    if (!app) GTEST_SKIP() << "no headless context";
+    app->demo->trace = nullptr;
+    std::vector<SeekCase> cases(std::begin(kCases), std::end(kCases));
+    seekDemo(*app, 425);
+    ASSERT_EQ(app->demo->currentKey, 11);
+    std::vector<uint8_t> rgb;
+    app->afterPresent = [&] { app->device->display.context->readBackBuffer(rgb); };
+    std::erase_if(cases, [](const SeekCase& c) {
+        return std::string(c.scene).ends_with("entry") || c.key == 5;
+    });
+    std::sort(cases.begin(), cases.end(),
+              [](const SeekCase& a, const SeekCase& b) { return a.seconds > b.seconds; });
+    for (const SeekCase& c : cases) {
+        const int64_t index = firstFrameAt(c.seconds, kFps);
+        const double landed = seekDemo(*app, c.seconds);
+        EXPECT_NEAR(landed, double(index) / kFps, 1e-6) << c.scene;
+        EXPECT_EQ(app->demo->currentKey, c.key) << c.scene;
+        // The player's bar drawn over the frame before leaves the device as
+        // it found it.
+        Direct3DDevice& device = *app->device->device;
+        device.BeginScene();
+        drawPlayerBar(device, app->width, app->height, {landed, c.scene, true});
+        device.EndScene();
+        app->device->clear();
+        app->renderFrame();
+        const Frame& expected = drawn().at(index);
+        ASSERT_EQ(rgb.size(), expected.rgb.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < rgb.size(); ++i)
+            differing += rgb[i] != expected.rgb[i];
+        EXPECT_EQ(differing, 0u) << "bytes differ at " << c.seconds << " s (" << c.scene << ")";
+    }
+    // Every scene entered again ran its leave routine first: the matrix
+    // stack holds the three transforms of the one switch in progress.
+    EXPECT_EQ(app->device->stackDepth(), 3u);
+}
 
 TEST(FirstFrameAt, IsTheFirstFrameNotBeforeTheTime) {
     struct Case {

@@ -6,5 +6,6 @@ target_link_libraries(${QM_TEST_TARGET} PRIVATE qm_program_resources)
 # display, so these tests run everywhere Xvfb is installed.
 set_target_properties(${QM_TEST_TARGET} PROPERTIES CROSSCOMPILING_EMULATOR
                       "${CMAKE_CURRENT_LIST_DIR}/with_display.sh")
-# Playing from a start time needs the data store the scenes load from.
+# Playing from a start time, and the live player's test, which plays the
+# demo itself, need the data store the scenes load from.
 target_link_libraries(${QM_TEST_TARGET} PRIVATE qm_embedded_data)
