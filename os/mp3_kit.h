@@ -79,10 +79,11 @@ class Mp3Kit {
     // Device output, any thread: where the sound leaving the output now is
     // in the input, as a fraction of the input's length, and the time of
     // the output's buffer it went through (the output latency, in seconds),
-    // which the fraction already accounts for. The device takes the queued
-    // sound in whole buffers, so the fraction steps forward a buffer at a
-    // time: the time of the step is when that buffer started. False while
-    // nothing plays.
+    // which the fraction already accounts for and a seek must add (the
+    // page's kit gives 0: each of its starts skips the latency itself). The
+    // device takes the queued sound in whole buffers, so the fraction steps
+    // forward a buffer at a time: the time of the step is when that buffer
+    // started. False while nothing plays.
     bool heardFraction(double& fraction, double& latencySeconds);
 
   private:

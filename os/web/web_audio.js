@@ -168,15 +168,15 @@ mergeInto(LibraryManager.library, {
     QmAudio.halt();
   },
 
-  // Where the sound leaving the speakers is, as a fraction of the music,
-  // and the output's latency in seconds; 0 while nothing plays.
+  // Where the sound leaving the speakers is, as a fraction of the whole
+  // music (only its start may be decoded yet), and the latency a seek must
+  // still allow for: none, since every start here already skips the
+  // output's latency, so a seek to t is heard at t. 0 while nothing plays.
   qm_audio_heard__deps: ['$QmAudio'],
   qm_audio_heard: function(fraction, latency) {
     if (!QmAudio.playing || !QmAudio.buffer) return 0;
-    var ctx = QmAudio.context();
-    var late = (ctx.outputLatency || 0) + (ctx.baseLatency || 0);
-    HEAPF64[fraction >> 3] = (QmAudio.position() - late) / QmAudio.buffer.duration;
-    HEAPF64[latency >> 3] = late;
+    HEAPF64[fraction >> 3] = QmAudio.heardPosition() / QmAudio.length();
+    HEAPF64[latency >> 3] = 0;
     return 1;
   },
 
