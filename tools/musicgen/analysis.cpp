@@ -10,14 +10,6 @@
 #include "tools/musicgen/fft.h"
 
 namespace musicgen {
-namespace {
-
-double lufsOf(double meanSquare) {
-    return meanSquare > 0.0 ? -0.691 + 10.0 * std::log10(meanSquare)
-                            : -std::numeric_limits<double>::infinity();
-}
-
-}  // namespace
 
 double loudnessRange(const StereoView& audio, std::size_t first, std::size_t last) {
     last = std::min(last, audio.frames);

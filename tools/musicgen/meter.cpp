@@ -34,12 +34,12 @@ namespace {
 
 constexpr std::size_t kHop = kSampleRate / 10;  // 100 ms; a gating block is four hops
 
+}  // namespace
+
 double lufsOf(double meanSquare) {
     return meanSquare > 0.0 ? -0.691 + 10.0 * std::log10(meanSquare)
                             : -std::numeric_limits<double>::infinity();
 }
-
-}  // namespace
 
 double loudness(const StereoView& audio, std::size_t first, std::size_t last) {
     last = std::min(last, audio.frames);

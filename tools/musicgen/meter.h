@@ -21,6 +21,9 @@ struct StereoView {
 // (the head's effect) and a high-pass near 38 Hz, designed for the sample rate.
 std::array<Biquad, 2> kWeightingFilters();
 
+// A K-weighted mean square as loudness, in LUFS; -inf for silence.
+double lufsOf(double meanSquare);
+
 // Integrated loudness (K-weighted, gated at -70 LUFS and 10 LU below the
 // ungated level) of frames [first, last), in LUFS; -inf for silence.
 double loudness(const StereoView& audio, std::size_t first, std::size_t last);
