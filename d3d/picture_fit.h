@@ -1,6 +1,6 @@
 // Where the demo's picture lies in a frame (a window, a capture, a video):
 // the largest 4:3 rectangle that fits, centred, black around it; or, when
-// stretched, the whole frame whatever its shape, as the original showed it.
+// stretched, the whole frame whatever its shape.
 // The projection has no aspect term, so only a 4:3 back buffer keeps the
 // picture's shape.
 #pragma once
