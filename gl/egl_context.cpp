@@ -16,7 +16,7 @@ namespace {
 
 class EglContext : public GlTargetContext {
   public:
-    EglContext(int width, int height) {
+    EglContext(int width, int height, PictureFit fit) {
         display = openDisplay();
         EGLint major = 0, minor = 0;
         if (!eglInitialize(display, &major, &minor))
@@ -53,7 +53,7 @@ class EglContext : public GlTargetContext {
         }
         makeCurrent();
         if (epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 core is not available");
-        createTarget(width, height);
+        createTarget(width, height, fit);
     }
 
     ~EglContext() override {
@@ -105,8 +105,8 @@ class EglContext : public GlTargetContext {
 
 }  // namespace
 
-std::unique_ptr<GraphicsContext> createHeadlessContext(int width, int height) {
-    return std::make_unique<EglContext>(width, height);
+std::unique_ptr<GraphicsContext> createHeadlessContext(int width, int height, PictureFit fit) {
+    return std::make_unique<EglContext>(width, height, fit);
 }
 
 }  // namespace qm

@@ -35,11 +35,16 @@ void GlOffscreenTarget::bind() const {
 }
 
 void GlOffscreenTarget::read(std::vector<uint8_t>& rgb) const {
-    const size_t row = size_t(w) * 3;
-    rgb.resize(row * size_t(h));
+    rgb.resize(size_t(w) * 3 * size_t(h));
+    read(rgb.data(), w);
+}
+
+void GlOffscreenTarget::read(uint8_t* topLeft, int rowPixels) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowPixels == w ? 0 : rowPixels);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, topLeft);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
 }
 
 }  // namespace qm

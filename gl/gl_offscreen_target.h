@@ -25,6 +25,9 @@ class GlOffscreenTarget {
     int height() const { return h; }
     // 8-bit RGB, top row first.
     void read(std::vector<uint8_t>& rgb) const;
+    // The same into rows of `rowPixels` pixels, the first pixel at `topLeft`
+    // (the picture's place in a larger frame).
+    void read(uint8_t* topLeft, int rowPixels) const;
 
   private:
     int w, h;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "d3d/graphics_context.h"
+#include "d3d/picture_fit.h"
 #include "gl/gl_device.h"
 #include "gl/gl_offscreen_target.h"
 
@@ -18,10 +19,18 @@ class GlTargetContext : public GraphicsContext {
     Direct3DDevice& device() override { return *gl; }
     int width() const override { return target->width(); }
     int height() const override { return target->height(); }
+    int frameWidth() const override { return frameW; }
+    int frameHeight() const override { return frameH; }
     // Needs the GL context current.
     void readBackBuffer(std::vector<uint8_t>& rgb) override {
         gl->flush();
-        target->read(rgb);
+        if (frameW == target->width() && frameH == target->height()) {
+            target->read(rgb);
+        } else {
+            rgb.assign(size_t(frameW) * 3 * size_t(frameH), 0);
+            target->read(rgb.data() + (size_t(place.y) * size_t(frameW) + size_t(place.x)) * 3,
+                         frameW);
+        }
         target->bind();
     }
     std::string rendererName() const override {
@@ -30,10 +39,14 @@ class GlTargetContext : public GraphicsContext {
     }
 
   protected:
-    // With the GL context current: the back buffer and its device, bound.
-    void createTarget(int width, int height) {
-        target = std::make_unique<GlOffscreenTarget>(width, height);
-        gl = std::make_unique<GlDevice>(width, height);
+    // With the GL context current: the back buffer of the picture's size in
+    // a frame of width x height, and its device, bound.
+    void createTarget(int width, int height, PictureFit fit) {
+        frameW = width;
+        frameH = height;
+        place = placePicture(width, height, fit);
+        target = std::make_unique<GlOffscreenTarget>(place.width, place.height);
+        gl = std::make_unique<GlDevice>(place.width, place.height);
         target->bind();
     }
     // The device first, then the back buffer; the GL context must be current.
@@ -44,6 +57,8 @@ class GlTargetContext : public GraphicsContext {
 
     std::unique_ptr<GlOffscreenTarget> target;
     std::unique_ptr<GlDevice> gl;
+    int frameW = 0, frameH = 0;
+    PictureRect place;
 };
 
 }  // namespace qm

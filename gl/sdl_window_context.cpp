@@ -18,7 +18,7 @@ namespace {
 
 class SdlWindowContext : public GlTargetContext {
   public:
-    SdlWindowContext(Window& w, int width, int height, bool vsync)
+    SdlWindowContext(Window& w, int width, int height, bool vsync, PictureFit fit)
         : window(static_cast<SDL_Window*>(w.nativeHandle())) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -35,7 +35,7 @@ class SdlWindowContext : public GlTargetContext {
             throw std::runtime_error("OpenGL 3.3 core is not available");
         }
         SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-        createTarget(width, height);
+        createTarget(width, height, fit);
     }
 
     ~SdlWindowContext() override {
@@ -63,8 +63,8 @@ class SdlWindowContext : public GlTargetContext {
 }  // namespace
 
 std::unique_ptr<GraphicsContext> createWindowContext(Window& window, int width, int height,
-                                                     bool vsync) {
-    return std::make_unique<SdlWindowContext>(window, width, height, vsync);
+                                                     bool vsync, PictureFit fit) {
+    return std::make_unique<SdlWindowContext>(window, width, height, vsync, fit);
 }
 
 }  // namespace qm

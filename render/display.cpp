@@ -143,7 +143,7 @@ void Display::open(int w, int h, int bits, bool vsync) {
                   ddErrorText(DDERR_UNSUPPORTEDMODE));
     }
     try {
-        ownedContext = platform.openWindow(*window, w, h, vsync);
+        ownedContext = platform.openWindow(*window, w, h, vsync, fit);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmara: %s\n", e.what());
         fatal("DirectDraw Init Failed -> CreateSurface (BackBuffer)\nDescription : %s",

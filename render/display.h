@@ -19,6 +19,7 @@
 
 #include "d3d/device3d.h"
 #include "d3d/graphics_context.h"
+#include "d3d/picture_fit.h"
 #include "d3d/window.h"
 
 namespace qm {
@@ -69,8 +70,9 @@ struct DisplayPlatform {
     // The renderer string of an OpenGL 3.3 core context; throws
     // std::runtime_error with the reason when there is none.
     std::function<std::string()> probeRenderer;
-    // A context drawing into the window at the given back-buffer size.
-    std::function<std::unique_ptr<GraphicsContext>(Window&, int, int, bool)> openWindow;
+    // A context drawing into the window: the frame's size, vsync, and how
+    // the picture is placed in the frame (which gives the back buffer's size).
+    std::function<std::unique_ptr<GraphicsContext>(Window&, int, int, bool, PictureFit)> openWindow;
 };
 
 class Display {
@@ -111,6 +113,8 @@ class Display {
 
     Window* window = nullptr;
     bool windowed = true;
+    // How open places the picture in the window's frame.
+    PictureFit fit = PictureFit::Stretch;
     HRESULT lastResult = DD_OK;
     uint32_t clearColour = 0;
     Rect srcRect, dstRect;

@@ -30,7 +30,10 @@ RenderDevice::~RenderDevice() {
 void RenderDevice::create(int width, int height, int bits) {
     if (!display.d3dDevice) display.open(width, height, bits, vsync);
     device = display.d3dDevice;
-    const int w = display.width, h = display.height;
+    // The back buffer's size: the picture's, which the frame may hold with
+    // bars around it.
+    const int w = display.context ? display.context->width() : display.width;
+    const int h = display.context ? display.context->height() : display.height;
     // Deeper than any nesting of saves the scenes make, so that pushing
     // allocates nothing during a frame.
     matrixStack.reserve(64);

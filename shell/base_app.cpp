@@ -110,6 +110,7 @@ void BaseApp::applyChoice(const PlayChoice& choice) {
 void BaseApp::startDevice() {
     device->display.setWindowed(windowed);
     device->vsync = options.vsync;
+    device->display.fit = pictureFit();
     device->create(width, height, 16);
     updateWindowRects();
     startDemo();
@@ -120,7 +121,7 @@ void BaseApp::startHeadless() {
     height = options.height;
     loop = options.loop;
     windowed = true;
-    device = std::make_unique<RenderDevice>(createHeadlessContext(width, height));
+    device = std::make_unique<RenderDevice>(createHeadlessContext(width, height, pictureFit()));
     device->create(0, 0, 0);
     startDemo();
 }

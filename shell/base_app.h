@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 
+#include "d3d/picture_fit.h"
 #include "d3d/window.h"
 #include "driver/app_messages.h"
 #include "driver/scene_entry.h"
@@ -127,6 +128,9 @@ class BaseApp {
     void startHeadless();
     void startDevice();
     void startDemo();
+    PictureFit pictureFit() const {
+        return options.stretch ? PictureFit::Stretch : PictureFit::Keep4x3;
+    }
     // Tells the device how many textures of each size the stored pictures make.
     void reserveStoredTextures();
     // shell/demo_seek.cpp: the first scene (the intro, or --scene), then the

@@ -72,7 +72,7 @@ void BaseApp::saveFrame() {
     std::string error;
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(name, ec);
-    if (writePng(name, rgb.data(), context->width(), context->height(), error)) {
+    if (writePng(name, rgb.data(), context->frameWidth(), context->frameHeight(), error)) {
         std::fprintf(stderr, "quillmara: saved the frame as %s\n",
                      (ec ? std::filesystem::path(name) : full).c_str());
         note = "saved " + name;

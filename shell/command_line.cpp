@@ -176,6 +176,10 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
         app.add_option("--mode", mode,
                        "Display or capture size, WxH (default 640x480), no set-up dialog")
             ->type_name("WxH");
+    app.add_flag("--stretch", o.stretch,
+                 "Fill a window, screen, capture or video of any shape with the picture "
+                 "(without it a size that is not 4:3 shows the 4:3 picture centred between "
+                 "black bars)");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync,
                  "Draw frames as fast as possible instead of once per display refresh");

@@ -28,6 +28,9 @@ struct AppOptions {
     bool vsync = true;  // --no-vsync: frames are not held to the display's refresh
     bool fullscreen = false;
     int width = 640, height = 480;
+    // --stretch: the picture fills a frame of any shape instead of keeping
+    // its 4:3 shape with black bars.
+    bool stretch = false;
     bool loop = false;
     std::string captureDir;
     std::string videoFile;

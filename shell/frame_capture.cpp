@@ -89,8 +89,8 @@ void FrameCapture::afterPresent() {
         GraphicsContext& context = *app.device->display.context;
         std::vector<uint8_t> rgb = writer.buffer();
         context.readBackBuffer(rgb);
-        writer.write(captureFramePath(dir, index), std::move(rgb), context.width(),
-                     context.height(), index);
+        writer.write(captureFramePath(dir, index), std::move(rgb), context.frameWidth(),
+                     context.frameHeight(), index);
         if (firstWritten < 0) firstWritten = index;
         lastWritten = index;
         ++written;

@@ -107,7 +107,8 @@ void LivePlayer::beforeFrame() {
 void LivePlayer::drawOverlay() {
     if (!barShown()) return;
     const ScenePlace* place = placeOf(app.demo->currentKey);
-    drawPlayerBar(*app.device->device, app.width, app.height,
+    const GraphicsContext& context = *app.device->display.context;
+    drawPlayerBar(*app.device->device, context.width(), context.height(),
                   {demoTime(), place ? place->name : "", paused()});
 }
 

@@ -27,8 +27,8 @@ DisplayPlatform systemDisplayPlatform() {
     DisplayPlatform p;
     p.displays = enumerateDisplays;
     p.probeRenderer = probeSystemRenderer;
-    p.openWindow = [](Window& w, int width, int height, bool vsync) {
-        return createWindowContext(w, width, height, vsync);
+    p.openWindow = [](Window& w, int width, int height, bool vsync, PictureFit fit) {
+        return createWindowContext(w, width, height, vsync, fit);
     };
     return p;
 }

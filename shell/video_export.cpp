@@ -72,8 +72,8 @@ VideoExport::VideoExport(BaseApp& a, std::string f, std::string program, Tempora
         app.options.inSegment() || !temporaries ? file : temporaries->make(".video" + ext, file);
     const GraphicsContext& context = *app.device->display.context;
     const std::vector<std::string> args =
-        encodeArguments(ffmpeg, context.width(), context.height(), app.options.fps, container(),
-                        videoOnly, app.options.threads);
+        encodeArguments(ffmpeg, context.frameWidth(), context.frameHeight(), app.options.fps,
+                        container(), videoOnly, app.options.threads);
     // A dead encoder must show up as a failed write, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     encoder = spawnProcess(args, &pipe);

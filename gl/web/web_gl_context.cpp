@@ -3,8 +3,8 @@
 // Both kinds draw into the 16-bit offscreen back buffer like the native
 // ones. The window context sizes the canvas's pixels to its size on the page
 // (times the device pixel ratio) and presents scaled with the shape kept;
-// the "headless" one, used to capture, makes the canvas exactly the back
-// buffer's size and presents it one to one, so the page shows the frame.
+// the "headless" one, used to capture, makes the canvas exactly the frame's
+// size and presents the back buffer in it, so the page shows the frame.
 #include <emscripten/html5.h>
 #include "gl/gl_api.h"
 
@@ -46,10 +46,10 @@ void makeCanvasContextCurrent() {
 
 class CanvasContext : public GlTargetContext {
   public:
-    CanvasContext(int width, int height, bool fitPage) : fitPage(fitPage) {
+    CanvasContext(int width, int height, PictureFit fit, bool fitPage) : fitPage(fitPage) {
         makeCanvasContextCurrent();
         if (!fitPage) emscripten_set_canvas_element_size(kCanvas, width, height);
-        createTarget(width, height);
+        createTarget(width, height, fit);
     }
 
     ~CanvasContext() override {
@@ -84,13 +84,14 @@ class CanvasContext : public GlTargetContext {
 
 }  // namespace
 
-std::unique_ptr<GraphicsContext> createHeadlessContext(int width, int height) {
-    return std::make_unique<CanvasContext>(width, height, false);
+std::unique_ptr<GraphicsContext> createHeadlessContext(int width, int height, PictureFit fit) {
+    return std::make_unique<CanvasContext>(width, height, fit, false);
 }
 
-std::unique_ptr<GraphicsContext> createWindowContext(Window&, int width, int height, bool) {
+std::unique_ptr<GraphicsContext> createWindowContext(Window&, int width, int height, bool,
+                                                     PictureFit fit) {
     // The browser paces frames to the display: there is no swap interval.
-    return std::make_unique<CanvasContext>(width, height, true);
+    return std::make_unique<CanvasContext>(width, height, fit, true);
 }
 
 }  // namespace qm

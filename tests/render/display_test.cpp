@@ -113,7 +113,8 @@ TEST(Display, OpenFailures) {
         window.allowFullscreen = !c.fullscreenRefused;
         DisplayPlatform p = fakePlatform({display("one", {{800, 600, 16}})});
         if (c.contextFails)
-            p.openWindow = [](Window&, int, int, bool) -> std::unique_ptr<GraphicsContext> {
+            p.openWindow = [](Window&, int, int, bool,
+                              PictureFit) -> std::unique_ptr<GraphicsContext> {
                 throw std::runtime_error("no context");
             };
         Display d(&window, p);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
+#include "d3d/graphics_context.h"
 #include "driver/clock.h"
 #include "driver/demo.h"
 #include "driver/loading_screen.h"
@@ -45,6 +47,52 @@ TEST(BaseApp, OfflineRunEndsAtTheQuitRow) {
     EXPECT_EQ(frames, 4402);
     EXPECT_EQ(app->demo->currentKey, 1);
     EXPECT_EQ(app->device->stackDepth(), 3u);
+}
+
+// The closing crescent's width over its height in the frame at 434 s: the
+// box of its bright pixels, which lie above the caption.
+double crescentShape(int width, int height, bool stretch) {
+    AppOptions o = offline();
+    o.width = width;
+    o.height = height;
+    o.stretch = stretch;
+    o.from = o.to = 434;
+    auto app = makeApp(o);
+    if (!app) return 0;
+    app->demo->trace = nullptr;
+    GraphicsContext& context = *app->device->display.context;
+    std::vector<uint8_t> rgb;
+    app->afterPresent = [&] {
+        context.readBackBuffer(rgb);
+        app->messages.postQuit();
+    };
+    app->runMessageLoop();
+    EXPECT_EQ(context.frameWidth(), width);
+    EXPECT_EQ(context.frameHeight(), height);
+    EXPECT_EQ(rgb.size(), size_t(width) * height * 3);
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height * 42 / 100; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rgb[(size_t(y) * width + x) * 3 + 1] >= 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return 0;
+    return double(right - left + 1) / double(bottom - top + 1);
+}
+
+// The projection has no aspect term: a wide frame keeps the picture's shape
+// by drawing it 4:3 between bars, and --stretch widens it with the frame.
+TEST(BaseApp, TheCrescentKeepsItsShapeInAWideFrame) {
+    const double square = crescentShape(640, 480, false);
+    if (square == 0) GTEST_SKIP() << "no headless context";
+    const double kept = crescentShape(1920, 1080, false);
+    const double stretched = crescentShape(1920, 1080, true);
+    EXPECT_NEAR(kept / square, 1.0, 0.03) << kept << " against " << square;
+    EXPECT_NEAR(stretched / square, (16.0 / 9) / (4.0 / 3), 0.05)
+        << stretched << " against " << square;
 }
 
 TEST(BaseApp, OneMessageAndOneFramePerPass) {

@@ -143,7 +143,8 @@ TEST_F(LivePlay, KeysMoveThePictureTheSceneAndTheMusicTogether) {
             std::vector<uint8_t> rgb;
             context.readBackBuffer(rgb);
             std::string error;
-            EXPECT_TRUE(writePng(file, rgb.data(), context.width(), context.height(), error))
+            EXPECT_TRUE(
+                writePng(file, rgb.data(), context.frameWidth(), context.frameHeight(), error))
                 << error;
         };
         ASSERT_TRUE(app->runPass());

@@ -60,7 +60,9 @@ inline DisplayPlatform fakePlatform(std::vector<VideoDisplay> displays) {
     DisplayPlatform p;
     p.displays = [displays] { return displays; };
     p.probeRenderer = [] { return std::string("fake renderer"); };
-    p.openWindow = [](Window&, int w, int h, bool) { return std::make_unique<FakeContext>(w, h); };
+    p.openWindow = [](Window&, int w, int h, bool, PictureFit) {
+        return std::make_unique<FakeContext>(w, h);
+    };
     return p;
 }
 
