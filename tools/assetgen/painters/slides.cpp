@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kSize = 512;
 // The exponent of the slides' tone curve 1 - (1 - v)^k (1: unchanged).
-constexpr float kSlideLift = 1.8f;
+constexpr double kSlideLift = 1.8;
 
 void over(Image& c, const Layer& l, const Image& colour) {
     for (int y = 0; y < c.height(); ++y)
@@ -684,10 +684,10 @@ Image paintSlide(const Entry& e) {
     // mid-tones (black kept black, highlights kept) let the picture read for
     // longer while the sum sinks.
     for (Rgb& p : c.pixels()) {
-        const float l = std::max({p.r, p.g, p.b});
-        if (l <= 0.0f) continue;
-        const float lifted = 1.0f - std::pow(1.0f - std::min(l, 1.0f), kSlideLift);
-        p = p * (lifted / l);
+        const double l = std::max({p.r, p.g, p.b});
+        if (l <= 0.0) continue;
+        const double lifted = 1.0 - std::pow(1.0 - std::min(l, 1.0), kSlideLift);
+        p = p * float(lifted / l);
     }
     grain(c, 0.015f, 299 + unsigned(e.index));
     return toStored(c, e);
