@@ -58,13 +58,17 @@ class LivePlay : public ::testing::Test {
 
     double demoTime() const { return app->demo->elapsed() - app->demo->baseTime; }
 
-    void press(Key key) {
+    // Presses `key` and runs the pass that takes it; the wall time the pass
+    // took, which the demo time after it may have moved on by.
+    double press(Key key) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.state = SDL_PRESSED;
         e.key.keysym.sym = sdlKeyOf(key);
         SDL_PushEvent(&e);
-        ASSERT_TRUE(app->runPass());
+        const auto start = Steady::now();
+        EXPECT_TRUE(app->runPass());
+        return std::chrono::duration<double>(Steady::now() - start).count();
     }
 
     // Plays for `seconds` of wall time, measuring from `settle` seconds on
@@ -159,8 +163,8 @@ TEST_F(LivePlay, KeysMoveThePictureTheSceneAndTheMusicTogether) {
 
     // Where each key lands: between `from` and `to` seconds, or that much
     // from the time before the key when `relative`, and in which scene. A
-    // pass draws a frame after the key, so the time is a frame on (on a
-    // busy machine, a slow one).
+    // pass draws a frame after the key, so the time may be on by as long as
+    // that pass took (on a busy machine, a slow one).
     struct Step {
         Key key;
         bool relative;
@@ -175,10 +179,10 @@ TEST_F(LivePlay, KeysMoveThePictureTheSceneAndTheMusicTogether) {
     };
     for (const Step& s : steps) {
         const double before = s.relative ? demoTime() : 0.0;
-        press(s.key);
+        const double took = press(s.key);
         const double landed = demoTime() - before;
         EXPECT_GE(landed, s.from) << int(s.key);
-        EXPECT_LE(landed, s.to) << int(s.key);
+        EXPECT_LE(landed, s.to + took) << int(s.key) << " in a pass of " << took << " s";
         EXPECT_EQ(app->demo->currentKey, s.scene) << int(s.key) << " at " << demoTime();
         EXPECT_TRUE(app->livePlayer->barShown());
         play(1.5, 0.8);
