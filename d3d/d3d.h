@@ -209,6 +209,7 @@ enum D3DTEXTURESTAGESTATETYPE : uint32_t {
 constexpr uint32_t kTextureStages = 2;
 
 enum D3DSHADEMODE : uint32_t { D3DSHADE_FLAT = 1, D3DSHADE_GOURAUD = 2, D3DSHADE_PHONG = 3 };
+enum D3DZBUFFERTYPE : uint32_t { D3DZB_FALSE = 0, D3DZB_TRUE = 1, D3DZB_USEW = 2 };
 
 enum D3DBLEND : uint32_t {
     D3DBLEND_ZERO = 1,
