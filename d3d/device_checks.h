@@ -5,6 +5,8 @@
 //
 //   a state outside its family, or a value its state does not name
 //                                         DDERR_INVALIDPARAMS
+//   a render state value the device does not draw (kUnsupportedRenderStates)
+//                                         DDERR_UNSUPPORTED
 //   a texture stage past the last one     DDERR_INVALIDPARAMS
 //   a transform other than WORLD, VIEW, PROJECTION
 //                                         DDERR_INVALIDPARAMS
@@ -36,12 +38,39 @@
 
 namespace qm {
 
+// Render state values a device without the capability refuses rather than
+// drawing something else. `value` matches exactly, or for a TRUE / FALSE
+// state (`boolean`) any value of the same truth.
+struct UnsupportedRenderState {
+    D3DRENDERSTATETYPE state;
+    uint32_t value;
+    bool boolean;
+    const char* reason;
+};
+inline constexpr UnsupportedRenderState kUnsupportedRenderStates[] = {
+    {D3DRENDERSTATE_TEXTUREPERSPECTIVE, 0, true,
+     "texture coordinates are always interpolated with perspective"},
+    {D3DRENDERSTATE_ZENABLE, D3DZB_USEW, false, "the depth buffer holds z, never w"},
+    {D3DRENDERSTATE_SHADEMODE, D3DSHADE_PHONG, false,
+     "colours are interpolated from the vertices: no Phong shading"},
+    {D3DRENDERSTATE_COLORKEYENABLE, 1, true, "textures have no colour key test"},
+};
+
+// Why the device refuses `value` for `state`, or null when it draws it.
+inline const char* unsupportedReason(D3DRENDERSTATETYPE state, uint32_t value) {
+    for (const UnsupportedRenderState& u : kUnsupportedRenderStates)
+        if (u.state == state && (u.boolean ? (u.value != 0) == (value != 0) : u.value == value))
+            return u.reason;
+    return nullptr;
+}
+
 inline HRESULT checkRenderState(D3DRENDERSTATETYPE state) {
     return state < D3DRENDERSTATE_COUNT ? D3D_OK : DDERR_INVALIDPARAMS;
 }
 inline HRESULT checkRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
     const StateVocabulary* v = renderStateVocabulary(state);
-    return v && v->accepts(value) ? D3D_OK : DDERR_INVALIDPARAMS;
+    if (!v || !v->accepts(value)) return DDERR_INVALIDPARAMS;
+    return unsupportedReason(state, value) ? DDERR_UNSUPPORTED : D3D_OK;
 }
 
 inline HRESULT checkLightState(D3DLIGHTSTATETYPE state) {

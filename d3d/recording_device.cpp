@@ -326,13 +326,15 @@ std::string RecordingDevice::describeRefusals() const {
     for (const RefusedCall& r : refused) {
         char result[16];
         std::snprintf(result, sizeof result, "0x%08X", unsigned(r.result));
-        out += std::string(callKindName(r.kind)) + " refused: " + result + "\n";
+        out += std::string(callKindName(r.kind)) + " refused: " + result;
+        if (r.reason) out += std::string(" (") + r.reason + ")";
+        out += "\n";
     }
     return out;
 }
 
-HRESULT RecordingDevice::refuse(CallKind kind, HRESULT result) {
-    refused.push_back({kind, result});
+HRESULT RecordingDevice::refuse(CallKind kind, HRESULT result, const char* reason) {
+    refused.push_back({kind, result, reason});
     return result;
 }
 
@@ -469,7 +471,8 @@ HRESULT RecordingDevice::EndScene() {
 }
 
 HRESULT RecordingDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
-    if (HRESULT hr = checkRenderState(state, value)) return refuse(CallKind::SetRenderState, hr);
+    if (HRESULT hr = checkRenderState(state, value))
+        return refuse(CallKind::SetRenderState, hr, unsupportedReason(state, value));
     record(CallKind::SetRenderState, {state, value});
     shadow.renderStates[state] = value;
     return D3D_OK;

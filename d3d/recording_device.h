@@ -177,6 +177,7 @@ struct RecordedCall {
 struct RefusedCall {
     CallKind kind;
     HRESULT result;
+    const char* reason = nullptr;  // for a state the device does not draw
 };
 
 struct RecordingCaps {
@@ -261,7 +262,7 @@ class RecordingDevice : public Direct3DDevice {
     // Used by the recorder's own objects: stores a call with its scalar
     // arguments in the order its view lists them.
     RecordedCall& record(CallKind kind, std::array<uint32_t, 4> args = {});
-    HRESULT refuse(CallKind kind, HRESULT result);
+    HRESULT refuse(CallKind kind, HRESULT result, const char* reason = nullptr);
     // Records a draw with a copy of its `vertexCount` vertices at `vertices`
     // (for a buffer's indexed draw, the whole buffer).
     RecordedCall& recordDraw(CallKind kind, D3DPRIMITIVETYPE type, uint32_t fvf, uint32_t flags,

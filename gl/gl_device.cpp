@@ -198,9 +198,18 @@ HRESULT GlDevice::GetCaps(D3DDEVICEDESC& hw, D3DDEVICEDESC& sw) {
     caps.dwZCmpCaps = 0xFF;
     caps.dwSrcBlendCaps = 0x3FF;
     caps.dwDestBlendCaps = 0x3FF;
-    caps.dwShadeCaps = 0xFFFFFFFFu;
-    caps.dwTextureCaps = 0xFFFFFFFFu;
-    caps.dwTextureFilterCaps = 0xFFFFFFFFu;
+    // Flat shading takes the first vertex's colour, specular and alpha;
+    // fog is a vertex value interpolated in either mode. Textures are
+    // sampled with perspective, from one level (no mipmaps), point or
+    // bilinear when magnified and when minified.
+    caps.dwShadeCaps = D3DPSHADECAPS_COLORFLATRGB | D3DPSHADECAPS_COLORGOURAUDRGB |
+                       D3DPSHADECAPS_SPECULARFLATRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB |
+                       D3DPSHADECAPS_ALPHAFLATBLEND | D3DPSHADECAPS_ALPHAGOURAUDBLEND |
+                       D3DPSHADECAPS_FOGGOURAUD;
+    caps.dwTextureCaps = D3DPTEXTURECAPS_PERSPECTIVE;
+    caps.dwTextureFilterCaps = D3DPTFILTERCAPS_NEAREST | D3DPTFILTERCAPS_LINEAR |
+                               D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
+                               D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
     hw.dpcLineCaps = caps;
     hw.dpcTriCaps = caps;
     hw.dwDeviceZBufferBitDepth = 16;

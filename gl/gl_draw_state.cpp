@@ -158,15 +158,23 @@ void composeTarget(const GlDrawInputs& in, GlTargetState& target, GlTransformUni
     // buffer being the top row of the screen, so GL's window has y down as
     // the old pipeline's screen has; read-back takes the rows as they are,
     // the window blit flips them. Pixel centres of the old pipeline sit on
-    // integer coordinates, half a pixel from GL's. A pixel centre exactly on
-    // an edge then follows the top-left rule: on a horizontal edge GL's own
-    // tie rule (llvmpipe's; the fill-rule test holds any other to it), seen
-    // with y down, keeps the top edge's row and drops the bottom one's; on
-    // every other edge the samples sit 1/128 pixel to the right
-    // of the centres, which puts a tie inside a left edge and outside a
-    // right one whatever the slope, and is too small to move any pixel
-    // that is not a tie.
+    // integer coordinates, half a pixel from GL's, and GL's own tie rule
+    // (llvmpipe's, seen with y down) is then the top-left rule on every
+    // edge; the fill-rule test holds the device to it. The shift moves
+    // the whole primitive, so texture coordinates land on the same pixel
+    // centres as in the old pipeline and a texel tie (u exactly on a texel
+    // edge) picks the same texel.
+    //
+    // The web build keeps the samples 1/128 pixel to the right of the
+    // centres, which puts a sloped edge's tie inside a left edge and
+    // outside a right one whatever the browser's rasteriser does with it;
+    // the shift moves the texture coordinates with it, so a texel tie
+    // there may pick the neighbouring texel.
+#ifdef __EMSCRIPTEN__
     const float nudge = 1.0f / 128.0f;
+#else
+    const float nudge = 0.0f;
+#endif
     t.clipMap[0] = 2.0f / clipW;
     t.clipMap[1] = -2.0f / clipH;
     t.clipMap[2] = -2.0f * clipX / clipW - 1.0f + (1.0f - 2.0f * nudge) / vw;

@@ -67,6 +67,21 @@ const std::vector<BadCall>& badCalls() {
          [](D& d, B) { return d.SetRenderState(D3DRENDERSTATE_DESTBLEND, 99); }},
         {"cull mode 0", DDERR_INVALIDPARAMS, true,
          [](D& d, B) { return d.SetRenderState(D3DRENDERSTATE_CULLMODE, 0); }},
+        // Values the devices name but do not draw.
+        {"TEXTUREPERSPECTIVE FALSE", DDERR_UNSUPPORTED, true,
+         [](D& d, B) { return d.SetRenderState(D3DRENDERSTATE_TEXTUREPERSPECTIVE, 0); }},
+        {"TEXTUREPERSPECTIVE TRUE", D3D_OK, true,
+         [](D& d, B) { return d.SetRenderState(D3DRENDERSTATE_TEXTUREPERSPECTIVE, 1); }},
+        {"ZENABLE D3DZB_USEW", DDERR_UNSUPPORTED, true,
+         [](D& d, B) { return d.SetRenderState(D3DRENDERSTATE_ZENABLE, D3DZB_USEW); }},
+        {"SHADEMODE PHONG", DDERR_UNSUPPORTED, true,
+         [](D& d, B) { return d.SetRenderState(D3DRENDERSTATE_SHADEMODE, D3DSHADE_PHONG); }},
+        {"COLORKEYENABLE TRUE", DDERR_UNSUPPORTED, true,
+         [](D& d, B) { return d.SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 1); }},
+        {"COLORKEYENABLE 2, true as well", DDERR_UNSUPPORTED, true,
+         [](D& d, B) { return d.SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 2); }},
+        {"COLORKEYENABLE FALSE", D3D_OK, true,
+         [](D& d, B) { return d.SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 0); }},
         {"a light fog mode that is none", DDERR_INVALIDPARAMS, true,
          [](D& d, B) { return d.SetLightState(D3DLIGHTSTATE_FOGMODE, 7); }},
         {"a light state past the last", DDERR_INVALIDPARAMS, true,
@@ -207,6 +222,9 @@ TEST_F(DeviceChecks, BothDevicesRefuseTheSameCallsWithTheSameResult) {
         EXPECT_EQ(rec.refusals().size(), refused ? 1u : 0u) << row.what;
         if (!refused) continue;
         EXPECT_EQ(rec.refusals()[0].result, row.expected) << row.what;
+        // A value refused as not drawn says why; a malformed one needs no reason.
+        EXPECT_EQ(rec.refusals()[0].reason != nullptr, row.expected == DDERR_UNSUPPORTED)
+            << row.what;
         EXPECT_EQ(rec.state(), DeviceState{}) << row.what << "\n"
                                               << stateDifferences(rec.state(), DeviceState{});
     }

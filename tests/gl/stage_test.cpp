@@ -118,6 +118,64 @@ TEST_F(GlFixture, TexCoordIndexPicksTheCoordinateSet) {
     }
 }
 
+// Point filtering picks texel floor(u * width), wrapped, at each pixel
+// centre, and the centres sit on integer screen coordinates: across a quad
+// filling the view with u running from u0 to u1, column x samples
+// u0 + (u1 - u0) * x / 64. The left column's u lies exactly on a texel edge
+// (u = 1 or 2 wraps to texel 0); a sample moved off the centre to the right
+// picks the texel before it. Ties inside the quad are left out: there the
+// rasteriser's perspective division may land a hair either side of the
+// edge, as any hardware's interpolator may.
+TEST_F(GlFixture, PointSamplingPicksTheTexelAtEachPixelCentre) {
+    const std::vector<uint16_t> texels = {0xF800, 0x07E0, 0x001F, 0xFFFF};  // r g b white
+    const struct {
+        const char* name;
+        int width;
+        float u0, u1;
+    } cases[] = {
+        {"two texels, u from 1 to 0.5", 2, 1, 0.5f},
+        {"four texels, u from 1 to 0.75", 4, 1, 0.75f},
+        {"four texels, u from 2 to 1.75", 4, 2, 1.75f},
+        {"four texels, u from 0 to 0.25", 4, 0, 0.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear(0);
+        dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+        dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_POINT);
+        dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_POINT);
+        dev->SetTexture(
+            0,
+            texture(c.width, 1, std::vector<uint16_t>(texels.begin(), texels.begin() + c.width)));
+        std::vector<D3DLVERTEX> v = quad(0, 0, kSize, kSize, 0.5f, 0xFFFFFFFF);
+        v[0].tu = v[2].tu = c.u0;
+        v[1].tu = v[3].tu = c.u1;
+        drawStrip(v);
+        read();
+        int wrong = 0;
+        std::string first;
+        for (int x = 0; x < kSize; ++x) {
+            // Exact in binary: kSize is a power of two.
+            const double u = c.u0 + (c.u1 - c.u0) * x / double(kSize);
+            const int texel = int(std::floor(u * c.width)) % c.width;
+            const uint16_t t = texels[size_t(texel)];
+            const Rgb expected = {(t & 0xF800) ? 255.0 : 0, (t & 0x07E0) ? 255.0 : 0,
+                                  (t & 0x001F) ? 255.0 : 0};
+            for (int y = 0; y < kSize; ++y) {
+                const Rgb a = at(x, y);
+                if (a.r != expected.r || a.g != expected.g || a.b != expected.b) {
+                    if (!wrong++)
+                        first = std::to_string(x) + ", " + std::to_string(y) + " is not texel " +
+                                std::to_string(texel);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "first at " << first;
+    }
+}
+
 // Specular: the vertex specular RGB is added after the stages, and only
 // when SPECULARENABLE is on.
 TEST_F(GlFixture, SpecularIsAddedAfterTheStages) {
