@@ -90,7 +90,7 @@ bool GlDevice::PrepareDraw(const DrawSignature& signature) {
     if (!note(signature)) return false;
 
     // What is batched goes first, so the order of the draws is kept.
-    flush();
+    drawWaiting();
     // One vertex, as a point, a line of no length or a triangle of no area.
     const GlStreamVertex vertex = behindFarPlane(ready);
     const uint32_t indices[3] = {0, 0, 0};

@@ -218,6 +218,7 @@ void GlDevice::roundAsNative(GlProgramKey& key, uint32_t fixed) const {
 
 void GlDevice::drawBatch(const GlBatch& b, const GlProgramKey& key) {
     if (note(b.signature)) ++count.unpreparedSignatures;
+    doClearsFor(b);
     drawWith(b.state, key, b.arrays, b.vertices.data(), b.vertices.size(), b.indices.data(),
              b.indices.size());
     ++count.drawCalls;
