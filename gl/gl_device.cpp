@@ -501,6 +501,14 @@ void GlDevice::doKeptClears(bool colour, bool depth) {
     applied.valid = false;
 }
 
+bool GlDevice::addsOntoKeptBlack(const GlBatch& b) const {
+    const ClearRect whole{0, 0, width, height};
+    const uint32_t f = b.state.fixed;
+    return keptColour.rects.size() == 1 && keptColour.rects[0] == whole &&
+           (keptColour.colour & 0xFFFFFF) == 0 && (f & gl_fixed::kBlend) &&
+           srcBlendOf(f) == GL_ONE && destBlendOf(f) == GL_ONE;
+}
+
 void GlDevice::doClearsFor(const GlBatch& b) {
     doKeptClears(true, b.state.fixed & gl_fixed::kDepthTest);
 }

@@ -202,6 +202,9 @@ class GlDevice : public Direct3DDevice {
     void doKeptClears(bool colour, bool depth);
     // Does the kept clears a batch about to be drawn needs.
     void doClearsFor(const GlBatch& b);
+    // Whether the batch adds (ONE, ONE) onto a kept clear of the whole
+    // target to black, the frame's first draw.
+    bool addsOntoKeptBlack(const GlBatch& b) const;
     KeptClear keptColour, keptDepth;
     std::vector<ClearRect> clearRectsTaken;
 

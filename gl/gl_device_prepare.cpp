@@ -98,6 +98,12 @@ bool GlDevice::PrepareDraw(const DrawSignature& signature) {
                               : ready.primitive == GL_LINES ? 2
                                                             : 3;
     drawWith(ready, key, sampled, &vertex, 1, indices, indexCount);
+    // A first layer added onto black is drawn opaque (drawBatch).
+    if (ready.primitive == GL_TRIANGLES && (ready.fixed & gl_fixed::kBlend) &&
+        srcBlendOf(ready.fixed) == GL_ONE && destBlendOf(ready.fixed) == GL_ONE) {
+        ready.fixed &= ~gl_fixed::kBlend;
+        drawWith(ready, key, sampled, &vertex, 1, indices, indexCount);
+    }
     ++count.preparedDraws;
     return true;
 }

@@ -3,6 +3,7 @@
 // leaves other pixels in the buffers first, so a clear lost or done in the
 // wrong order shows.
 #include <functional>
+#include <span>
 
 #include "tests/gl/gl_fixture.h"
 
@@ -19,6 +20,11 @@ class KeptClearTest : public GlFixture {
     void clearWhole(uint32_t flags, D3DCOLOR colour, float z) {
         D3DRECT r{0, 0, kSize, kSize};
         rd->viewport->Clear2(1, &r, flags, colour, z, 0);
+    }
+    void adding(bool on) {
+        dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, on ? 1 : 0);
+        dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+        dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
     }
     // A quad at z 0.5: depth-tested (LESS, writing) or not.
     void quadAt(float x1, float x2, D3DCOLOR colour, bool tested) {
@@ -89,14 +95,88 @@ TEST_F(KeptClearTest, FramesShowWhatClearingAtOnceShows) {
          },
          kBlack, kGreen},
     };
-    for (const KeptCase& c : cases) {
-        clear(kBlack);
-        read();
-        c.steps(*this);
-        read();
-        EXPECT_RGB_NEAR(at(kSize / 4, kSize / 2), rgbOf(c.left), std::string(c.name) + ", left");
-        EXPECT_RGB_NEAR(at(3 * kSize / 4, kSize / 2), rgbOf(c.right),
-                        std::string(c.name) + ", right");
+    // A first layer added onto black is drawn opaque: only where nothing
+    // else shows through.
+    const KeptCase adds[] = {
+        {"FirstLayerAddedOntoBlack",
+         [](KeptClearTest& t) {
+             t.clearWhole(kColour, kBlack, 1);
+             t.adding(true);
+             t.quadAt(0, kSize / 2, kRed, false);
+         },
+         kRed, kBlack},
+        {"FirstLayerCoveringItsPixelsTwice",
+         [](KeptClearTest& t) {
+             t.clearWhole(kColour, kBlack, 1);
+             t.adding(true);
+             t.quadAt(0, kSize / 2, 0x00400000, false);
+             t.quadAt(0, kSize / 2, 0x00400000, false);
+         },
+         0x00800000, kBlack},
+        {"AddedOntoAClearNotBlack",
+         [](KeptClearTest& t) {
+             t.clearWhole(kColour, kBlue, 1);
+             t.adding(true);
+             t.quadAt(0, kSize, kRed, false);
+         },
+         kRed | kBlue, kRed | kBlue},
+        {"AddedAfterAnotherDraw",
+         [](KeptClearTest& t) {
+             t.clearWhole(kColour, kBlack, 1);
+             t.quadAt(0, kSize / 2, kGreen, false);
+             t.adding(true);
+             t.quadAt(0, kSize, kRed, false);
+         },
+         kRed | kGreen, kRed},
+        {"AddedOntoAPartlyBlackTarget",
+         [](KeptClearTest& t) {
+             t.quadAt(0, kSize, kGreen, false);
+             t.read();
+             t.clearHalf(true, kColour, kBlack, 1);
+             t.adding(true);
+             t.quadAt(0, kSize, kRed, false);
+         },
+         kRed, kRed | kGreen},
+    };
+    for (const auto& list : {std::span<const KeptCase>(cases), std::span<const KeptCase>(adds)})
+        for (const KeptCase& c : list) {
+            clear(kBlack);
+            adding(false);
+            read();
+            c.steps(*this);
+            read();
+            EXPECT_RGB_NEAR(at(kSize / 4, kSize / 2), rgbOf(c.left),
+                            std::string(c.name) + ", left");
+            EXPECT_RGB_NEAR(at(3 * kSize / 4, kSize / 2), rgbOf(c.right),
+                            std::string(c.name) + ", right");
+        }
+}
+
+// What drawing a first added layer opaque rests on: the target stores a
+// colour added onto black as it stores the colour written, to the bit,
+// dithered or not. Gradients give colours between the 8-bit steps.
+TEST_F(KeptClearTest, AddingOntoBlackStoresWhatDrawingOpaqueStores) {
+    for (uint32_t dither = 0; dither < 2; ++dither) {
+        dev->SetRenderState(D3DRENDERSTATE_DITHERENABLE, dither);
+        for (uint32_t k = 0; k < 64; k += 3) {
+            auto strip = [&](float y1, float y2) {
+                std::vector<D3DLVERTEX> q = quad(0, y1, kSize, y2, 0.5f, k * 0x00040301u);
+                q[1].color = q[3].color = ((255 - k) << 16) | ((2 * k + 1) << 8) | (200 - k);
+                drawStrip(q);
+            };
+            clear(kBlack);
+            adding(false);
+            strip(0, kSize / 2);  // draws the clear, so the next layer adds
+            adding(true);
+            strip(kSize / 2, kSize);
+            read();
+            for (int y = 0; y < kSize / 2; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    const Rgb a = at(x, y), b = at(x, y + kSize / 2);
+                    ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
+                        << "dither " << dither << ", gradient " << k << ", pixel " << x << "," << y;
+                }
+        }
     }
 }
 
