@@ -114,7 +114,7 @@ void GlDevice::detach(GlDeviceChild* child) {
 }
 
 void GlDevice::textureChanging(const GlSurface* texture) {
-    if ((!batch->empty() && batch->uses(texture)) || chainUses(texture)) flush();
+    if ((!batch->empty() && batch->uses(texture)) || chainUses(texture)) drawWaiting();
 }
 
 void GlDevice::forgetTexture(const GlSurface* texture) {
@@ -238,7 +238,7 @@ HRESULT GlDevice::BeginScene() {
 HRESULT GlDevice::EndScene() {
     if (HRESULT hr = checkEndScene(inScene)) return hr;
     inScene = false;
-    flush();
+    drawWaiting();
     sendFirstUploads();
     // What the frame streamed stays untouched until its fence is reached.
     releaseFinishedFrames();
@@ -441,7 +441,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, Direct3DVertexBu
 
 HRESULT GlDevice::DrawText(int x, int y, COLORREF colour, const char* string) {
     if (HRESULT hr = checkText(string)) return hr;
-    flush();
+    flush();  // the text is drawn over the kept colour clear
     text->draw(x, y, colour, string, width, height);
     applied.valid = false;
     return D3D_OK;
@@ -452,26 +452,74 @@ HRESULT GlDevice::DrawText(int x, int y, COLORREF colour, const char* string) {
 HRESULT GlDevice::clearRects(uint32_t n, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour,
                              float z) {
     if (HRESULT hr = checkClear(n, rects)) return hr;
-    flush();
-    GLbitfield bits = 0;
-    if (flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
-    if (flags & D3DCLEAR_ZBUFFER) bits |= GL_DEPTH_BUFFER_BIT;
-    if (!bits) return D3D_OK;
-    glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
-                 float(colour & 0xFF) / 255.0f, 1.0f);
-    glApiClearDepth(std::clamp(z, 0.0f, 1.0f));
-    glDepthMask(GL_TRUE);
-    glEnable(GL_SCISSOR_TEST);
+    drawWaiting();
+    const bool clearsColour = flags & D3DCLEAR_TARGET, clearsDepth = flags & D3DCLEAR_ZBUFFER;
+    if (!clearsColour && !clearsDepth) return D3D_OK;
+    clearRectsTaken.clear();
+    bool whole = false;
     for (uint32_t i = 0; i < n; ++i) {
         const int x1 = std::clamp(rects[i].x1, 0, width), x2 = std::clamp(rects[i].x2, 0, width);
         const int y1 = std::clamp(rects[i].y1, 0, height), y2 = std::clamp(rects[i].y2, 0, height);
         if (x2 <= x1 || y2 <= y1) continue;
-        glScissor(x1, y1, x2 - x1, y2 - y1);
-        glClear(bits);
+        clearRectsTaken.push_back({x1, y1, x2, y2});
+        whole = whole || (x1 == 0 && y1 == 0 && x2 == width && y2 == height);
     }
+    if (clearRectsTaken.empty()) return D3D_OK;
+    if (clearsColour) keepClear(keptColour, clearRectsTaken, whole, colour, z);
+    if (clearsDepth) keepClear(keptDepth, clearRectsTaken, whole, colour, z);
+    return D3D_OK;
+}
+
+void GlDevice::keepClear(KeptClear& kept, const std::vector<ClearRect>& rects, bool whole,
+                         D3DCOLOR colour, float z) {
+    // A partial clear over a kept one lands after it; a whole one leaves
+    // nothing of it to see.
+    if (!whole && !kept.rects.empty()) doKeptClears(&kept == &keptColour, &kept == &keptDepth);
+    kept.rects = rects;
+    kept.colour = colour;
+    kept.z = z;
+}
+
+void GlDevice::doKeptClears(bool colour, bool depth) {
+    colour = colour && !keptColour.rects.empty();
+    depth = depth && !keptDepth.rects.empty();
+    if (!colour && !depth) return;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    auto clear = [&](const KeptClear& kept, GLbitfield bits) {
+        glClearColor(float((kept.colour >> 16) & 0xFF) / 255.0f,
+                     float((kept.colour >> 8) & 0xFF) / 255.0f, float(kept.colour & 0xFF) / 255.0f,
+                     1.0f);
+        glApiClearDepth(std::clamp(kept.z, 0.0f, 1.0f));
+        for (const ClearRect& r : kept.rects) {
+            glScissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+            glClear(bits);
+        }
+    };
+    // Both buffers kept from one clear are cleared together.
+    if (colour && depth && keptColour.rects == keptDepth.rects && keptColour.z == keptDepth.z &&
+        keptColour.colour == keptDepth.colour) {
+        clear(keptColour, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        if (colour) clear(keptColour, GL_COLOR_BUFFER_BIT);
+        if (depth) clear(keptDepth, GL_DEPTH_BUFFER_BIT);
+    }
+    if (colour) keptColour.rects.clear();
+    if (depth) keptDepth.rects.clear();
     glDisable(GL_SCISSOR_TEST);
     applied.valid = false;
-    return D3D_OK;
+}
+
+bool GlDevice::addsOntoKeptBlack(const GlBatch& b) const {
+    const ClearRect whole{0, 0, width, height};
+    const uint32_t f = b.state.fixed;
+    return keptColour.rects.size() == 1 && keptColour.rects[0] == whole &&
+           (keptColour.colour & 0xFFFFFF) == 0 && (f & gl_fixed::kBlend) &&
+           srcBlendOf(f) == GL_ONE && destBlendOf(f) == GL_ONE;
+}
+
+void GlDevice::doClearsFor(const GlBatch& b) {
+    doKeptClears(true, b.state.fixed & gl_fixed::kDepthTest);
 }
 
 }  // namespace qm

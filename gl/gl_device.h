@@ -61,8 +61,9 @@ class GlDevice : public Direct3DDevice {
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
-    // Draws whatever is batched or waits in a chain. Contexts call it
-    // before presenting or reading the back buffer.
+    // Draws whatever is batched or waits in a chain, and a colour clear
+    // still kept. Contexts call it before presenting or reading the back
+    // buffer (a kept depth clear stays kept: neither reads depth).
     void flush();
     // Forget what GL state the device believes is set (after GL work of
     // someone else on the same context).
@@ -180,6 +181,32 @@ class GlDevice : public Direct3DDevice {
     size_t stream(GLenum target, GLuint buffer, GlStreamRing& ring, const void* data, size_t bytes,
                   size_t align);
     void releaseFinishedFrames();
+    // Clears are kept until a draw needs the buffer they clear: the colour
+    // one until the first draw or text of the frame or a flush, the depth
+    // one until the first depth-tested draw (GL neither reads nor writes
+    // depth without the test), so a frame that draws nothing depth-tested
+    // never fills it. A later clear of the whole target replaces a kept
+    // one of the same buffer; a partial one does the kept one first.
+    struct ClearRect {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        bool operator==(const ClearRect&) const = default;
+    };
+    struct KeptClear {
+        std::vector<ClearRect> rects;  // empty: none kept
+        D3DCOLOR colour = 0;
+        float z = 1;
+    };
+    void keepClear(KeptClear& kept, const std::vector<ClearRect>& rects, bool whole,
+                   D3DCOLOR colour, float z);
+    // Does the kept clears of the buffers asked for.
+    void doKeptClears(bool colour, bool depth);
+    // Does the kept clears a batch about to be drawn needs.
+    void doClearsFor(const GlBatch& b);
+    // Whether the batch adds (ONE, ONE) onto a kept clear of the whole
+    // target to black, the frame's first draw.
+    bool addsOntoKeptBlack(const GlBatch& b) const;
+    KeptClear keptColour, keptDepth;
+    std::vector<ClearRect> clearRectsTaken;
 
     GlCapabilities caps;
     GlShaderLimits limits;
@@ -235,6 +262,9 @@ class GlDevice : public Direct3DDevice {
     std::unique_ptr<GlTextureArray> shapedArrays[8];
 
     // ---- folding chains of passes (gl/gl_device_chain.cpp)
+    // Draws whatever is batched or waits in a chain (flush without the
+    // kept colour clear).
+    void drawWaiting();
     // Ends the batch: it joins the waiting chain, begins one, or is drawn.
     void endBatch();
     // Draws the waiting chain: its longest prepared run of passes as one

@@ -14,6 +14,11 @@
 namespace qm {
 
 void GlDevice::flush() {
+    drawWaiting();
+    doKeptClears(true, false);
+}
+
+void GlDevice::drawWaiting() {
     endBatch();
     drawChain();
 }
@@ -134,6 +139,7 @@ void GlDevice::drawChain() {
         // A chain program the prepare did not make is built, and its code,
         // in this frame.
         const size_t programsBefore = chainPrograms.size();
+        doClearsFor(first);
         drawChainWith(key, first.state, states, sampled, chainVertexData.data(),
                       chainVertexData.size(), first.indices.data(), first.indices.size());
         ++count.drawCalls;
@@ -167,7 +173,7 @@ bool GlDevice::PrepareChain(std::span<const DrawSignature> passes) {
         return false;
     // The chain program computes the native blend unit's arithmetic.
     if (!caps.nativeRounding) return false;
-    flush();
+    drawWaiting();
     if (chainBlendMatches < 0) {
         chainBlendMatches = glBlendMatchesChainModel();
         applied.valid = false;

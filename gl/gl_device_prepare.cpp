@@ -90,7 +90,7 @@ bool GlDevice::PrepareDraw(const DrawSignature& signature) {
     if (!note(signature)) return false;
 
     // What is batched goes first, so the order of the draws is kept.
-    flush();
+    drawWaiting();
     // One vertex, as a point, a line of no length or a triangle of no area.
     const GlStreamVertex vertex = behindFarPlane(ready);
     const uint32_t indices[3] = {0, 0, 0};
@@ -98,6 +98,12 @@ bool GlDevice::PrepareDraw(const DrawSignature& signature) {
                               : ready.primitive == GL_LINES ? 2
                                                             : 3;
     drawWith(ready, key, sampled, &vertex, 1, indices, indexCount);
+    // A first layer added onto black is drawn opaque (drawBatch).
+    if (ready.primitive == GL_TRIANGLES && (ready.fixed & gl_fixed::kBlend) &&
+        srcBlendOf(ready.fixed) == GL_ONE && destBlendOf(ready.fixed) == GL_ONE) {
+        ready.fixed &= ~gl_fixed::kBlend;
+        drawWith(ready, key, sampled, &vertex, 1, indices, indexCount);
+    }
     ++count.preparedDraws;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "gl/gl_device.h"
+#include "gl/gl_single_cover.h"
 #include "gl/gl_surface.h"
 
 namespace qm {
@@ -218,8 +219,19 @@ void GlDevice::roundAsNative(GlProgramKey& key, uint32_t fixed) const {
 
 void GlDevice::drawBatch(const GlBatch& b, const GlProgramKey& key) {
     if (note(b.signature)) ++count.unpreparedSignatures;
-    drawWith(b.state, key, b.arrays, b.vertices.data(), b.vertices.size(), b.indices.data(),
-             b.indices.size());
+    // Added onto black, each pixel once, a picture is the picture drawn
+    // opaque, without reading what the target holds.
+    const bool opaque = addsOntoKeptBlack(b) && coversEachPixelOnce(b);
+    doClearsFor(b);
+    if (opaque) {
+        GlDrawState s = b.state;
+        s.fixed &= ~gl_fixed::kBlend;
+        drawWith(s, key, b.arrays, b.vertices.data(), b.vertices.size(), b.indices.data(),
+                 b.indices.size());
+    } else {
+        drawWith(b.state, key, b.arrays, b.vertices.data(), b.vertices.size(), b.indices.data(),
+                 b.indices.size());
+    }
     ++count.drawCalls;
 }
 
