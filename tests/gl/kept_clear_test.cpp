@@ -2,6 +2,7 @@
 // frame shows must be what clearing at once would have shown. Each case
 // leaves other pixels in the buffers first, so a clear lost or done in the
 // wrong order shows.
+#include <algorithm>
 #include <functional>
 #include <span>
 
@@ -154,7 +155,8 @@ TEST_F(KeptClearTest, FramesShowWhatClearingAtOnceShows) {
 
 // What drawing a first added layer opaque rests on: the target stores a
 // colour added onto black as it stores the colour written, to the bit,
-// dithered or not. Gradients give colours between the 8-bit steps.
+// dithered or not. Gradients give colours between the 8-bit steps. The same
+// strip is drawn in the same place both ways, so that only the blend differs.
 TEST_F(KeptClearTest, AddingOntoBlackStoresWhatDrawingOpaqueStores) {
     for (uint32_t dither = 0; dither < 2; ++dither) {
         dev->SetRenderState(D3DRENDERSTATE_DITHERENABLE, dither);
@@ -166,14 +168,21 @@ TEST_F(KeptClearTest, AddingOntoBlackStoresWhatDrawingOpaqueStores) {
             };
             clear(kBlack);
             adding(false);
-            strip(0, kSize / 2);  // draws the clear, so the next layer adds
-            adding(true);
-            strip(kSize / 2, kSize);
+            strip(0, kSize);
             read();
-            for (int y = 0; y < kSize / 2; ++y)
+            const std::vector<uint8_t> opaque = pixels;
+            clear(kBlack);
+            // Black added first over the whole view, so the strip is a
+            // second layer and is blended.
+            adding(true);
+            drawStrip(quad(0, 0, kSize, kSize, 0.5f, kBlack));
+            strip(0, kSize);
+            read();
+            for (int y = 0; y < kSize; ++y)
                 for (int x = 0; x < kSize; ++x) {
-                    const Rgb a = at(x, y), b = at(x, y + kSize / 2);
-                    ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
+                    const size_t i = (size_t(y) * kSize + x) * 3;
+                    ASSERT_TRUE(std::equal(opaque.begin() + long(i), opaque.begin() + long(i) + 3,
+                                           pixels.begin() + long(i)))
                         << "dither " << dither << ", gradient " << k << ", pixel " << x << "," << y;
                 }
         }
