@@ -9,11 +9,11 @@
 #include <ostream>
 #include <vector>
 
+#include "d3d/device_state.h"
 #include "d3d/draw_signature.h"
 #include "gl/gl_blend_model.h"
 #include "gl/gl_device.h"
 #include "tests/gl/gl_fixture.h"
-#include "tests/support/device_state_reading.h"
 
 namespace qm::test {
 namespace {

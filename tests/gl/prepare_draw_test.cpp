@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "d3d/device_state.h"
 #include "d3d/draw_signature.h"
 #include "gl/gl_device.h"
 #include "tests/gl/gl_fixture.h"
-#include "tests/support/device_state_reading.h"
 #include "tests/support/state_expectations.h"
 
 namespace qm::test {
