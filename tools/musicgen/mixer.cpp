@@ -53,6 +53,7 @@ StereoBuffer mixScore(const Score& score, const std::string& soundFont, unsigned
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return cost(parts[a]) > cost(parts[b]); });
 
+    prepareSynthesisers();
     std::vector<RenderedPart> rendered(parts.size());
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -107,15 +106,25 @@ void setUpChannels(fluid_synth_t* synth, int font) {
 
 }  // namespace
 
-RenderedPart renderPart(const Part& part, const std::string& soundFont) {
+void prepareSynthesisers() {
     // The library warns about its own default modulators at every new
     // synthesiser; errors still reach the terminal.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] {
-        fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-    });
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    // The first synthesiser made fills the library's shared tables
+    // (interpolation coefficients among them), and a second thread that
+    // makes one meanwhile does not wait for them: it plays its first notes
+    // with tables half filled, so the same score gave other samples on a
+    // busy machine. One made and dropped here fills them before any thread
+    // starts.
+    Settings settings;
+    configure(settings.settings);
+    Synth s{new_fluid_synth(settings.settings)};
+    if (!s.synth) throw std::runtime_error("the synthesiser could not be created");
+}
+
+RenderedPart renderPart(const Part& part, const std::string& soundFont) {
     RenderedPart out;
     const std::vector<Event> events = eventsOf(part);
     if (events.empty()) return out;

@@ -21,6 +21,10 @@ struct RenderedPart {
     std::vector<float> left, right;
 };
 
+// Readies the synthesiser library on the calling thread: call it once before
+// parts are played on several threads.
+void prepareSynthesisers();
+
 // Plays a part through the SoundFont offline: no audio driver and no threads,
 // fixed rate, polyphony, interpolation and hall, so the same part gives the
 // same samples at every run. Throws std::runtime_error when the SoundFont
