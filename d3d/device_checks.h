@@ -53,7 +53,6 @@ inline constexpr UnsupportedRenderState kUnsupportedRenderStates[] = {
     {D3DRENDERSTATE_ZENABLE, D3DZB_USEW, false, "the depth buffer holds z, never w"},
     {D3DRENDERSTATE_SHADEMODE, D3DSHADE_PHONG, false,
      "colours are interpolated from the vertices: no Phong shading"},
-    {D3DRENDERSTATE_COLORKEYENABLE, 1, true, "textures have no colour key test"},
 };
 
 // Why the device refuses `value` for `state`, or null when it draws it.

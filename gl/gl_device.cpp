@@ -201,12 +201,13 @@ HRESULT GlDevice::GetCaps(D3DDEVICEDESC& hw, D3DDEVICEDESC& sw) {
     // Flat shading takes the first vertex's colour, specular and alpha;
     // fog is a vertex value interpolated in either mode. Textures are
     // sampled with perspective, from one level (no mipmaps), point or
-    // bilinear when magnified and when minified.
+    // bilinear when magnified and when minified; a texel matching the
+    // texture's colour key is not drawn while COLORKEYENABLE is on.
     caps.dwShadeCaps = D3DPSHADECAPS_COLORFLATRGB | D3DPSHADECAPS_COLORGOURAUDRGB |
                        D3DPSHADECAPS_SPECULARFLATRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB |
                        D3DPSHADECAPS_ALPHAFLATBLEND | D3DPSHADECAPS_ALPHAGOURAUDBLEND |
                        D3DPSHADECAPS_FOGGOURAUD;
-    caps.dwTextureCaps = D3DPTEXTURECAPS_PERSPECTIVE;
+    caps.dwTextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_TRANSPARENCY;
     caps.dwTextureFilterCaps = D3DPTFILTERCAPS_NEAREST | D3DPTFILTERCAPS_LINEAR |
                                D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
                                D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
@@ -342,11 +343,21 @@ void GlDevice::compose(const DeviceState& state, GlDrawState& out) {
         if (m->handle == handle) in.material = &m->material;
     if (currentViewport)
         for (GlLight* l : currentViewport->lights)
-            if (l->isSet) {
-                in.light = &l->light;
-                break;
-            }
+            if (l->isSet && in.lightCount < kMaxActiveLights)
+                in.lights[in.lightCount++] = &l->light;
     composeDrawState(in, out);
+}
+
+void GlDevice::keyColours() {
+    // The key belongs to the texture, which may change between draws
+    // without a state change.
+    GlColorKeyUniforms before = current.colorKey;
+    for (uint32_t s = 0; s < 2; ++s) {
+        const auto* texture = static_cast<const GlSurface*>(shadow.textures[s]);
+        setColorKey(current, s,
+                    texture && current.key.stageReadsTexture(s) ? texture->colorKey() : nullptr);
+    }
+    if (std::memcmp(&before, &current.colorKey, sizeof before) != 0) compareNeeded = true;
 }
 
 HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* vertices,
@@ -363,10 +374,11 @@ HRESULT GlDevice::draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* verti
         compareNeeded = true;
     }
     if (current.key.lit != lit || current.primitive != primitive) {
-        current.key.lit = lit;
+        setLit(current, lit);
         current.primitive = primitive;
         compareNeeded = true;
     }
+    if (current.key.colorKey) keyColours();
     if (compareNeeded) {
         if (!batch->empty() && !sameBatch(batch->state, current)) endBatch();
         compareNeeded = false;

@@ -140,6 +140,8 @@ class GlDevice : public Direct3DDevice {
     HRESULT draw(D3DPRIMITIVETYPE type, uint32_t fvf, const uint8_t* vertices, uint32_t vertexCount,
                  const uint16_t* indices, uint32_t indexCount, uint32_t flags);
     void composeCurrent();
+    // The colour keys of the textures the next draw reads, into `current`.
+    void keyColours();
     void compose(const DeviceState& state, GlDrawState& out);
 
     int width, height;

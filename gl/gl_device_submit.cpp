@@ -203,9 +203,9 @@ GlProgramKey GlDevice::keyOf(const GlBatch& b) const {
     for (uint32_t st = 0; st < 2; ++st)
         key.textures[st] = key.stageReadsTexture(st) ? b.textureMode(st) : GlTextureMode::None;
     // Adding a black highlight changes no pixel (the stages' colour never
-    // exceeds 1): a batch without one, or lit (lighting makes none), is
+    // exceeds 1): a batch without one, or lit without a highlight, is
     // drawn without it, three interpolated values fewer a pixel.
-    if (key.lit || !b.hasSpecular) key.specular = 0;
+    if (key.lit ? !key.litSpecular : !b.hasSpecular) key.specular = 0;
     roundAsNative(key, b.state.fixed);
     return key;
 }
@@ -288,11 +288,22 @@ void GlDevice::setUniforms(const GlProgram& p, const GlDrawState& s, const GlPro
         glUniform4fv(p.matAmbient, 1, l.matAmbient);
         glUniform4fv(p.matEmissive, 1, l.matEmissive);
         glUniform3fv(p.ambient, 1, l.ambient);
-        glUniform3fv(p.lightColor, 1, l.lightColor);
-        glUniform3fv(p.lightPos, 1, l.lightPos);
-        glUniform3fv(p.lightDir, 1, l.lightDir);
-        glUniform4fv(p.lightAtt, 1, l.lightAtt);
-        glUniform4fv(p.lightInfo, 1, l.lightInfo);
+        if (key.manyLights || key.litSpecular) {
+            glUniform4fv(p.matSpecular, 1, l.matSpecular);
+            glUniform4fv(p.lights, GLsizei(5 * kMaxActiveLights), l.lights[0].color);
+            glUniform1i(p.lightCount, l.lightCount);
+        } else {
+            const GlLightUniforms& one = l.lights[0];
+            glUniform3fv(p.lightColor, 1, one.color);
+            glUniform3fv(p.lightPos, 1, one.pos);
+            glUniform3fv(p.lightDir, 1, one.dir);
+            glUniform4fv(p.lightAtt, 1, one.att);
+            glUniform4fv(p.lightInfo, 1, one.info);
+        }
+    }
+    if (key.colorKey) {
+        glUniform4fv(p.colorKeyLow, 2, s.colorKey.low[0]);
+        glUniform4fv(p.colorKeyHigh, 2, s.colorKey.high[0]);
     }
     if (key.fog != GlFogKind::None) {
         glUniform4fv(p.fog, 1, s.fog.fog);

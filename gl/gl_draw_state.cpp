@@ -59,11 +59,19 @@ void colour(const D3DCOLORVALUE& c, float* out) {
 
 // ---- program key and samplers
 
+// Table fog reads z where the projection leaves w at 1 (its 4th column is
+// 0, 0, 0, 1), and w otherwise.
+bool affineProjection(const D3DMATRIX& p) {
+    return p._14 == 0 && p._24 == 0 && p._34 == 0 && p._44 == 1;
+}
+
+
 void composeProgramKey(const DeviceState& s, GlProgramKey& k, GlFogUniforms& fog,
                        GlTargetState& target) {
     k.flat = s.render(D3DRENDERSTATE_SHADEMODE) == D3DSHADE_FLAT;
     k.specular = s.render(D3DRENDERSTATE_SPECULARENABLE) != 0;
     k.dither = s.render(D3DRENDERSTATE_DITHERENABLE) != 0;
+    k.colorKey = s.render(D3DRENDERSTATE_COLORKEYENABLE) != 0;
     if (s.render(D3DRENDERSTATE_FOGENABLE)) {
         if (s.render(D3DRENDERSTATE_FOGTABLEMODE) != D3DFOG_NONE) {
             k.fog = GlFogKind::Table;
@@ -71,6 +79,7 @@ void composeProgramKey(const DeviceState& s, GlProgramKey& k, GlFogUniforms& fog
             fog.fog[0] = bitsFloat(s.render(D3DRENDERSTATE_FOGTABLESTART));
             fog.fog[1] = bitsFloat(s.render(D3DRENDERSTATE_FOGTABLEEND));
             fog.fog[2] = bitsFloat(s.render(D3DRENDERSTATE_FOGTABLEDENSITY));
+            k.fogByZ = affineProjection(s.projection);
         } else if (s.light(D3DLIGHTSTATE_FOGMODE) != D3DFOG_NONE) {
             k.fog = GlFogKind::Vertex;
             k.fogFormula = s.light(D3DLIGHTSTATE_FOGMODE);
@@ -191,38 +200,42 @@ void composeTransforms(const DeviceState& s, GlTransformUniforms& t) {
 
 // ---- lighting
 
+void composeLight(const D3DLIGHT& l, const D3DMATRIX& v, GlLightUniforms& out) {
+    colour(l.dcvColor, out.color);
+    const D3DVECTOR p = l.dvPosition, d = l.dvDirection;
+    out.pos[0] = p.x * v._11 + p.y * v._21 + p.z * v._31 + v._41;
+    out.pos[1] = p.x * v._12 + p.y * v._22 + p.z * v._32 + v._42;
+    out.pos[2] = p.x * v._13 + p.y * v._23 + p.z * v._33 + v._43;
+    float dir[3] = {d.x * v._11 + d.y * v._21 + d.z * v._31,
+                    d.x * v._12 + d.y * v._22 + d.z * v._32,
+                    d.x * v._13 + d.y * v._23 + d.z * v._33};
+    const float len = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
+    for (int i = 0; i < 3; ++i)
+        out.dir[i] = len > 0 ? dir[i] / len : 0;
+    out.att[0] = l.dvAttenuation0;
+    out.att[1] = l.dvAttenuation1;
+    out.att[2] = l.dvAttenuation2;
+    out.att[3] = l.dvRange;
+    out.info[0] = float(l.dltType);
+    out.info[1] = 1;
+    out.info[2] = std::cos(l.dvTheta / 2);
+    out.info[3] = std::cos(l.dvPhi / 2);
+}
+
 void composeLighting(const GlDrawInputs& in, GlLightingUniforms& out) {
     const DeviceState& s = *in.state;
     if (in.material) {
         colour(in.material->diffuse, out.matDiffuse);
         colour(in.material->ambient, out.matAmbient);
         colour(in.material->emissive, out.matEmissive);
+        colour(in.material->specular, out.matSpecular);
+        out.matSpecular[3] = in.material->power;
     }
     colour(s.light(D3DLIGHTSTATE_AMBIENT), out.ambient);
     out.ambient[3] = 0;
-    if (in.light) {
-        const D3DLIGHT& l = *in.light;
-        colour(l.dcvColor, out.lightColor);
-        const D3DMATRIX& v = s.view;
-        const D3DVECTOR p = l.dvPosition, d = l.dvDirection;
-        out.lightPos[0] = p.x * v._11 + p.y * v._21 + p.z * v._31 + v._41;
-        out.lightPos[1] = p.x * v._12 + p.y * v._22 + p.z * v._32 + v._42;
-        out.lightPos[2] = p.x * v._13 + p.y * v._23 + p.z * v._33 + v._43;
-        float dir[3] = {d.x * v._11 + d.y * v._21 + d.z * v._31,
-                        d.x * v._12 + d.y * v._22 + d.z * v._32,
-                        d.x * v._13 + d.y * v._23 + d.z * v._33};
-        const float len = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
-        for (int i = 0; i < 3; ++i)
-            out.lightDir[i] = len > 0 ? dir[i] / len : 0;
-        out.lightAtt[0] = l.dvAttenuation0;
-        out.lightAtt[1] = l.dvAttenuation1;
-        out.lightAtt[2] = l.dvAttenuation2;
-        out.lightAtt[3] = l.dvRange;
-        out.lightInfo[0] = float(l.dltType);
-        out.lightInfo[1] = 1;
-        out.lightInfo[2] = std::cos(l.dvTheta / 2);
-        out.lightInfo[3] = std::cos(l.dvPhi / 2);
-    }
+    out.lightCount = int32_t(in.lightCount < kMaxActiveLights ? in.lightCount : kMaxActiveLights);
+    for (int32_t i = 0; i < out.lightCount; ++i)
+        composeLight(*in.lights[i], s.view, out.lights[i]);
 }
 
 }  // namespace
@@ -259,6 +272,8 @@ bool sameBatch(const GlDrawState& a, const GlDrawState& b) {
     if (std::memcmp(&a.target, &b.target, sizeof a.target) != 0) return false;
     if (std::memcmp(&a.transform, &b.transform, sizeof a.transform) != 0) return false;
     if (a.key.lit && std::memcmp(&a.lighting, &b.lighting, sizeof a.lighting) != 0) return false;
+    if (a.key.colorKey && std::memcmp(&a.colorKey, &b.colorKey, sizeof a.colorKey) != 0)
+        return false;
     return a.key.fog == GlFogKind::None || std::memcmp(&a.fog, &b.fog, sizeof a.fog) == 0;
 }
 
@@ -272,6 +287,34 @@ void composeDrawState(const GlDrawInputs& in, GlDrawState& out) {
     composeTarget(in, out.target, out.transform);
     composeTransforms(s, out.transform);
     composeLighting(in, out.lighting);
+    setLit(out, lit);
+}
+
+void setLit(GlDrawState& s, uint32_t lit) {
+    const GlLightingUniforms& l = s.lighting;
+    s.key.lit = lit;
+    s.key.manyLights = lit && l.lightCount > 1;
+    // A highlight needs a light, a coloured material specular and SPECULARENABLE.
+    s.key.litSpecular = lit && s.key.specular && l.lightCount > 0 &&
+                        (l.matSpecular[0] > 0 || l.matSpecular[1] > 0 || l.matSpecular[2] > 0);
+}
+
+void setColorKey(GlDrawState& s, uint32_t stage, const uint32_t* lowHigh565) {
+    float* low = s.colorKey.low[stage];
+    float* high = s.colorKey.high[stage];
+    for (int i = 0; i < 4; ++i)
+        low[i] = high[i] = 0;
+    if (!lowHigh565) return;
+    // The 8-bit channels the texture layer holds for a 5-6-5 texel.
+    auto widen = [](uint32_t c, float* out) {
+        const uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
+        out[0] = float(r << 3 | r >> 2);
+        out[1] = float(g << 2 | g >> 4);
+        out[2] = float(b << 3 | b >> 2);
+        out[3] = 1;
+    };
+    widen(lowHigh565[0], low);
+    widen(lowHigh565[1], high);
 }
 
 uint32_t depthFuncOf(uint32_t fixed) {

@@ -38,17 +38,33 @@ struct GlTransformUniforms {
     float clipMap[4] = {};
 };
 
+// The most lights a draw is lit by: the first ones set in the viewport.
+constexpr uint32_t kMaxActiveLights = 8;
+
+// One light in eye space, five vec4 in a row as the programs read them.
+struct GlLightUniforms {
+    float color[4] = {}, pos[4] = {}, dir[4] = {}, att[4] = {};
+    float info[4] = {};  // type, on, cos(theta / 2), cos(phi / 2)
+};
+
 // Read by lit programs only.
 struct GlLightingUniforms {
     float matDiffuse[4] = {}, matAmbient[4] = {}, matEmissive[4] = {}, ambient[4] = {};
-    float lightColor[4] = {}, lightPos[4] = {}, lightDir[4] = {}, lightAtt[4] = {};
-    float lightInfo[4] = {};  // type, on, cos(theta / 2), cos(phi / 2)
+    float matSpecular[4] = {};  // colour, then the power
+    GlLightUniforms lights[kMaxActiveLights];
+    int32_t lightCount = 0;
 };
 
 // Read by fogged programs only.
 struct GlFogUniforms {
     float fog[4] = {};  // start, end, density, formula
     float fogColor[4] = {};
+};
+
+// Read by colour-keyed programs only: per stage the lowest and highest
+// colour of the key as 8-bit channels, w 1 when the stage's texture has one.
+struct GlColorKeyUniforms {
+    float low[2][4] = {}, high[2][4] = {};
 };
 
 // Sampling and where the picture goes.
@@ -66,6 +82,7 @@ struct GlDrawState {
     GlTransformUniforms transform;
     GlLightingUniforms lighting;
     GlFogUniforms fog;
+    GlColorKeyUniforms colorKey;
 };
 
 // Whether two draws can share a batch: the same program, fixed state,
@@ -75,14 +92,21 @@ bool sameBatch(const GlDrawState& a, const GlDrawState& b);
 // What a draw needs besides the state block: the target and the objects.
 struct GlDrawInputs {
     const DeviceState* state = nullptr;
-    const D3DVIEWPORT2* viewport = nullptr;  // null: the whole target
-    const D3DMATERIAL* material = nullptr;   // null: black
-    const D3DLIGHT* light = nullptr;         // null: no light set
+    const D3DVIEWPORT2* viewport = nullptr;         // null: the whole target
+    const D3DMATERIAL* material = nullptr;          // null: black
+    const D3DLIGHT* lights[kMaxActiveLights] = {};  // the lights set, in order
+    uint32_t lightCount = 0;
     int targetWidth = 0, targetHeight = 0;
 };
 
-// Fills everything but key.lit, key.textures and primitive.
+// Fills everything but key.lit, key.textures, primitive and the colour
+// keys; the parts of the key that only lit programs have follow key.lit.
 void composeDrawState(const GlDrawInputs& in, GlDrawState& out);
+// Sets key.lit and what follows from it.
+void setLit(GlDrawState& s, uint32_t lit);
+// The colour key of the texture `s` draws with in stage `stage` (null: none,
+// or no key), for a colour-keyed key.
+void setColorKey(GlDrawState& s, uint32_t stage, const uint32_t* lowHigh565);
 
 // The GL factor of a D3DBLEND_* value.
 uint32_t glBlendFactor(uint32_t d3dBlend);

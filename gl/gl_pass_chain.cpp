@@ -16,13 +16,15 @@ constexpr size_t kSharedVertexBytes = offsetof(GlStreamVertex, u0);
 }  // namespace
 
 bool chainHeads(const GlBatch& batch) {
-    return !batch.empty() && chainHeadSignature(batch.signature);
+    // A colour-keyed pass discards texels, which a chain's one program cannot.
+    return !batch.empty() && !batch.state.key.colorKey && chainHeadSignature(batch.signature);
 }
 
 bool chainFollows(const GlBatch& head, const GlBatch& batch) {
     const GlDrawState& a = head.state;
     const GlDrawState& b = batch.state;
-    if (batch.empty() || !chainFollowerSignature(head.signature, batch.signature)) return false;
+    if (batch.empty() || b.key.colorKey || !chainFollowerSignature(head.signature, batch.signature))
+        return false;
     if (std::memcmp(&a.target.viewport, &b.target.viewport, sizeof a.target.viewport) != 0 ||
         std::memcmp(&a.target.depthRange, &b.target.depthRange, sizeof a.target.depthRange) != 0)
         return false;

@@ -116,7 +116,12 @@ GlProgram glProgramOf(GLuint id, int units) {
     p.lightDir = loc("uLightDir");
     p.lightAtt = loc("uLightAtt");
     p.lightInfo = loc("uLightInfo");
+    p.matSpecular = loc("uMatSpecular");
+    p.lights = loc("uLights");
+    p.lightCount = loc("uLightCount");
     p.fog = loc("uFog");
+    p.colorKeyLow = loc("uColorKeyLow");
+    p.colorKeyHigh = loc("uColorKeyHigh");
     p.fogColor = loc("uFogColor");
     glUseProgram(p.id);
     for (int unit = 0; unit < units; ++unit) {

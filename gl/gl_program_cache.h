@@ -19,7 +19,9 @@ struct GlProgram {
     GLint worldView = -1, proj = -1, clipMap = -1;
     GLint matDiffuse = -1, matAmbient = -1, matEmissive = -1, ambient = -1;
     GLint lightColor = -1, lightPos = -1, lightDir = -1, lightAtt = -1, lightInfo = -1;
+    GLint matSpecular = -1, lights = -1, lightCount = -1;
     GLint fog = -1, fogColor = -1;
+    GLint colorKeyLow = -1, colorKeyHigh = -1;
 };
 
 class GlProgramCache {

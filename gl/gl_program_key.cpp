@@ -31,6 +31,10 @@ uint64_t GlProgramKey::packed() const {
     }
     put(uint32_t(textures[0]), 2);
     put(uint32_t(textures[1]), 2);
+    put(manyLights, 1);
+    put(litSpecular, 1);
+    put(fogByZ, 1);
+    put(colorKey, 1);
     return k;
 }
 

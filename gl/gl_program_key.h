@@ -34,6 +34,15 @@ struct GlProgramKey {
     // The colour made an exact 5-6-5 value the way the native rasteriser
     // rounds, for a target that rounds otherwise (GlCapabilities::nativeRounding).
     uint32_t write565 = 0;
+    // Lit programs: every light of the viewport in a loop (more than one
+    // light is set), and the material's highlight from each of them. With
+    // both 0 the one light's uniforms are read, as most lit draws need.
+    uint32_t manyLights = 0;
+    uint32_t litSpecular = 0;
+    // Table fog by the depth-buffer z rather than w (an affine projection).
+    uint32_t fogByZ = 0;
+    // Texels matching their texture's colour key are not drawn.
+    uint32_t colorKey = 0;
     GlStageKey stages[2];
     GlTextureMode textures[2] = {GlTextureMode::None, GlTextureMode::None};
 

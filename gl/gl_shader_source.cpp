@@ -192,15 +192,80 @@ out float vDepth;
     s += "out vec4 vDiffuse;\n";
     s += interp;
     s += "out vec3 vSpecular;\n";
+    if (key.lit && (key.manyLights || key.litSpecular))
+        s += "uniform vec4 uMatSpecular;\n"
+             "uniform vec4 uLights[40];\n"  // colour, position, direction, terms, info
+             "uniform int uLightCount;\n";
     s += fogFunction(key.fogFormula);
 }
+
+namespace {
+
+void appendLightLoop(bool highlight, std::string& s) {
+    // Each light adds material diffuse x light colour x N.L x attenuation
+    // and, with a highlight, material specular x light colour x (N.H)^power
+    // x attenuation, H halfway between the light and the eye; both sums
+    // are clamped. The eye is at the origin of eye space.
+    s += R"(
+    vec3 n = normalize(mat3(uWorldView) * aNormal);
+    vec3 c = uMatAmbient.rgb * uAmbient + uMatEmissive.rgb;
+    vec3 highlight = vec3(0.0);
+    vec3 toEye = normalize(-pv.xyz);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 lightColor = uLights[5 * i].rgb;
+        vec3 lightPos = uLights[5 * i + 1].xyz;
+        vec3 lightDir = uLights[5 * i + 2].xyz;
+        vec4 lightAtt = uLights[5 * i + 3];
+        vec4 lightInfo = uLights[5 * i + 4];
+        vec3 L;
+        float att = 1.0;
+        if (lightInfo.x == 3.0) {
+            L = -lightDir;
+        } else {
+            vec3 toLight = lightPos - pv.xyz;
+            float d = length(toLight);
+            L = toLight / max(d, 1e-6);
+            float range = lightAtt.w;
+            // Range 0 means no limit; all-zero terms mean no falloff.
+            if (range > 0.0 && d > range) {
+                att = 0.0;
+            } else if (any(notEqual(lightAtt.xyz, vec3(0.0)))) {
+                float dn = range > 0.0 ? (range - d) / range : 1.0;
+                att = clamp(lightAtt.x + lightAtt.y * dn + lightAtt.z * dn * dn, 0.0, 1.0);
+            }
+            if (lightInfo.x == 2.0) {
+                float rho = dot(-L, lightDir);
+                if (rho <= lightInfo.w) att = 0.0;
+                else if (rho < lightInfo.z)
+                    att *= (rho - lightInfo.w) / (lightInfo.z - lightInfo.w);
+            }
+        }
+        float nl = dot(n, L);
+        if (nl <= 0.0 || att <= 0.0) continue;
+        c += uMatDiffuse.rgb * lightColor * nl * att;
+)";
+    if (highlight)
+        s += R"(
+        float nh = dot(n, normalize(L + toEye));
+        if (nh > 0.0) highlight += uMatSpecular.rgb * lightColor * pow(nh, uMatSpecular.w) * att;
+)";
+    s += R"(
+    }
+    vDiffuse = vec4(clamp(c, 0.0, 1.0), uMatDiffuse.a);
+    vSpecular = clamp(highlight, 0.0, 1.0);
+)";
+}
+
+}  // namespace
 
 void glVertexBody(const GlProgramKey& key, std::string& s) {
     s += R"(
     vec4 pv = uWorldView * vec4(aPos, 1.0);
     vec4 clip = uProj * pv;
 )";
-    if (key.lit) {
+    if (key.lit && (key.manyLights || key.litSpecular)) {
+        appendLightLoop(key.litSpecular != 0, s);
+    } else if (key.lit) {
         s += R"(
     vec3 n = normalize(mat3(uWorldView) * aNormal);
     vec3 c = uMatAmbient.rgb * uAmbient + uMatEmissive.rgb;
@@ -248,7 +313,7 @@ void glVertexBody(const GlProgramKey& key, std::string& s) {
                           : "    vFog = fogFactor(pv.z);\n";
     else
         s += "    vFog = 1.0;\n";
-    s += "    vDepth = clip.w;\n";
+    s += key.fogByZ ? "    vDepth = clip.z / clip.w;\n" : "    vDepth = clip.w;\n";
 }
 
 void glVertexPosition(const GlShaderLimits& limits, std::string& s) {
@@ -296,6 +361,18 @@ out vec4 fragColor;
     s += "in vec3 vSpecular;\n";
     s += fogFunction(key.fogFormula);
     if (key.dither) s += kDitherFunction;
+    if (key.colorKey)
+        // A texel whose 8-bit channels lie within its texture's key is not
+        // drawn (under bilinear filtering: where the filtered colour does).
+        s += R"(
+uniform vec4 uColorKeyLow[2];
+uniform vec4 uColorKeyHigh[2];
+bool keyed(vec4 tex, int st) {
+    vec3 c = round(tex.rgb * 255.0);
+    return uColorKeyLow[st].w > 0.5 && all(greaterThanEqual(c, uColorKeyLow[st].rgb)) &&
+           all(lessThanEqual(c, uColorKeyHigh[st].rgb));
+}
+)";
     for (uint32_t st = 0; st < 2; ++st) {
         const char* uv = st == 0 ? "vUv0" : "vUv1";
         const bool derivative = key.stages[st].derivativeSampling != 0;
@@ -330,6 +407,11 @@ out vec4 fragColor;
             s += "        vec4 tex = sample";
             appendNumber(s, st);
             s += "();\n";
+            if (key.colorKey) {
+                s += "        if (keyed(tex, ";
+                appendNumber(s, st);
+                s += ")) discard;\n";
+            }
         } else {
             s += "        vec4 tex = vec4(1.0);\n";
         }

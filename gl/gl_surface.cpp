@@ -59,8 +59,10 @@ HRESULT GlSurface::Unlock() {
 }
 
 HRESULT GlSurface::SetColorKey(uint32_t, uint32_t low, uint32_t high) {
-    colorKeyLow = low;
-    colorKeyHigh = high;
+    // A single colour has the same low and high value.
+    colorKeyRange[0] = low & 0xFFFF;
+    colorKeyRange[1] = high >= low ? high & 0xFFFF : low & 0xFFFF;
+    colorKeyed = true;
     return DD_OK;
 }
 

@@ -66,6 +66,9 @@ class GlSurface : public DirectDrawSurface, public Direct3DTexture, public GlDev
     uint32_t width() const { return w; }
     uint32_t height() const { return h; }
     const std::vector<uint16_t>& pixels() const { return memory; }
+    // The lowest and highest 5-6-5 value of the colour key, null before
+    // SetColorKey.
+    const uint32_t* colorKey() const { return colorKeyed ? colorKeyRange : nullptr; }
 
   private:
     void upload();
@@ -80,7 +83,8 @@ class GlSurface : public DirectDrawSurface, public Direct3DTexture, public GlDev
     std::vector<uint16_t> memory;
     GlTextureArray* layers = nullptr;
     int layerIndex = -1;
-    uint32_t colorKeyLow = 0, colorKeyHigh = 0;
+    uint32_t colorKeyRange[2] = {0, 0};  // lowest and highest 5-6-5 value
+    bool colorKeyed = false;
 };
 
 }  // namespace qm

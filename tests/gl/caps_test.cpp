@@ -23,8 +23,10 @@ class Caps : public GlFixture {
     using GlFixture::at;
     using GlFixture::dev;
     using GlFixture::drawStrip;
+    using GlFixture::quad;
     using GlFixture::read;
     using GlFixture::texture;
+    using GlFixture::textures;
 
     // A strip whose left corners carry level `left` and right ones `right`
     // in the colour (`specular` false) or the specular colour, with the
@@ -180,6 +182,22 @@ const std::vector<CapRow>& rows() {
              c.drawStrip({v, v + 4});
              c.read();
              return c.at(38, 32).g;
+         }},
+        // The white texel is the texture's colour key: over the cleared
+        // black only the black texel's half shows, and nothing is white.
+        {"colour key", F::Texture, D3DPTEXTURECAPS_TRANSPARENCY,
+         [](Caps& c) {
+             c.dev->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 1);
+             c.dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+             c.dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+             c.dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_POINT);
+             c.dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_POINT);
+             Direct3DTexture* t = c.texture(2, 1, kTwo);
+             c.textures.back()->SetColorKey(DDCKEY_SRCBLT, 0xFFFF, 0xFFFF);
+             c.dev->SetTexture(0, t);
+             c.drawStrip(Caps::quad(0, 0, kSize, kSize, 0.5f, 0xFFFFFFFF));
+             c.read();
+             return c.at(48, 32).g;
          }},
         // Magnified two texels over the view: column 28 samples u = 0.44,
         // inside the black texel's half but past its centre (0.25).
