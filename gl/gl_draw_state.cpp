@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "d3d/matrix_product.h"
+#include "d3d/pixel565.h"
 
 namespace qm {
 
@@ -64,7 +65,6 @@ void colour(const D3DCOLORVALUE& c, float* out) {
 bool affineProjection(const D3DMATRIX& p) {
     return p._14 == 0 && p._24 == 0 && p._34 == 0 && p._44 == 1;
 }
-
 
 void composeProgramKey(const DeviceState& s, GlProgramKey& k, GlFogUniforms& fog,
                        GlTargetState& target) {
@@ -307,10 +307,11 @@ void setColorKey(GlDrawState& s, uint32_t stage, const uint32_t* lowHigh565) {
     if (!lowHigh565) return;
     // The 8-bit channels the texture layer holds for a 5-6-5 texel.
     auto widen = [](uint32_t c, float* out) {
-        const uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
-        out[0] = float(r << 3 | r >> 2);
-        out[1] = float(g << 2 | g >> 4);
-        out[2] = float(b << 3 | b >> 2);
+        uint8_t r, g, b;
+        unpack565(uint16_t(c), r, g, b);
+        out[0] = r;
+        out[1] = g;
+        out[2] = b;
         out[3] = 1;
     };
     widen(lowHigh565[0], low);

@@ -84,20 +84,22 @@ class HonouredStates : public GlFixture {
     }
 
     // Over cleared red, a quad filling the view textured (point sampled, u
-    // from 0 to 1) with a blue texel on the left and a white one on the
-    // right, the blue one the texture's colour key when `keyed`.
+    // from 0 to 1) with a grey texel on the left and a white one on the
+    // right, the grey one the texture's colour key when `keyed` (a key
+    // between full steps, so it is matched as the texture layer widens it).
     void drawKeyedTexels(bool keyed) {
         clear(0x00FF0000);
         dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
         dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
         dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_POINT);
         dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_POINT);
-        Direct3DTexture* t = texture(2, 1, {0x001F, 0xFFFF});
-        if (keyed) textures.back()->SetColorKey(DDCKEY_SRCBLT, 0x001F, 0x001F);
+        Direct3DTexture* t = texture(2, 1, {kKey, 0xFFFF});
+        if (keyed) textures.back()->SetColorKey(DDCKEY_SRCBLT, kKey, kKey);
         dev->SetTexture(0, t);
         fullQuad(0xFFFFFFFF);
     }
 
+    static constexpr uint16_t kKey = 0x8410;  // 132, 130, 132 widened
     std::vector<std::unique_ptr<Direct3DLight>> lights;
     int lightsUsed = 0;
 };
@@ -210,7 +212,7 @@ const std::vector<Row>& rows() {
          [](HonouredStates& t) { t.drawKeyedTexels(true); },
          16,
          32,
-         {0, 0, 255}},
+         {132, 130, 132}},
         {"COLORKEYENABLE TRUE on a texture without a key: every texel is drawn",
          [](HonouredStates& t) {
              t.dev->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 1);
@@ -218,7 +220,7 @@ const std::vector<Row>& rows() {
          },
          16,
          32,
-         {0, 0, 255}},
+         {132, 130, 132}},
     };
     return table;
 }
