@@ -35,6 +35,7 @@ GlDevice::GlDevice(int w, int h)
     : width(w),
       height(h),
       caps(glCapabilities()),
+      look(glLook()),
       vertexRing(kVertexStreamBytes),
       indexRing(kIndexStreamBytes) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
@@ -47,7 +48,7 @@ GlDevice::GlDevice(int w, int h)
     // Room for the runs of passes the demo folds (its water grid has 121
     // vertices), so folding one allocates nothing.
     chainVertexData.reserve(4096);
-    arrays = std::make_unique<GlTextureArrays>();
+    arrays = std::make_unique<GlTextureArrays>(look.mipmaps);
 
     // The shaders dither when DITHERENABLE asks for it; GL's own is off.
     glDisable(GL_DITHER);

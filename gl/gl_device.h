@@ -23,6 +23,7 @@
 #include "d3d/device_state.h"
 #include "gl/gl_batch.h"
 #include "gl/gl_draw_state.h"
+#include "gl/gl_look.h"
 #include "gl/gl_pass_chain.h"
 #include "gl/gl_program_cache.h"
 #include "gl/gl_stream_ring.h"
@@ -165,6 +166,8 @@ class GlDevice : public Direct3DDevice {
     GlProgramKey keyOf(const GlBatch& b) const;
     // Sets key.write565 for a draw with these gl_fixed bits.
     void roundAsNative(GlProgramKey& key, uint32_t fixed) const;
+    // The enhanced look's part of a finished key (its texture modes set).
+    void applyLook(GlProgramKey& key) const;
     void drawBatch(const GlBatch& b, const GlProgramKey& key);
     // Draws with a state block, a finished program key (its texture modes
     // set) and the arrays its stages sample.
@@ -211,6 +214,7 @@ class GlDevice : public Direct3DDevice {
     std::vector<ClearRect> clearRectsTaken;
 
     GlCapabilities caps;
+    GlLook look;  // the look chosen when the device was made
     GlShaderLimits limits;
     std::unique_ptr<GlProgramCache> programs;
     std::unique_ptr<GlTextRenderer> text;

@@ -171,8 +171,9 @@ bool GlDevice::PrepareChain(std::span<const DrawSignature> passes) {
     }
     if (std::find(preparedChains.begin(), preparedChains.end(), c) != preparedChains.end())
         return false;
-    // The chain program computes the native blend unit's arithmetic.
-    if (!caps.nativeRounding) return false;
+    // The chain program computes the native blend unit's arithmetic on
+    // 5-6-5 steps; an 8-bit target blends its passes one by one.
+    if (!caps.nativeRounding || look.eightBitTarget) return false;
     drawWaiting();
     if (chainBlendMatches < 0) {
         chainBlendMatches = glBlendMatchesChainModel();

@@ -79,6 +79,7 @@ bool GlDevice::readyFor(const DrawSignature& signature, GlDrawState& ready, GlPr
         sampled[st] = reads ? arrayShaped(signature.textures[st]) : nullptr;
         key.textures[st] = reads ? GlTextureMode::Array : GlTextureMode::None;
     }
+    applyLook(key);
     return true;
 }
 

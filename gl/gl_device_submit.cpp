@@ -150,6 +150,7 @@ GLuint GlDevice::samplerFor(uint32_t address, uint32_t mag, uint32_t min) {
     glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GLint(address));
     glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GLint(address));
     glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GLint(mag));
+    if (look.mipmaps) min = min == GL_LINEAR ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
     glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GLint(min));
     samplers.emplace(key, s);
     return s;
@@ -207,7 +208,17 @@ GlProgramKey GlDevice::keyOf(const GlBatch& b) const {
     // drawn without it, three interpolated values fewer a pixel.
     if (key.lit ? !key.litSpecular : !b.hasSpecular) key.specular = 0;
     roundAsNative(key, b.state.fixed);
+    applyLook(key);
     return key;
+}
+
+void GlDevice::applyLook(GlProgramKey& key) const {
+    // An 8-bit target keeps the colour as computed, and a texture with mip
+    // levels picks them by the pixel's footprint.
+    if (look.eightBitTarget) key.dither = key.write565 = 0;
+    if (look.mipmaps)
+        for (uint32_t st = 0; st < 2; ++st)
+            if (key.textures[st] != GlTextureMode::None) key.stages[st].derivativeSampling = 1;
 }
 
 void GlDevice::roundAsNative(GlProgramKey& key, uint32_t fixed) const {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "gl/gl_look.h"
+
 namespace qm {
 
 GlOffscreenTarget::GlOffscreenTarget(int width, int height) : w(width), h(height) {
@@ -10,14 +12,14 @@ GlOffscreenTarget::GlOffscreenTarget(int width, int height) : w(width), h(height
     glGenRenderbuffers(1, &colour);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, glLook().eightBitTarget ? GL_RGBA8 : GL_RGB565, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("the 16-bit back buffer cannot be made");
+        throw std::runtime_error("the back buffer cannot be made");
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
     glApiClearDepth(1);

@@ -1,5 +1,6 @@
 // The back buffer of every context: a framebuffer with 16-bit 5-6-5 colour
-// and a 16-bit depth buffer. The device draws it top row first (GL's row 0
+// (8 bits a channel in the enhanced look, gl/gl_look.h) and a 16-bit depth
+// buffer. The device draws it top row first (GL's row 0
 // is the top of the screen), so it is read back as it is and shown flipped.
 #pragma once
 

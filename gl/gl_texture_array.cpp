@@ -4,12 +4,18 @@
 
 #include "d3d/draw_signature.h"
 #include "gl/gl_surface.h"
+#include "gl/mip_levels.h"
 
 namespace qm {
 
-GlTextureArray::GlTextureArray(uint32_t width, uint32_t height, int layers)
+GlTextureArray::GlTextureArray(uint32_t width, uint32_t height, int layers, bool mipmaps)
     : w(width), h(height), maxLayers(layers) {
     glGenTextures(1, &texture);
+    if (mipmaps) {
+        levels = MipLevelCount(w, h);
+        for (std::vector<uint8_t>& pixels : levelPixels)
+            pixels.reserve(size_t(MipSize(w, 1)) * MipSize(h, 1) * 4);
+    }
 }
 
 GlTextureArray::~GlTextureArray() {
@@ -27,9 +33,10 @@ void GlTextureArray::grow(int next) {
     glGenTextures(1, &texture);
     glActiveTexture(kUploadUnit);
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, GLsizei(w), GLsizei(h), next, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    for (int level = 0; level < levels; ++level)
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, GLsizei(MipSize(w, level)),
+                     GLsizei(MipSize(h, level)), next, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, levels - 1);
     capacity = next;
     owners.resize(size_t(capacity), nullptr);
     for (int layer = 0; layer < used; ++layer)
@@ -63,9 +70,20 @@ void GlTextureArray::upload(int layer, const uint8_t* rgba) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, GLsizei(w), GLsizei(h), 1, GL_RGBA,
                     GL_UNSIGNED_BYTE, rgba);
+    const uint8_t* above = rgba;
+    for (int level = 1; level < levels; ++level) {
+        std::vector<uint8_t>& made = levelPixels[level % 2];
+        const uint32_t aw = MipSize(w, level - 1), ah = MipSize(h, level - 1);
+        const uint32_t lw = MipSize(w, level), lh = MipSize(h, level);
+        made.resize(size_t(lw) * lh * 4);
+        HalveRgba(above, aw, ah, made.data());
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, GLsizei(lw), GLsizei(lh), 1,
+                        GL_RGBA, GL_UNSIGNED_BYTE, made.data());
+        above = made.data();
+    }
 }
 
-GlTextureArrays::GlTextureArrays() {
+GlTextureArrays::GlTextureArrays(bool withMipmaps) : mipmaps(withMipmaps) {
     GLint layers = 256;
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
     // One texture and the white layer at least.
@@ -87,7 +105,7 @@ GlTextureArray* GlTextureArrays::findShape(uint8_t shape) const {
 void GlTextureArrays::reserve(uint32_t width, uint32_t height, uint32_t count) {
     GlTextureArray* a = find(width, height);
     if (!a) {
-        arrays.push_back(std::make_unique<GlTextureArray>(width, height, maxLayers));
+        arrays.push_back(std::make_unique<GlTextureArray>(width, height, maxLayers, mipmaps));
         a = arrays.back().get();
     }
     a->reserve(int(std::min<uint32_t>(count, uint32_t(maxLayers))));
@@ -100,7 +118,7 @@ GlTextureArray* GlTextureArrays::acquire(uint32_t width, uint32_t height, GlSurf
             layer = a->acquire(owner);
             if (layer >= 0) return a.get();
         }
-    arrays.push_back(std::make_unique<GlTextureArray>(width, height, maxLayers));
+    arrays.push_back(std::make_unique<GlTextureArray>(width, height, maxLayers, mipmaps));
     layer = arrays.back()->acquire(owner);
     return arrays.back().get();
 }

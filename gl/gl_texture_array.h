@@ -10,6 +10,10 @@
 // vertex without a texture carries the layer None, past every layer, which
 // the sampler clamps to the last one, so a batch that mixes textured and
 // untextured draws reads white for the latter with no test in the shader.
+//
+// With mip levels (the enhanced look) every layer also holds its smaller
+// copies, each texel the mean of the 2x2 above it, made when the layer is
+// written, so that rewriting one texture remakes only its own levels.
 #pragma once
 
 #include "gl/gl_api.h"
@@ -24,7 +28,7 @@ class GlSurface;
 
 class GlTextureArray {
   public:
-    GlTextureArray(uint32_t width, uint32_t height, int maxLayers);
+    GlTextureArray(uint32_t width, uint32_t height, int maxLayers, bool mipmaps = false);
     ~GlTextureArray();
     GlTextureArray(const GlTextureArray&) = delete;
     GlTextureArray& operator=(const GlTextureArray&) = delete;
@@ -40,13 +44,19 @@ class GlTextureArray {
     // Layers in the store, the white one included.
     int layerCapacity() const { return capacity; }
     void release(int layer);
-    // Writes RGBA8 pixels into one layer.
+    // Writes RGBA8 pixels into one layer (and its mip levels).
     void upload(int layer, const uint8_t* rgba);
+    // Levels in the store: 1, or down to 1x1 with mip levels.
+    int levelCount() const { return levels; }
 
   private:
     void grow(int layers);
     uint32_t w, h;
     int maxLayers;
+    int levels = 1;
+    // The level being made from the one above, kept so that a rewrite
+    // allocates nothing.
+    std::vector<uint8_t> levelPixels[2];
     int capacity = 0;
     int used = 0;
     GLuint texture = 0;
@@ -57,7 +67,7 @@ class GlTextureArray {
 // Every array of a device, found by texture size.
 class GlTextureArrays {
   public:
-    GlTextureArrays();
+    explicit GlTextureArrays(bool mipmaps = false);
     // An array of this size with a free layer, and the layer.
     GlTextureArray* acquire(uint32_t width, uint32_t height, GlSurface* owner, int& layer);
     // Room for `count` textures of this size in one array (as far as the
@@ -71,6 +81,7 @@ class GlTextureArrays {
 
   private:
     int maxLayers = 256;
+    bool mipmaps = false;
     std::vector<std::unique_ptr<GlTextureArray>> arrays;
 };
 

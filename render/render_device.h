@@ -76,6 +76,9 @@ class RenderDevice {
     bool fogOn = false;
     // Presents wait for the display's refresh (set before create).
     bool vsync = true;
+    // The enhanced look: scenes read their baked tracks between records by
+    // the fraction of the half-frame instead of a whole record.
+    bool interpolateAnimation = false;
     D3DVECTOR eye{0, 0, 0};
     D3DVECTOR target{0, 0, 0};
     D3DVECTOR up{0, 1, 0};

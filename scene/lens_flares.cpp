@@ -5,6 +5,7 @@
 
 #include "render/render_device.h"
 #include "scene/scene.h"
+#include "scene/track_time.h"
 
 namespace qm {
 
@@ -67,7 +68,7 @@ void DrawLensFlares(Scene& scene, RenderDevice& device) {
     d3d.SetRenderState(D3DRENDERSTATE_CULLMODE, cull);
 }
 
-void DrawFlyLights(Scene& scene, RenderDevice& device, uint32_t r) {
+void DrawFlyLights(Scene& scene, RenderDevice& device, const TrackTime& time) {
     Direct3DDevice& d3d = *device.device;
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
     uint32_t cull = 0;
@@ -78,7 +79,7 @@ void DrawFlyLights(Scene& scene, RenderDevice& device, uint32_t r) {
         if (!light.fly || !light.flareTexture || light.positionTrack.empty()) continue;
         D3DMATRIX view;
         d3d.GetTransform(D3DTRANSFORMSTATE_VIEW, view);
-        const TrackRecord& at = light.positionTrack[r % light.positionTrack.size()];
+        const TrackRecord at = time.value(light.positionTrack);
         light.flyTrail.emit({at.x, at.y, at.z});
         const size_t count = light.flyTrail.update(view);
         for (size_t i = 0; i < count; ++i) {

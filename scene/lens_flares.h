@@ -9,10 +9,11 @@ namespace qm {
 
 class RenderDevice;
 class Scene;
+struct TrackTime;
 
 void DrawLensFlares(Scene& scene, RenderDevice& device);
-// Each fly light emits one particle at its baked position for record r, then
-// its trail ages and is drawn in order of increasing depth.
-void DrawFlyLights(Scene& scene, RenderDevice& device, uint32_t r);
+// Each fly light emits one particle at its baked position at that time,
+// then its trail ages and is drawn in order of increasing depth.
+void DrawFlyLights(Scene& scene, RenderDevice& device, const TrackTime& time);
 
 }  // namespace qm

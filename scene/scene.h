@@ -38,8 +38,10 @@ class Scene {
     // The n-th camera of the file, counting from 0; none past the count.
     void SelectCamera(uint32_t n);
     // Draws the scene at a frame index (half-frames). 0xFFFFFFFF leaves the
-    // render context's camera alone.
-    void Render(RenderDevice& device, uint32_t frameIndex);
+    // render context's camera alone. With the render context's
+    // interpolateAnimation the tracks are read `between` (0 .. 1) of the way
+    // to the next record; without it, or at 0, the record itself.
+    void Render(RenderDevice& device, uint32_t frameIndex, float between = 0);
 
     // Empties every list (what a failed load leaves).
     void clear();

@@ -8,6 +8,7 @@
 #include "render/render_device.h"
 #include "scene/lens_flares.h"
 #include "scene/scene.h"
+#include "scene/track_time.h"
 
 namespace qm {
 
@@ -53,18 +54,17 @@ D3DVECTOR turn(const D3DMATRIX& t, float x, float y, float z) {
             t._31 * x + t._32 * y + t._33 * z};
 }
 
-// Moves the mesh into its work vertices by its tracks at record r; returns
+// Moves the mesh into its work vertices by its tracks at that time; returns
 // the records to draw.
-const MeshVertex* placeVertices(MeshObject& mesh, uint32_t r, const D3DMATRIX& orientation) {
+const MeshVertex* placeVertices(MeshObject& mesh, const TrackTime& time,
+                                const D3DMATRIX& orientation) {
     const bool moves = !mesh.positionTrack.empty();
     const bool turns = !mesh.rotationTrack.empty();
     if (!moves && !turns) return mesh.vertices.data();
 
-    const TrackRecord move =
-        moves ? mesh.positionTrack[r % mesh.positionTrack.size()] : TrackRecord{};
-    const D3DMATRIX t =
-        turns ? meshRotation(mesh.rotationTrack[r % mesh.rotationTrack.size()], orientation)
-              : D3DMATRIX::identity();
+    const TrackRecord move = moves ? time.value(mesh.positionTrack) : TrackRecord{};
+    const D3DMATRIX t = turns ? meshRotation(time.rotation(mesh.rotationTrack), orientation)
+                              : D3DMATRIX::identity();
     const D3DVECTOR& pivot = mesh.pivot;
     const D3DVECTOR& centre = mesh.centre;
     for (uint32_t j = 0; j < mesh.vertexCount; ++j) {
@@ -156,9 +156,10 @@ void drawEnvironmentMapped(RenderDevice& device, MeshObject& mesh, const MeshVer
     d3d.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
 }
 
-void drawMesh(RenderDevice& device, MeshObject& mesh, uint32_t r, const D3DMATRIX& orientation) {
+void drawMesh(RenderDevice& device, MeshObject& mesh, const TrackTime& time,
+              const D3DMATRIX& orientation) {
     Direct3DDevice& d3d = *device.device;
-    const MeshVertex* vertices = placeVertices(mesh, r, orientation);
+    const MeshVertex* vertices = placeVertices(mesh, time, orientation);
     const uint32_t flags = mesh.flags;
 
     if (flags & MESH_ALPHABLEND) d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
@@ -195,34 +196,36 @@ void drawMesh(RenderDevice& device, MeshObject& mesh, uint32_t r, const D3DMATRI
 
 }  // namespace
 
-void Scene::Render(RenderDevice& device, uint32_t frameIndex) {
+void Scene::Render(RenderDevice& device, uint32_t frameIndex, float between) {
     // An empty scene has no frames; its record index is 0.
     const uint32_t r = frameCount ? frameIndex % frameCount : 0;
+    const TrackTime time =
+        TrackTime::at(r, frameCount, device.interpolateAnimation ? between : 0.0f);
 
     if (frameIndex != 0xFFFFFFFFu && currentCamera) {
         Camera& camera = *currentCamera;
-        if (!camera.rollTrack.empty()) device.setRoll(camera.rollTrack[r].roll);
+        if (!camera.rollTrack.empty()) device.setRoll(time.value(camera.rollTrack).roll);
         if (!camera.positionTrack.empty()) {
-            const TrackRecord& eye = camera.positionTrack[r];
+            const TrackRecord eye = time.value(camera.positionTrack);
             device.setEye(eye.x, eye.y, eye.z);
             cameraPosition = {eye.x, eye.y, eye.z};
         }
         if (!camera.targetTrack.empty()) {
-            const TrackRecord& target = camera.targetTrack[r];
+            const TrackRecord target = time.value(camera.targetTrack);
             device.setTarget(target.x, target.y, target.z);
         }
         if (!camera.fieldOfViewTrack.empty())
-            device.setFieldOfView(camera.fieldOfViewTrack[r].fieldOfView);
+            device.setFieldOfView(time.value(camera.fieldOfViewTrack).fieldOfView);
         device.applyCamera();
     }
 
     device.device->SetLightState(D3DLIGHTSTATE_AMBIENT, ambientColour);
 
     for (MeshObject& mesh : meshes)
-        drawMesh(device, mesh, r, orientationMatrix);
+        drawMesh(device, mesh, time, orientationMatrix);
 
     DrawLensFlares(*this, device);
-    DrawFlyLights(*this, device, r);
+    DrawFlyLights(*this, device, time);
 }
 
 }  // namespace qm

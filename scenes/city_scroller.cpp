@@ -167,10 +167,11 @@ void cityScrollerFrame(Demo& demo) {
         s.firstFrame = 2630;
         s.segment = 3;
     }
-    f = s.firstFrame + int32_t(std::trunc(66 * (t - s.t0)));
+    const double since = 66 * (t - s.t0);
+    f = s.firstFrame + int32_t(std::trunc(since));
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
-    demo.cityScene->Render(rd, uint32_t(f));
+    demo.cityScene->Render(rd, uint32_t(f), float(since - std::trunc(since)));
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
 
     // The pictures blend with whatever factors the city left.

@@ -51,14 +51,15 @@ void logoGhostFrame(Demo& demo) {
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
     const double t = demo.updateDemoTime();
-    const double frame = std::trunc((t - s.enterTime) * 66);
+    const double at = (t - s.enterTime) * 66;
+    const double frame = std::trunc(at);
 
     // About 42 s in the figure becomes a ghost: blended, and drawn without
     // the z-buffer. Its flags stay so, also for a next pass when looping.
     if (frame > 2780) s.ghost->flags = MESH_ALPHABLEND;
 
     // The switch comes before the animation's last half-frame.
-    if (frame < 3680) demo.towerScene->Render(rd, uint32_t(frame));
+    if (frame < 3680) demo.towerScene->Render(rd, uint32_t(frame), float(at - frame));
 
     rd.saveTransforms();
     applyAxisCamera(rd, 1, kHalfPi);

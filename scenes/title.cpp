@@ -21,6 +21,12 @@ uint32_t caveFrame(double t, float enterTime) {
     return uint32_t(std::trunc((t - enterTime) * 66));
 }
 
+// How far the scene time is past that half-frame, 0 .. 1.
+float pastCaveFrame(double t, float enterTime) {
+    const double at = (t - enterTime) * 66;
+    return float(at - std::trunc(at));
+}
+
 // A square on the near plane, turning with the camera roll, brightening and
 // growing from half-size 0.44 to 0.64 over the first two seconds.
 void drawMask(Demo& demo, TitleState& s, double t, double u) {
@@ -106,7 +112,7 @@ void titleFrame(Demo& demo) {
     TitleState& s = demo.state<TitleState>();
     const double t = demo.updateDemoTime();
     const uint32_t frameIndex = caveFrame(t, s.enterTime);
-    demo.caveScene->Render(*demo.device, frameIndex);
+    demo.caveScene->Render(*demo.device, frameIndex, pastCaveFrame(t, s.enterTime));
 
     const double u = (t - s.enterTime) * 0.5;
     if (u < 1) drawMask(demo, s, t, u);

@@ -68,8 +68,9 @@ void vaultFrame(Demo& demo) {
 
     // Half-frames of the file, 66 a second; the switch comes long before
     // the animation's last one.
-    const double frame = std::trunc((t - s.enterTime) * 66);
-    if (frame < 3400) demo.cemeteryScene->Render(rd, uint32_t(frame));
+    const double at = (t - s.enterTime) * 66;
+    const double frame = std::trunc(at);
+    if (frame < 3400) demo.cemeteryScene->Render(rd, uint32_t(frame), float(at - frame));
 
     d3d.SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
     rd.saveTransforms();

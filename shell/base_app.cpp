@@ -17,6 +17,7 @@
 #include "driver/loading_screen.h"
 #include "fx/rand15.h"
 #include "gl/contexts.h"
+#include "gl/gl_look.h"
 #include "render/render_device.h"
 #include "shell/live_player.h"
 #include "shell/play_choice.h"
@@ -110,7 +111,9 @@ void BaseApp::applyChoice(const PlayChoice& choice) {
 void BaseApp::startDevice() {
     device->display.setWindowed(windowed);
     device->vsync = options.vsync;
+    device->interpolateAnimation = options.enhanced;
     device->display.fit = pictureFit();
+    setGlLook(options.enhanced ? GlLook::enhanced() : GlLook{});
     device->create(width, height, 16);
     updateWindowRects();
     startDemo();
@@ -121,7 +124,9 @@ void BaseApp::startHeadless() {
     height = options.height;
     loop = options.loop;
     windowed = true;
+    setGlLook(options.enhanced ? GlLook::enhanced() : GlLook{});
     device = std::make_unique<RenderDevice>(createHeadlessContext(width, height, pictureFit()));
+    device->interpolateAnimation = options.enhanced;
     device->create(0, 0, 0);
     startDemo();
 }

@@ -180,6 +180,10 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
                  "Fill a window, screen, capture or video of any shape with the picture "
                  "(without it a size that is not 4:3 shows the 4:3 picture centred between "
                  "black bars)");
+    app.add_flag("--enhanced", o.enhanced,
+                 "An enhanced look: animation moves evenly at any frame rate, minified textures "
+                 "are drawn from smaller copies instead of crawling, and colours keep 8 bits a "
+                 "channel (without it every frame is the original's)");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync,
                  "Draw frames as fast as possible instead of once per display refresh");

@@ -31,6 +31,9 @@ struct AppOptions {
     // --stretch: the picture fills a frame of any shape instead of keeping
     // its 4:3 shape with black bars.
     bool stretch = false;
+    // --enhanced: baked animation drawn between its half-frames, minified
+    // textures from mip levels, 8 bits a channel in the back buffer.
+    bool enhanced = false;
     bool loop = false;
     std::string captureDir;
     std::string videoFile;

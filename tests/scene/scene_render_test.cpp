@@ -62,6 +62,55 @@ TEST(SceneRender, RecordIndexWrapsAndMinusOneKeepsTheCamera) {
     }
 }
 
+// With the render context's interpolateAnimation the camera and the meshes
+// are read between a record and the next; without it the fraction is
+// ignored and the record drawn as it is.
+TEST(SceneRender, TracksAreReadBetweenRecordsOnlyWhenInterpolating) {
+    ScratchFolder folder;
+    Recorder r;
+    mdl::SceneFile file;
+    file.frameCount = 100;  // 200 records
+    file.cameras = {{"Cam01", {0, 0, -5}, {0, 0, 0}, 1, 0}};
+    file.meshes = {triangleMesh("Tri", kTriangle)};
+    mdl::AnimationRecord cam = constantMove("Cam01", {0, 0, -5});
+    cam.positions = {{0, {0, 0, -5}}, {100, {0, 0, -25}}};
+    file.animations = {
+        cam, constantMove("Cam01.Target", {0, 0, 0}),
+        mdl::AnimationRecord{"Tri", {{0, {0, 0, 0}}, {100, {200, 0, 0}}}, {}, {}, {}, {}}};
+    Scene scene(&r.rd);
+    loadScene(scene, file);
+    const Track& track = scene.meshes.first->positionTrack;
+    const Track& eyes = scene.cameras.first->positionTrack;
+
+    struct Case {
+        bool interpolate;
+        uint32_t frame;
+        float between;
+        uint32_t record, next;  // read `between` of the way from one to the other
+        const char* label;
+    };
+    const Case cases[] = {
+        {false, 5, 0.5f, 5, 5, "off: the record"},
+        {true, 5, 0.5f, 5, 6, "halfway"},
+        {true, 205, 0.25f, 5, 6, "past the end, wrapped"},
+        {true, 199, 0.5f, 199, 199, "the last record"},
+    };
+    for (const Case& c : cases) {
+        r.rd.interpolateAnimation = c.interpolate;
+        r.rec.clearCalls();
+        scene.Render(r.rd, c.frame, c.between);
+        const auto draws = indexedDraws(r.rec);
+        ASSERT_EQ(draws.size(), 1u) << c.label;
+        const float b = c.record == c.next ? 0 : c.between;
+        const float x = track[c.record].x * (1 - b) + track[c.next].x * b;
+        const float z = eyes[c.record].z * (1 - b) + eyes[c.next].z * b;
+        EXPECT_FLOAT_EQ(draws[0]->vertexAs<MeshVertex>()[1].x, 3 + x) << c.label;
+        EXPECT_FLOAT_EQ(r.rd.eye.z, z) << c.label;
+        EXPECT_FLOAT_EQ(scene.cameraPosition.z, z) << c.label;
+    }
+    r.rd.interpolateAnimation = false;
+}
+
 TEST(SceneRender, FlagsAroundEachMesh) {
     ScratchFolder folder;
     Recorder r;

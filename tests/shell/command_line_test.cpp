@@ -101,8 +101,7 @@ TEST(CommandLine, FaultsGiveOneLineNamingThem) {
         // One line, of the program's own words, and where to look.
         EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << joined << "-> " << p.err;
         EXPECT_NE(p.err.find(c.named), std::string::npos) << joined << "-> " << p.err;
-        EXPECT_NE(p.err.find("(quillmara --help lists the options)"), std::string::npos)
-            << joined;
+        EXPECT_NE(p.err.find("(quillmara --help lists the options)"), std::string::npos) << joined;
         EXPECT_TRUE(p.out.empty()) << joined;
     }
 }
@@ -149,6 +148,10 @@ TEST(CommandLine, GoodLinesFillTheOptions) {
     ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
     EXPECT_EQ(p.options.videoFile, "demo.mp4");
     EXPECT_EQ(p.options.fps, 25);
+    EXPECT_FALSE(p.options.enhanced);
+    p = parse({"--windowed", "--enhanced"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+    EXPECT_TRUE(p.options.enhanced);
 
     // --to ends a video or a bench too, and lets an offline run loop.
     p = parse({"--video", "demo.MKV", "--to", "12.5", "--loop"});
@@ -198,9 +201,9 @@ TEST(CommandLine, VideoContainersByName) {
 TEST(CommandLine, HelpAndVersionPrintAndStop) {
     Parsed p = parse({"--help"});
     EXPECT_EQ(p.outcome, ParseOutcome::Done);
-    for (const char* o :
-         {"--no-dialog", "--windowed", "--fullscreen", "--mode", "--loop", "--capture", "--fps",
-          "--from", "--to", "--video", "--bench", "--trace", "--list-data", "--version"})
+    for (const char* o : {"--no-dialog", "--windowed", "--fullscreen", "--mode", "--loop",
+                          "--capture", "--fps", "--from", "--to", "--video", "--bench", "--trace",
+                          "--list-data", "--version", "--stretch", "--enhanced"})
         EXPECT_NE(p.out.find(o), std::string::npos) << o;
     p = parse({"--version"});
     EXPECT_EQ(p.outcome, ParseOutcome::Done);
