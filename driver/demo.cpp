@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "data/texture.h"
 #include "driver/clock.h"
@@ -101,9 +102,12 @@ void Demo::enterRow(int32_t key) {
 
 void Demo::prepareDraws(int part, int parts) {
     if (parts <= 0 || part < 0 || part >= parts) return;
+    const auto start = std::chrono::steady_clock::now();
     const size_t total = preparationsOf(signatures);
     prepare(*device->device, signatures, total * size_t(part) / size_t(parts),
             total * size_t(part + 1) / size_t(parts));
+    preparedMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Demo::frame() {

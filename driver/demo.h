@@ -94,6 +94,8 @@ class Demo {
     // nearly equal shares of `signatures`, in the table's order: the
     // loading screen hands over one share between two of its steps.
     void prepareDraws(int part, int parts);
+    // Wall-clock milliseconds spent in prepareDraws so far, for the bench.
+    double preparingMs() const { return preparedMs; }
     // The current scene's frame routine.
     void frame();
     // (Re)starts the demo clock; false, changing nothing, without a counter.
@@ -219,6 +221,7 @@ class Demo {
     int64_t ticksPerSecond = 0;
     std::vector<std::unique_ptr<detail::StateSlot>> states;
     std::vector<size_t> stateOrder;  // slot indices in the order they were made
+    double preparedMs = 0;
 };
 
 }  // namespace qm

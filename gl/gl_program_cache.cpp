@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "d3d/d3d.h"
+
 namespace qm {
 
 namespace {
@@ -34,7 +36,35 @@ GLuint compile(GLenum type, const char* text) {
     return shader;
 }
 
+// An argument the operation never reads, cleared (D3DTA_DIFFUSE).
+void clearUnread(uint32_t op, uint32_t& arg1, uint32_t& arg2) {
+    if (op == D3DTOP_DISABLE || op == D3DTOP_SELECTARG2) arg1 = 0;
+    if (op == D3DTOP_DISABLE || op == D3DTOP_SELECTARG1) arg2 = 0;
+}
+
 }  // namespace
+
+GlProgramKey glProgramTextKey(const GlProgramKey& key) {
+    GlProgramKey k = key;
+    if (k.fog != GlFogKind::Vertex) k.rangeFog = 0;
+    const uint32_t active = key.activeStages();
+    for (uint32_t st = 0; st < 2; ++st) {
+        GlStageKey& s = k.stages[st];
+        if (st < active) {
+            // A disabled colour operation ends the cascade, so only
+            // evaluated stages have their own.
+            clearUnread(s.colorOp, s.colorArg1, s.colorArg2);
+            clearUnread(s.alphaOp, s.alphaArg1, s.alphaArg2);
+            continue;
+        }
+        const uint32_t texCoordIndex = s.texCoordIndex;
+        s = GlStageKey{};
+        s.colorOp = D3DTOP_DISABLE;
+        s.texCoordIndex = texCoordIndex;
+        k.textures[st] = GlTextureMode::None;
+    }
+    return k;
+}
 
 GLuint glBuildProgram(const char* vertex, const char* fragment) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertex);
@@ -79,7 +109,8 @@ void GlProgramCache::enlarge() {
         if (s.used) slotOf(s.key) = s;
 }
 
-const GlProgram& GlProgramCache::get(const GlProgramKey& key) {
+const GlProgram& GlProgramCache::get(const GlProgramKey& given) {
+    const GlProgramKey key = glProgramTextKey(given);
     const uint64_t packed = key.packed();
     Slot* slot = &slotOf(packed);
     if (slot->used) return slot->program;

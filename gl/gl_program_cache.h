@@ -1,5 +1,7 @@
-// Compiled programs, one per program key, made on first use and kept for the
-// life of the device. The table and the text buffers are allocated with the
+// Compiled programs, one per program text, made on first use and kept for
+// the life of the device: keys that differ only in fields the text never
+// reads (glProgramTextKey) share one program, so the rasteriser builds its
+// code for it once. The table and the text buffers are allocated with the
 // cache, so making a program in the middle of a scene allocates nothing of
 // ours (the GL driver's compiler allocates what it needs).
 #pragma once
@@ -52,6 +54,14 @@ class GlProgramCache {
     size_t count = 0;
     std::string vertexText, fragmentText;
 };
+
+// The key with every field cleared that the program's text does not read:
+// the second argument of a SELECTARG1 operation, the first of a SELECTARG2
+// one, both of a disabled alpha operation, the range fog switch without
+// vertex fog, and all of a stage that is not evaluated but the texture
+// coordinates it passes on. glVertexSource and glFragmentSource write the
+// same text for both keys.
+GlProgramKey glProgramTextKey(const GlProgramKey& key);
 
 // Compiles and links a vertex and fragment shader; throws with the log.
 GLuint glBuildProgram(const char* vertex, const char* fragment);

@@ -89,8 +89,10 @@ void FrameBench::finish(std::FILE* out) {
     perFrame(allocs, sizeof allocs, allAllocations, allSteady);
     std::fprintf(out, "%-12s %8zu %10.3f %10.3f %10.3f %10s %13s\n", "total", t.frames, t.median,
                  t.p99, t.max, "", allocs);
-    std::fprintf(out, "start-up %.1f ms (process start to the first frame of the intro)\n",
-                 startupMs);
+    std::fprintf(out,
+                 "start-up %.1f ms (process start to the first frame of the intro), of which "
+                 "%.1f ms preparing draws\n",
+                 startupMs, app.demo->preparingMs());
     // The slowest frame of the run and its scene, scene entries included.
     double worstMs = -1;
     int32_t worstKey = 0;
