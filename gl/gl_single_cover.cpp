@@ -36,8 +36,9 @@ struct Triangle {
 };
 
 // The vertex where the vertex shader puts it, in pixels of the target;
-// false behind the eye.
-bool place(const GlDrawState& s, const GlStreamVertex& v, Point& out) {
+// false behind the eye. `inDepth`, when given, tells whether the vertex
+// lies between the near and far planes.
+bool place(const GlDrawState& s, const GlStreamVertex& v, Point& out, bool* inDepth = nullptr) {
     // The matrices are read by GL column by column.
     const float* wv = s.transform.worldView;
     const float* proj = s.transform.proj;
@@ -50,6 +51,8 @@ bool place(const GlDrawState& s, const GlStreamVertex& v, Point& out) {
             proj[i] * eye[0] + proj[4 + i] * eye[1] + proj[8 + i] * eye[2] + proj[12 + i] * eye[3];
     const double w = clip[3];
     if (!(w > 1e-6)) return false;
+    // Well inside, so that float arithmetic in the shader cannot put it out.
+    if (inDepth) *inDepth = std::abs(clip[2]) < w * (1 - 1e-5);
     const float* map = s.transform.clipMap;
     const double x = clip[0] * map[0] + w * map[2];
     const double y = clip[1] * map[1] + w * map[3];
@@ -157,7 +160,107 @@ bool apart(const Triangle& a, const Triangle& b) {
     return false;  // the same triangle twice
 }
 
+// Whether point p lies inside the convex polygon of n corners (in either
+// winding), farther than kGap from each of its sides.
+bool deepInside(const Point* corners, int n, Point p) {
+    double area = 0;
+    for (int i = 0; i < n; ++i)
+        area += cross(corners[0], corners[i], corners[(i + 1) % n]);
+    const double sign = area > 0 ? 1 : -1;
+    for (int i = 0; i < n; ++i) {
+        const Point a = corners[i], b = corners[(i + 1) % n];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(length > 0) || sign * cross(a, b, p) / length <= kGap) return false;
+    }
+    return true;
+}
+
+// Whether a triangle of placed corners survives culling: GL culls the back
+// faces, those whose winding in the window is not the front one.
+bool survivesCulling(uint32_t fixed, const Point* p) {
+    const uint32_t front = cullFrontFaceOf(fixed);
+    if (!front) return true;
+    const double area = cross(p[0], p[1], p[2]);
+    return front == GL_CCW ? area > 0 : area < 0;
+}
+
 }  // namespace
+
+bool coversTarget(const GlBatch& batch, int width, int height) {
+    const GlDrawState& s = batch.state;
+    if (s.primitive != GL_TRIANGLES || batch.indices.size() % 3 != 0 || width <= 0 || height <= 0)
+        return false;
+    const int32_t* viewport = s.target.viewport;
+    if (viewport[0] > 0 || viewport[1] > 0 || viewport[0] + viewport[2] < width ||
+        viewport[1] + viewport[3] < height)
+        return false;
+    const size_t count = batch.indices.size() / 3;
+    if (count > kMostTriangles) return false;
+    // The centres of the corner pixels: inside a convex shape, all the
+    // others are too.
+    const double x0 = 0.5, y0 = 0.5, x1 = width - 0.5, y1 = height - 0.5;
+    const Point centres[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    auto holdsCentres = [&](const Point* corners, int n) {
+        for (const Point& c : centres)
+            if (!deepInside(corners, n, c)) return false;
+        return true;
+    };
+    // A triangle's corners placed, or false when one is behind the eye or
+    // outside the depth range, or the triangle is culled.
+    auto placed = [&](size_t t, Point* p) {
+        for (int k = 0; k < 3; ++k) {
+            bool inDepth = false;
+            if (!place(s, batch.vertices[batch.indices[3 * t + size_t(k)]], p[k], &inDepth) ||
+                !inDepth)
+                return false;
+        }
+        return survivesCulling(s.fixed, p);
+    };
+    Point previous[3];
+    bool havePrevious = false;
+    for (size_t t = 0; t < count; ++t) {
+        Point p[3];
+        const bool ok = placed(t, p);
+        if (ok && holdsCentres(p, 3)) return true;
+        if (ok && havePrevious) {
+            // The corner of this triangle that the previous one lacks, and
+            // the previous one's corner off their shared side.
+            int mine = -1, theirs = -1, shared = 0;
+            for (int i = 0; i < 3; ++i) {
+                bool inPrevious = false;
+                for (int j = 0; j < 3; ++j)
+                    inPrevious = inPrevious || same(p[i], previous[j]);
+                if (inPrevious)
+                    ++shared;
+                else
+                    mine = i;
+            }
+            for (int j = 0; j < 3; ++j) {
+                bool inThis = false;
+                for (int i = 0; i < 3; ++i)
+                    inThis = inThis || same(previous[j], p[i]);
+                if (!inThis) theirs = j;
+            }
+            if (shared == 2 && mine >= 0 && theirs >= 0) {
+                // The quadrilateral: the previous triangle from its own
+                // corner round, then this one's corner between the two
+                // shared ones. Convex when both diagonals part its corners.
+                const Point a = previous[theirs], b = previous[(theirs + 1) % 3], c = p[mine],
+                            d = previous[(theirs + 2) % 3];
+                const Point quad[4] = {a, b, c, d};
+                const bool convex = (cross(a, b, c) > 0) == (cross(b, c, d) > 0) &&
+                                    (cross(b, c, d) > 0) == (cross(c, d, a) > 0) &&
+                                    (cross(c, d, a) > 0) == (cross(d, a, b) > 0) &&
+                                    cross(a, b, c) != 0 && cross(b, c, d) != 0 &&
+                                    cross(c, d, a) != 0 && cross(d, a, b) != 0;
+                if (convex && holdsCentres(quad, 4)) return true;
+            }
+        }
+        havePrevious = ok;
+        if (ok) std::copy(p, p + 3, previous);
+    }
+    return false;
+}
 
 bool coversEachPixelOnce(const GlBatch& batch) {
     const GlDrawState& s = batch.state;
