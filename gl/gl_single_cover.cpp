@@ -160,21 +160,6 @@ bool apart(const Triangle& a, const Triangle& b) {
     return false;  // the same triangle twice
 }
 
-// Whether point p lies inside the convex polygon of n corners (in either
-// winding), farther than kGap from each of its sides.
-bool deepInside(const Point* corners, int n, Point p) {
-    double area = 0;
-    for (int i = 0; i < n; ++i)
-        area += cross(corners[0], corners[i], corners[(i + 1) % n]);
-    const double sign = area > 0 ? 1 : -1;
-    for (int i = 0; i < n; ++i) {
-        const Point a = corners[i], b = corners[(i + 1) % n];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        if (!(length > 0) || sign * cross(a, b, p) / length <= kGap) return false;
-    }
-    return true;
-}
-
 // Whether a triangle of placed corners survives culling: GL culls the back
 // faces, those whose winding in the window is not the front one.
 bool survivesCulling(uint32_t fixed, const Point* p) {
@@ -184,9 +169,51 @@ bool survivesCulling(uint32_t fixed, const Point* p) {
     return front == GL_CCW ? area > 0 : area < 0;
 }
 
+// Whether the segment a-b meets the rectangle [x0, x1] x [y0, y1].
+bool meetsRect(Point a, Point b, double x0, double y0, double x1, double y1) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    // Each side of the rectangle cuts the part of the segment outside it.
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// A side of a triangle: its two corners in a fixed order, and on which
+// side of the line from the first to the second the triangle lies.
+struct Side {
+    Point a, b;
+    bool left;
+    bool operator<(const Side& o) const {
+        if (a.x != o.a.x) return a.x < o.a.x;
+        if (a.y != o.a.y) return a.y < o.a.y;
+        if (b.x != o.b.x) return b.x < o.b.x;
+        return b.y < o.b.y;
+    }
+    bool sameLine(const Side& o) const { return same(a, o.a) && same(b, o.b); }
+};
+
 }  // namespace
 
 bool coversTarget(const GlBatch& batch, int width, int height) {
+    // The triangles that are drawn make a region whose boundary lies on
+    // their sides, except sides that two triangles share from opposite
+    // sides. When no other side comes near the rectangle through the
+    // centres of the target's pixels, that rectangle is wholly inside the
+    // region or wholly outside it, and one point tells which. A pixel
+    // centre on a shared side or corner goes to one of the triangles there.
     const GlDrawState& s = batch.state;
     if (s.primitive != GL_TRIANGLES || batch.indices.size() % 3 != 0 || width <= 0 || height <= 0)
         return false;
@@ -196,70 +223,50 @@ bool coversTarget(const GlBatch& batch, int width, int height) {
         return false;
     const size_t count = batch.indices.size() / 3;
     if (count > kMostTriangles) return false;
-    // The centres of the corner pixels: inside a convex shape, all the
-    // others are too.
+
+    std::vector<Point> placed(batch.vertices.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        bool inDepth = false;
+        // A corner the clipper would cut: not looked at.
+        if (!place(s, batch.vertices[i], placed[i], &inDepth) || !inDepth) return false;
+    }
     const double x0 = 0.5, y0 = 0.5, x1 = width - 0.5, y1 = height - 0.5;
-    const Point centres[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    auto holdsCentres = [&](const Point* corners, int n) {
-        for (const Point& c : centres)
-            if (!deepInside(corners, n, c)) return false;
-        return true;
-    };
-    // A triangle's corners placed, or false when one is behind the eye or
-    // outside the depth range, or the triangle is culled.
-    auto placed = [&](size_t t, Point* p) {
-        for (int k = 0; k < 3; ++k) {
-            bool inDepth = false;
-            if (!place(s, batch.vertices[batch.indices[3 * t + size_t(k)]], p[k], &inDepth) ||
-                !inDepth)
-                return false;
-        }
-        return survivesCulling(s.fixed, p);
-    };
-    Point previous[3];
-    bool havePrevious = false;
+    const Point middle{(x0 + x1) / 2, (y0 + y1) / 2};
+    std::vector<Side> sides;
+    sides.reserve(count * 3);
+    bool middleIn = false;
     for (size_t t = 0; t < count; ++t) {
         Point p[3];
-        const bool ok = placed(t, p);
-        if (ok && holdsCentres(p, 3)) return true;
-        if (ok && havePrevious) {
-            // The corner of this triangle that the previous one lacks, and
-            // the previous one's corner off their shared side.
-            int mine = -1, theirs = -1, shared = 0;
-            for (int i = 0; i < 3; ++i) {
-                bool inPrevious = false;
-                for (int j = 0; j < 3; ++j)
-                    inPrevious = inPrevious || same(p[i], previous[j]);
-                if (inPrevious)
-                    ++shared;
-                else
-                    mine = i;
+        for (int k = 0; k < 3; ++k)
+            p[k] = placed[batch.indices[3 * t + size_t(k)]];
+        const double area = cross(p[0], p[1], p[2]);
+        // No area, no pixel; culled, none either.
+        if (area == 0 || !survivesCulling(s.fixed, p)) continue;
+        bool inside = true;
+        for (int k = 0; k < 3; ++k) {
+            Point a = p[k], b = p[(k + 1) % 3];
+            inside = inside && (area > 0 ? cross(a, b, middle) >= 0 : cross(a, b, middle) <= 0);
+            bool left = area > 0;
+            if (b.x < a.x || (b.x == a.x && b.y < a.y)) {
+                std::swap(a, b);
+                left = !left;
             }
-            for (int j = 0; j < 3; ++j) {
-                bool inThis = false;
-                for (int i = 0; i < 3; ++i)
-                    inThis = inThis || same(previous[j], p[i]);
-                if (!inThis) theirs = j;
-            }
-            if (shared == 2 && mine >= 0 && theirs >= 0) {
-                // The quadrilateral: the previous triangle from its own
-                // corner round, then this one's corner between the two
-                // shared ones. Convex when both diagonals part its corners.
-                const Point a = previous[theirs], b = previous[(theirs + 1) % 3], c = p[mine],
-                            d = previous[(theirs + 2) % 3];
-                const Point quad[4] = {a, b, c, d};
-                const bool convex = (cross(a, b, c) > 0) == (cross(b, c, d) > 0) &&
-                                    (cross(b, c, d) > 0) == (cross(c, d, a) > 0) &&
-                                    (cross(c, d, a) > 0) == (cross(d, a, b) > 0) &&
-                                    cross(a, b, c) != 0 && cross(b, c, d) != 0 &&
-                                    cross(c, d, a) != 0 && cross(d, a, b) != 0;
-                if (convex && holdsCentres(quad, 4)) return true;
-            }
+            sides.push_back({a, b, left});
         }
-        havePrevious = ok;
-        if (ok) std::copy(p, p + 3, previous);
+        middleIn = middleIn || inside;
     }
-    return false;
+    if (!middleIn) return false;
+    std::sort(sides.begin(), sides.end());
+    for (size_t i = 0; i < sides.size();) {
+        size_t j = i + 1;
+        while (j < sides.size() && sides[j].sameLine(sides[i]))
+            ++j;
+        const bool inner = j - i == 2 && sides[i].left != sides[i + 1].left;
+        if (!inner && meetsRect(sides[i].a, sides[i].b, x0 - kGap, y0 - kGap, x1 + kGap, y1 + kGap))
+            return false;
+        i = j;
+    }
+    return true;
 }
 
 bool coversEachPixelOnce(const GlBatch& batch) {

@@ -18,12 +18,13 @@ namespace qm {
 
 bool coversEachPixelOnce(const GlBatch& batch);
 
-// Whether the batch's triangles reach every pixel of a width x height target:
-// one triangle, or two that share a side and make a convex quadrilateral,
-// holds the centres of all its pixels, clear of its edges by more than
-// snapping moves them, with every corner inside the depth range (nothing
-// clipped), in a viewport over the whole target, and not culled. Only that
-// is looked at; whether the pixels are written is the caller's question.
+// Whether the batch's triangles that are drawn (not culled) reach the
+// centre of every pixel of a width x height target: their sides, but those
+// two triangles share from opposite sides, keep clear of the pixel centres
+// by more than snapping moves them, and one pixel centre is inside. Only
+// with every corner in front of the eye and inside the depth range (nothing
+// clipped), in a viewport over the whole target. Whether the pixels are
+// written is the caller's question.
 bool coversTarget(const GlBatch& batch, int width, int height);
 
 }  // namespace qm
