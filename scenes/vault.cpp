@@ -10,6 +10,7 @@
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "scenes/black_fog.h"
+#include "scenes/creature_chateau.h"
 
 namespace qm {
 
@@ -90,6 +91,13 @@ void vaultFrame(Demo& demo) {
 
     // The fog closes on the eye: everything fogged turns black.
     if (t >= cue::vaultBlack) setBlackFog(rd, 0.0f, 1.0f);
+
+    // The creature scene's pictures are made over the last, black second, a
+    // share a frame, all of them a tenth of a second before the switch.
+    constexpr double kAhead = 1.0, kAheadSpan = 0.9;
+    if (t > cue::vaultEnd - kAhead)
+        creatureChateauLoadAhead(demo, int(std::ceil((t - (cue::vaultEnd - kAhead)) / kAheadSpan *
+                                                     kCreatureChateauPictures)));
 
     if (t > cue::vaultEnd) demo.switchScene(3);
 }
