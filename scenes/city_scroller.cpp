@@ -11,6 +11,8 @@
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "scenes/black_fog.h"
+#include "scenes/end_credits.h"
+#include "scenes/pictures_ahead.h"
 #include "scenes/scene_font.h"
 
 namespace qm {
@@ -192,6 +194,12 @@ void cityScrollerFrame(Demo& demo) {
     d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 1);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
     rd.restoreTransforms();
+
+    // The credits' pictures are made over the last second, a share a frame.
+    if (t > cue::cityEnd - 1.0)
+        makePicturesAhead(demo, kEndCreditsPictures,
+                          picturesDueBy(t, cue::cityEnd - 1.0, cue::cityEnd - 0.1,
+                                        int(kEndCreditsPictures.size())));
 
     if (t > cue::cityEnd) demo.switchScene(11);
 }

@@ -11,6 +11,7 @@
 #include "scene/scene.h"
 #include "scenes/black_fog.h"
 #include "scenes/creature_chateau.h"
+#include "scenes/pictures_ahead.h"
 
 namespace qm {
 
@@ -93,11 +94,10 @@ void vaultFrame(Demo& demo) {
     if (t >= cue::vaultBlack) setBlackFog(rd, 0.0f, 1.0f);
 
     // The creature scene's pictures are made over the last, black second, a
-    // share a frame, all of them a tenth of a second before the switch.
-    constexpr double kAhead = 1.0, kAheadSpan = 0.9;
-    if (t > cue::vaultEnd - kAhead)
-        creatureChateauLoadAhead(demo, int(std::ceil((t - (cue::vaultEnd - kAhead)) / kAheadSpan *
-                                                     kCreatureChateauPictures)));
+    // share a frame.
+    if (t > cue::vaultEnd - 1.0)
+        creatureChateauLoadAhead(demo, picturesDueBy(t, cue::vaultEnd - 1.0, cue::vaultEnd - 0.1,
+                                                     kCreatureChateauPictures));
 
     if (t > cue::vaultEnd) demo.switchScene(3);
 }
