@@ -66,7 +66,8 @@ void Demo::switchScene(int32_t key) {
                         keepExtra ? keepExtra() : std::any()};
     const auto entering = std::chrono::steady_clock::now();
     enterRow(key);
-    if (switched) switched(left, key, leaveMs, millisecondsSince(entering));
+    lastEnterMs = millisecondsSince(entering);
+    if (switched) switched(left, key, leaveMs, lastEnterMs);
 }
 
 const Demo::EntryState* Demo::entryOf(int32_t key) const {

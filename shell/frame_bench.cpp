@@ -62,6 +62,9 @@ FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
         Row& to = rowOf(entered);
         to.enterMs = std::max(to.enterMs, enterMs);
     };
+    // A scene entered before the bench began (the first one).
+    if (app.demo->currentKey != 0 && app.demo->lastEnterMs >= 0)
+        rowOf(app.demo->currentKey).enterMs = app.demo->lastEnterMs;
     app.demo->beforeTrace = [this] { progress.clearLine(); };
 }
 
