@@ -47,12 +47,27 @@ std::unique_ptr<detail::StateSlot>& Demo::stateSlot(size_t index) {
     return states[index];
 }
 
+namespace {
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+}  // namespace
+
 void Demo::switchScene(int32_t key) {
+    const int32_t left = currentKey;
+    const auto start = std::chrono::steady_clock::now();
     leaveCurrent(key);
+    const double leaveMs = millisecondsSince(start);
     if (keepEntries && !entries.contains(key))
         entries[key] = {demoTime, readDeviceState(*device->device), savedWorld,
                         keepExtra ? keepExtra() : std::any()};
+    const auto entering = std::chrono::steady_clock::now();
     enterRow(key);
+    lastEnterMs = millisecondsSince(entering);
+    if (switched) switched(left, key, leaveMs, lastEnterMs);
 }
 
 const Demo::EntryState* Demo::entryOf(int32_t key) const {

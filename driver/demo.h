@@ -207,6 +207,11 @@ class Demo {
     std::FILE* trace = nullptr;           // "switch KEY at SECONDS" lines when set
     std::function<void()> beforeTrace;    // e.g. clears a progress line first
     int32_t currentKey = 0;               // the key last switched to, 0 before the first
+    // Told after every switch: the key left (0 for none), the key entered and
+    // the milliseconds its leave and enter routines took on this thread.
+    std::function<void(int32_t left, int32_t entered, double leaveMs, double enterMs)> switched;
+    // The milliseconds the last switch's enter routine took (-1 before the first).
+    double lastEnterMs = -1;
 
   private:
     std::unique_ptr<detail::StateSlot>& stateSlot(size_t index);

@@ -531,6 +531,16 @@ bool GlDevice::addsOntoKeptBlack(const GlBatch& b) const {
            srcBlendOf(f) == GL_ONE && destBlendOf(f) == GL_ONE;
 }
 
+bool GlDevice::writesWithoutReading(uint32_t fixed) {
+    // Every fragment is written, whatever the target held: no depth test
+    // (or one that always passes) and no blending (or one that keeps only
+    // the source).
+    const bool depthPasses = !(fixed & gl_fixed::kDepthTest) || depthFuncOf(fixed) == GL_ALWAYS;
+    const bool replaces = !(fixed & gl_fixed::kBlend) ||
+                          (srcBlendOf(fixed) == GL_ONE && destBlendOf(fixed) == GL_ZERO);
+    return depthPasses && replaces;
+}
+
 void GlDevice::doClearsFor(const GlBatch& b) {
     doKeptClears(true, b.state.fixed & gl_fixed::kDepthTest);
 }

@@ -210,6 +210,10 @@ class GlDevice : public Direct3DDevice {
     // Whether the batch adds (ONE, ONE) onto a kept clear of the whole
     // target to black, the frame's first draw.
     bool addsOntoKeptBlack(const GlBatch& b) const;
+    // Whether a draw with these fixed states writes each fragment it makes
+    // without reading the target (a draw that also covers the whole target
+    // leaves nothing of a kept colour clear to see).
+    static bool writesWithoutReading(uint32_t fixed);
     KeptClear keptColour, keptDepth;
     std::vector<ClearRect> clearRectsTaken;
 

@@ -139,6 +139,10 @@ void GlDevice::drawChain() {
         // A chain program the prepare did not make is built, and its code,
         // in this frame.
         const size_t programsBefore = chainPrograms.size();
+        // The folded draw writes as its first pass does.
+        if (!keptColour.rects.empty() && writesWithoutReading(first.state.fixed) &&
+            coversTarget(first, width, height))
+            keptColour.rects.clear();
         doClearsFor(first);
         drawChainWith(key, first.state, states, sampled, chainVertexData.data(),
                       chainVertexData.size(), first.indices.data(), first.indices.size());

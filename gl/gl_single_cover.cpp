@@ -36,8 +36,9 @@ struct Triangle {
 };
 
 // The vertex where the vertex shader puts it, in pixels of the target;
-// false behind the eye.
-bool place(const GlDrawState& s, const GlStreamVertex& v, Point& out) {
+// false behind the eye. `inDepth`, when given, tells whether the vertex
+// lies between the near and far planes.
+bool place(const GlDrawState& s, const GlStreamVertex& v, Point& out, bool* inDepth = nullptr) {
     // The matrices are read by GL column by column.
     const float* wv = s.transform.worldView;
     const float* proj = s.transform.proj;
@@ -50,6 +51,8 @@ bool place(const GlDrawState& s, const GlStreamVertex& v, Point& out) {
             proj[i] * eye[0] + proj[4 + i] * eye[1] + proj[8 + i] * eye[2] + proj[12 + i] * eye[3];
     const double w = clip[3];
     if (!(w > 1e-6)) return false;
+    // Well inside, so that float arithmetic in the shader cannot put it out.
+    if (inDepth) *inDepth = std::abs(clip[2]) < w * (1 - 1e-5);
     const float* map = s.transform.clipMap;
     const double x = clip[0] * map[0] + w * map[2];
     const double y = clip[1] * map[1] + w * map[3];
@@ -157,7 +160,114 @@ bool apart(const Triangle& a, const Triangle& b) {
     return false;  // the same triangle twice
 }
 
+// Whether a triangle of placed corners survives culling: GL culls the back
+// faces, those whose winding in the window is not the front one.
+bool survivesCulling(uint32_t fixed, const Point* p) {
+    const uint32_t front = cullFrontFaceOf(fixed);
+    if (!front) return true;
+    const double area = cross(p[0], p[1], p[2]);
+    return front == GL_CCW ? area > 0 : area < 0;
+}
+
+// Whether the segment a-b meets the rectangle [x0, x1] x [y0, y1].
+bool meetsRect(Point a, Point b, double x0, double y0, double x1, double y1) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    // Each side of the rectangle cuts the part of the segment outside it.
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// A side of a triangle: its two corners in a fixed order, and on which
+// side of the line from the first to the second the triangle lies.
+struct Side {
+    Point a, b;
+    bool left;
+    bool operator<(const Side& o) const {
+        if (a.x != o.a.x) return a.x < o.a.x;
+        if (a.y != o.a.y) return a.y < o.a.y;
+        if (b.x != o.b.x) return b.x < o.b.x;
+        return b.y < o.b.y;
+    }
+    bool sameLine(const Side& o) const { return same(a, o.a) && same(b, o.b); }
+};
+
 }  // namespace
+
+bool coversTarget(const GlBatch& batch, int width, int height) {
+    // The triangles that are drawn make a region whose boundary lies on
+    // their sides, except sides that two triangles share from opposite
+    // sides. When no other side comes near the rectangle through the
+    // centres of the target's pixels, that rectangle is wholly inside the
+    // region or wholly outside it, and one point tells which. A pixel
+    // centre on a shared side or corner goes to one of the triangles there.
+    const GlDrawState& s = batch.state;
+    if (s.primitive != GL_TRIANGLES || batch.indices.size() % 3 != 0 || width <= 0 || height <= 0)
+        return false;
+    const int32_t* viewport = s.target.viewport;
+    if (viewport[0] > 0 || viewport[1] > 0 || viewport[0] + viewport[2] < width ||
+        viewport[1] + viewport[3] < height)
+        return false;
+    const size_t count = batch.indices.size() / 3;
+    if (count > kMostTriangles) return false;
+
+    std::vector<Point> placed(batch.vertices.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        bool inDepth = false;
+        // A corner the clipper would cut: not looked at.
+        if (!place(s, batch.vertices[i], placed[i], &inDepth) || !inDepth) return false;
+    }
+    const double x0 = 0.5, y0 = 0.5, x1 = width - 0.5, y1 = height - 0.5;
+    const Point middle{(x0 + x1) / 2, (y0 + y1) / 2};
+    std::vector<Side> sides;
+    sides.reserve(count * 3);
+    bool middleIn = false;
+    for (size_t t = 0; t < count; ++t) {
+        Point p[3];
+        for (int k = 0; k < 3; ++k)
+            p[k] = placed[batch.indices[3 * t + size_t(k)]];
+        const double area = cross(p[0], p[1], p[2]);
+        // No area, no pixel; culled, none either.
+        if (area == 0 || !survivesCulling(s.fixed, p)) continue;
+        bool inside = true;
+        for (int k = 0; k < 3; ++k) {
+            Point a = p[k], b = p[(k + 1) % 3];
+            inside = inside && (area > 0 ? cross(a, b, middle) >= 0 : cross(a, b, middle) <= 0);
+            bool left = area > 0;
+            if (b.x < a.x || (b.x == a.x && b.y < a.y)) {
+                std::swap(a, b);
+                left = !left;
+            }
+            sides.push_back({a, b, left});
+        }
+        middleIn = middleIn || inside;
+    }
+    if (!middleIn) return false;
+    std::sort(sides.begin(), sides.end());
+    for (size_t i = 0; i < sides.size();) {
+        size_t j = i + 1;
+        while (j < sides.size() && sides[j].sameLine(sides[i]))
+            ++j;
+        const bool inner = j - i == 2 && sides[i].left != sides[i + 1].left;
+        if (!inner && meetsRect(sides[i].a, sides[i].b, x0 - kGap, y0 - kGap, x1 + kGap, y1 + kGap))
+            return false;
+        i = j;
+    }
+    return true;
+}
 
 bool coversEachPixelOnce(const GlBatch& batch) {
     const GlDrawState& s = batch.state;

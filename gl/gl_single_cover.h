@@ -18,4 +18,13 @@ namespace qm {
 
 bool coversEachPixelOnce(const GlBatch& batch);
 
+// Whether the batch's triangles that are drawn (not culled) reach the
+// centre of every pixel of a width x height target: their sides, but those
+// two triangles share from opposite sides, keep clear of the pixel centres
+// by more than snapping moves them, and one pixel centre is inside. Only
+// with every corner in front of the eye and inside the depth range (nothing
+// clipped), in a viewport over the whole target. Whether the pixels are
+// written is the caller's question.
+bool coversTarget(const GlBatch& batch, int width, int height);
+
 }  // namespace qm

@@ -11,6 +11,8 @@
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "scenes/black_fog.h"
+#include "scenes/end_credits.h"
+#include "scenes/pictures_ahead.h"
 #include "scenes/scene_font.h"
 
 namespace qm {
@@ -63,10 +65,10 @@ void cityScrollerEnter(Demo& demo) {
     RenderDevice& rd = *demo.device;
     Direct3DDevice& d3d = *rd.device;
 
-    s.layer1 = LoadTexture(rd, "Layer1.jpg", 0);
-    s.layer2 = LoadTexture(rd, "Layer2.jpg", 0);
-    s.layer3 = LoadTexture(rd, "Layer3.jpg", 0);
-    s.layer4 = LoadTexture(rd, "Layer4.jpg", 0);
+    s.layer1 = takePicture(demo, kCityScrollerPictures[0]);
+    s.layer2 = takePicture(demo, kCityScrollerPictures[1]);
+    s.layer3 = takePicture(demo, kCityScrollerPictures[2]);
+    s.layer4 = takePicture(demo, kCityScrollerPictures[3]);
 
     loadFont(demo, kAllGlyphs);
 
@@ -82,8 +84,8 @@ void cityScrollerEnter(Demo& demo) {
                           .look = kScrollLine});
     }
 
-    s.envmap = LoadTexture(rd, "envmap.jpg", 0);
-    s.flashTexture = LoadTexture(rd, "blanc.jpg", 0);
+    s.envmap = takePicture(demo, kCityScrollerPictures[4]);
+    s.flashTexture = takePicture(demo, kCityScrollerPictures[5]);
 
     Scene& city = *demo.cityScene;
     for (const char* shiny : {"Voit01", "Taxi01", "Gargouille", "Bus01", "Decap01", "Voit02",
@@ -193,6 +195,12 @@ void cityScrollerFrame(Demo& demo) {
     d3d.SetRenderState(D3DRENDERSTATE_FOGENABLE, 1);
     d3d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
     rd.restoreTransforms();
+
+    // The credits' pictures are made over the last second, a share a frame.
+    if (t > cue::cityEnd - 1.0)
+        makePicturesAhead(demo, kEndCreditsPictures,
+                          picturesDueBy(t, cue::cityEnd - 1.0, cue::cityEnd - 0.1,
+                                        int(kEndCreditsPictures.size())));
 
     if (t > cue::cityEnd) demo.switchScene(11);
 }

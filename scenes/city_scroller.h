@@ -17,6 +17,11 @@
 
 namespace qm {
 
+// The scene's pictures, made ahead over the matrix's last second
+// (scenes/pictures_ahead.h).
+inline constexpr std::array<const char*, 6> kCityScrollerPictures = {
+    "Layer1.jpg", "Layer2.jpg", "Layer3.jpg", "Layer4.jpg", "envmap.jpg", "blanc.jpg"};
+
 struct CityScrollerState {
     std::unique_ptr<Texture> layer1, layer2, layer3, layer4;  // "Layer1.jpg".."Layer4.jpg"
     std::unique_ptr<Texture> envmap;                          // "envmap.jpg": vehicles and statue

@@ -57,22 +57,47 @@ const Slide kSlides[9] = {
 
 constexpr double kSlidesEnd = double(148.2f);
 
+struct Picture {
+    std::unique_ptr<Texture>* texture;
+    const char* name;
+};
+
+// The scene's pictures in the order they are made.
+std::array<Picture, kCreatureChateauPictures> picturesOf(CreatureChateauState& s) {
+    return {{
+        {&s.creature, "Creature1medium.jpg"},
+        {&s.slides[0], "img01.jpg"},
+        {&s.slides[1], "img02.jpg"},
+        {&s.slides[2], "img03.jpg"},
+        {&s.slides[3], "img04.jpg"},
+        {&s.slides[4], "img05.jpg"},
+        {&s.slides[5], "img06.jpg"},
+        {&s.slides[6], "img07.jpg"},
+        {&s.slides[7], "img08.jpg"},
+        {&s.slides[8], "img09.jpg"},
+        {&s.white, "blanc.jpg"},
+        {&s.chateau, "Chateau.jpg"},
+        {&s.creatureNB, "Creature1mediumNB.jpg"},
+        {&s.chateauNB, "ChateauNB.jpg"},
+    }};
+}
+
 }  // namespace
+
+void creatureChateauLoadAhead(Demo& demo, int count) {
+    CreatureChateauState& s = demo.state<CreatureChateauState>();
+    const std::array<Picture, kCreatureChateauPictures> pictures = picturesOf(s);
+    for (int i = 0; i < std::min(count, kCreatureChateauPictures); ++i)
+        if (!*pictures[size_t(i)].texture)
+            *pictures[size_t(i)].texture = LoadTexture(*demo.device, pictures[size_t(i)].name, 0);
+}
 
 void creatureChateauEnter(Demo& demo) {
     CreatureChateauState& s = demo.state<CreatureChateauState>();
     RenderDevice& rd = *demo.device;
     Direct3DDevice* d = rd.device;
 
-    s.creature = LoadTexture(rd, "Creature1medium.jpg", 0);
-    const char* slideNames[9] = {"img01.jpg", "img02.jpg", "img03.jpg", "img04.jpg", "img05.jpg",
-                                 "img06.jpg", "img07.jpg", "img08.jpg", "img09.jpg"};
-    for (int i = 0; i < 9; ++i)
-        s.slides[i] = LoadTexture(rd, slideNames[i], 0);
-    s.white = LoadTexture(rd, "blanc.jpg", 0);
-    s.chateau = LoadTexture(rd, "Chateau.jpg", 0);
-    s.creatureNB = LoadTexture(rd, "Creature1mediumNB.jpg", 0);
-    s.chateauNB = LoadTexture(rd, "ChateauNB.jpg", 0);
+    creatureChateauLoadAhead(demo, kCreatureChateauPictures);
 
     applyAxisCamera(rd, 6, kHalfPi, 0.3f, 15);
     d->GetTransform(D3DTRANSFORMSTATE_WORLD, demo.savedWorld);

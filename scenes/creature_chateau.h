@@ -28,6 +28,13 @@ struct CreatureChateauState {
     float scroll = 0;
 };
 
+// Makes the first `count` of the scene's pictures that are not made yet (in
+// the order the scene makes them): the scene before it spreads them over its
+// last frames so that the entry, which makes whatever is still missing, does
+// not make them all in one frame. The leave routine releases them.
+constexpr int kCreatureChateauPictures = 14;
+void creatureChateauLoadAhead(Demo& demo, int count);
+
 void creatureChateauEnter(Demo& demo);
 void creatureChateauFrame(Demo& demo);
 void creatureChateauLeave(Demo& demo);

@@ -1,5 +1,7 @@
 #include "scenes/end_credits.h"
 
+#include "scenes/pictures_ahead.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,10 +55,10 @@ void endCreditsEnter(Demo& demo) {
 
     setTemplateQuad(demo.scratchQuad, 0.2f, 0.3f);
 
-    s.artwork = LoadTexture(rd, "FilleCreditsAll.jpg", 0);
-    s.creditsText = LoadTexture(rd, "FilleCreditsTxt.jpg", 0);
-    s.mask = LoadTexture(rd, "MaskScroll.jpg", 0);
-    s.closing = LoadTexture(rd, "endgfx.jpg", 0);
+    s.artwork = takePicture(demo, kEndCreditsPictures[0]);
+    s.creditsText = takePicture(demo, kEndCreditsPictures[1]);
+    s.mask = takePicture(demo, kEndCreditsPictures[2]);
+    s.closing = takePicture(demo, kEndCreditsPictures[3]);
 
     s.closingQuad = makeToolkitObject<FadeQuad>(demo.scratchQuad, rd.device,
                                                 cue::ms(cue::creditsClosingPicture), 1000, 5000,

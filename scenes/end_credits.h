@@ -5,6 +5,7 @@
 // again from the intro with the music back at its start.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "data/texture.h"
@@ -13,6 +14,11 @@
 #include "render/color_grid_buffer.h"
 
 namespace qm {
+
+// The scene's pictures, made ahead over the city's last second
+// (scenes/pictures_ahead.h).
+inline constexpr std::array<const char*, 4> kEndCreditsPictures = {
+    "FilleCreditsAll.jpg", "FilleCreditsTxt.jpg", "MaskScroll.jpg", "endgfx.jpg"};
 
 struct EndCreditsState {
     std::unique_ptr<Texture> artwork;       // "FilleCreditsAll.jpg"

@@ -7,6 +7,8 @@
 #include "driver/timeline.h"
 #include "render/axis_camera.h"
 #include "render/render_device.h"
+#include "scenes/city_scroller.h"
+#include "scenes/pictures_ahead.h"
 
 namespace qm {
 
@@ -88,6 +90,12 @@ void matrixFrame(Demo& demo) {
     d->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, q.data(), 4, 0);
 
     s.rain->draw(uint32_t(t * 1000), s.glyphs);
+
+    // The city's pictures are made over the last second, a share a frame.
+    if (t > cue::matrixEnd - 1.0)
+        makePicturesAhead(demo, kCityScrollerPictures,
+                          picturesDueBy(t, cue::matrixEnd - 1.0, cue::matrixEnd - 0.1,
+                                        int(kCityScrollerPictures.size())));
 
     if (t >= cue::matrixEnd) demo.switchScene(2);
 }

@@ -10,6 +10,8 @@
 #include "render/render_device.h"
 #include "scene/scene.h"
 #include "scenes/black_fog.h"
+#include "scenes/creature_chateau.h"
+#include "scenes/pictures_ahead.h"
 
 namespace qm {
 
@@ -91,6 +93,12 @@ void vaultFrame(Demo& demo) {
 
     // The fog closes on the eye: everything fogged turns black.
     if (t >= cue::vaultBlack) setBlackFog(rd, 0.0f, 1.0f);
+
+    // The creature scene's pictures are made over the last, black second, a
+    // share a frame.
+    if (t > cue::vaultEnd - 1.0)
+        creatureChateauLoadAhead(demo, picturesDueBy(t, cue::vaultEnd - 1.0, cue::vaultEnd - 0.1,
+                                                     kCreatureChateauPictures));
 
     if (t > cue::vaultEnd) demo.switchScene(3);
 }

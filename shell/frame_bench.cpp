@@ -28,6 +28,9 @@ FrameStats frameStats(std::vector<double> ms) {
 
 FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
     : app(a), processStart(start), progress(stderr, a.options) {
+    // Rows for every scene up front, so that the bench's own bookkeeping
+    // allocates nothing in the frames it counts.
+    rows.reserve(64);
     app.beforeFrame = [this] {
         frameKey = app.demo->currentKey;
         allocationsBefore = allocationCount.load(std::memory_order_relaxed);
@@ -40,25 +43,38 @@ FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
         if (startupMs < 0)
             startupMs = std::chrono::duration<double, std::milli>(now - processStart).count();
         const double ms = std::chrono::duration<double, std::milli>(now - frameStart).count();
-        auto row = std::find_if(rows.begin(), rows.end(),
-                                [this](const Row& r) { return r.key == frameKey; });
-        if (row == rows.end()) {
-            row = rows.insert(rows.end(), Row{frameKey, {}});
-            // Room for the whole sequence, so that the bench's own bookkeeping
-            // allocates nothing in the frames it counts.
-            row->ms.reserve(size_t(450 * app.options.fps));
-        }
-        row->ms.push_back(ms);
+        Row& row = rowOf(app.demo->currentKey);
+        row.ms.push_back(ms);
         // A frame that switched scenes ran a leave and an enter routine:
         // not the scene's steady state.
         if (app.demo->currentKey == frameKey) {
-            ++row->steadyFrames;
-            row->steadyAllocations += allocations;
+            ++row.steadyFrames;
+            row.steadyAllocations += allocations;
         }
         lastTime = app.virtualClock->seconds();
         progress.update(lastTime, ++frames);
     };
+    app.demo->switched = [this](int32_t left, int32_t entered, double leaveMs, double enterMs) {
+        if (left != 0) {
+            Row& from = rowOf(left);
+            from.leaveMs = std::max(from.leaveMs, leaveMs);
+        }
+        Row& to = rowOf(entered);
+        to.enterMs = std::max(to.enterMs, enterMs);
+    };
+    // A scene entered before the bench began (the first one).
+    if (app.demo->currentKey != 0 && app.demo->lastEnterMs >= 0)
+        rowOf(app.demo->currentKey).enterMs = app.demo->lastEnterMs;
     app.demo->beforeTrace = [this] { progress.clearLine(); };
+}
+
+FrameBench::Row& FrameBench::rowOf(int32_t key) {
+    auto row = std::find_if(rows.begin(), rows.end(), [key](const Row& r) { return r.key == key; });
+    if (row != rows.end()) return *row;
+    Row& added = rows.emplace_back(Row{key, {}});
+    // Room for the whole sequence.
+    added.ms.reserve(size_t(450 * app.options.fps));
+    return added;
 }
 
 void FrameBench::finish(std::FILE* out) {
@@ -73,22 +89,33 @@ void FrameBench::finish(std::FILE* out) {
     char allocs[32];
     std::vector<double> all;
     uint64_t allAllocations = 0, allSteady = 0;
-    std::fprintf(out, "%-12s %8s %10s %10s %10s %10s %13s\n", "scene", "frames", "median ms",
-                 "p99 ms", "max ms", "first ms", "allocs/frame");
+    std::fprintf(out, "%-12s %8s %10s %10s %10s %10s %10s %10s %13s\n", "scene", "frames",
+                 "median ms", "p99 ms", "max ms", "first ms", "enter ms", "leave ms",
+                 "allocs/frame");
+    auto routine = [](char* text, size_t size, double ms) {
+        if (ms < 0)
+            std::snprintf(text, size, "-");
+        else
+            std::snprintf(text, size, "%.3f", ms);
+    };
+    char enter[32], leave[32];
     for (const Row& r : rows) {
+        if (r.ms.empty()) continue;
         const FrameStats s = frameStats(r.ms);
         perFrame(allocs, sizeof allocs, r.steadyAllocations, r.steadyFrames);
         const std::string scene = std::to_string(r.key) + " " + sceneName(r.key);
-        std::fprintf(out, "%-12s %8zu %10.3f %10.3f %10.3f %10.3f %13s\n", scene.c_str(), s.frames,
-                     s.median, s.p99, s.max, r.ms.front(), allocs);
+        routine(enter, sizeof enter, r.enterMs);
+        routine(leave, sizeof leave, r.leaveMs);
+        std::fprintf(out, "%-12s %8zu %10.3f %10.3f %10.3f %10.3f %10s %10s %13s\n", scene.c_str(),
+                     s.frames, s.median, s.p99, s.max, r.ms.front(), enter, leave, allocs);
         all.insert(all.end(), r.ms.begin(), r.ms.end());
         allAllocations += r.steadyAllocations;
         allSteady += r.steadyFrames;
     }
     const FrameStats t = frameStats(all);
     perFrame(allocs, sizeof allocs, allAllocations, allSteady);
-    std::fprintf(out, "%-12s %8zu %10.3f %10.3f %10.3f %10s %13s\n", "total", t.frames, t.median,
-                 t.p99, t.max, "", allocs);
+    std::fprintf(out, "%-12s %8zu %10.3f %10.3f %10.3f %10s %10s %10s %13s\n", "total", t.frames,
+                 t.median, t.p99, t.max, "", "", "", allocs);
     std::fprintf(out,
                  "start-up %.1f ms (process start to the first frame of the intro), of which "
                  "%.1f ms preparing draws\n",

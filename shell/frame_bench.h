@@ -1,9 +1,13 @@
 // Benchmark: the offline loop without writing anything; the time of every
-// frame is kept under the key of the scene that drew it, and at the end a
-// table gives each scene's frames, median, 99th percentile, maximum and the
-// time of its first frame (where it draws with new states), the heap allocations a frame in its
-// steady state (the bench build counts them; frames that switch scenes are left out), a total row,
-// the start-up time, the worst frame of the run with its scene and the peak resident memory.
+// frame is kept under the key of the scene it ends in (a frame that switches
+// scenes counts for the scene it enters, as that scene's first frame), and at
+// the end a table gives each scene's frames, median, 99th percentile, maximum,
+// the time of its first frame (the switch: the leave and enter routines and
+// the first drawing with new states), the longest its enter and leave
+// routines took on the main thread, the heap allocations a frame in its
+// steady state (the bench build counts them; frames that switch scenes are
+// left out), a total row, the start-up time, the worst frame of the run with
+// its scene and the peak resident memory.
 #pragma once
 
 #include <chrono>
@@ -38,7 +42,9 @@ class FrameBench {
         int32_t key;
         std::vector<double> ms;
         uint64_t steadyFrames = 0, steadyAllocations = 0;
+        double enterMs = -1, leaveMs = -1;  // the longest; -1 when none ran
     };
+    Row& rowOf(int32_t key);
 
     BaseApp& app;
     std::chrono::steady_clock::time_point processStart, frameStart;

@@ -88,6 +88,25 @@ TEST_F(KeptClearTest, FramesShowWhatClearingAtOnceShows) {
              t.clearWhole(kColour, kBlue, 1);
          },
          kBlue, kBlue},
+        // A colour clear that the first draw overwrites everywhere is not
+        // needed; one that a draw over the whole target leaves to show
+        // (the depth test fails) is.
+        {"OpaqueDrawOverTheWholeTarget",
+         [](KeptClearTest& t) {
+             t.quadAt(0, kSize, kGreen, false);
+             t.read();
+             t.clearWhole(kColour, kBlue, 1);
+             t.quadAt(0, kSize, kRed, false);
+         },
+         kRed, kRed},
+        {"DepthTestedDrawOverTheWholeTargetFails",
+         [](KeptClearTest& t) {
+             t.quadAt(0, kSize, kGreen, false);
+             t.read();
+             t.clearWhole(kColour | kDepth, kBlue, 0.25f);
+             t.quadAt(0, kSize, kRed, true);
+         },
+         kBlue, kBlue},
         {"ColourAndDepthKeptFromDifferentClears",
          [](KeptClearTest& t) {
              t.clearWhole(kDepth, kBlack, 0.25f);
@@ -114,6 +133,15 @@ TEST_F(KeptClearTest, FramesShowWhatClearingAtOnceShows) {
              t.quadAt(0, kSize / 2, 0x00400000, false);
          },
          0x00800000, kBlack},
+        {"AddedOntoBlackOverTheWholeTarget",
+         [](KeptClearTest& t) {
+             t.quadAt(0, kSize, kGreen, false);
+             t.read();
+             t.clearWhole(kColour, kBlack, 1);
+             t.adding(true);
+             t.quadAt(0, kSize, kRed, false);
+         },
+         kRed, kRed},
         {"AddedOntoAClearNotBlack",
          [](KeptClearTest& t) {
              t.clearWhole(kColour, kBlue, 1);

@@ -1,5 +1,7 @@
 #include "scenes/vault.h"
 
+#include "scenes/creature_chateau.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -253,6 +255,33 @@ TEST(VaultFrame, HandsOverToTheCreatureSceneAfter107) {
         rig.enterAt(6, 57.5);
         rig.frameAt(c.t);
         EXPECT_EQ(rig.demo.currentKey, c.key) << c.t;
+    }
+}
+
+// The creature scene's pictures are made over the vault's last second, in
+// the order its entry makes them, all of them before the switch; the entry
+// then makes none of its own.
+TEST(VaultFrame, MakesTheCreaturePicturesOverItsLastSecond) {
+    const struct {
+        double t;
+        int made;
+    } cases[] = {{105.9, 0}, {106.0, 0}, {106.5, 8}, {106.95, 14}};
+    for (const auto& c : cases) {
+        VaultRig rig;
+        rig.enterAt(6, 57.5);
+        rig.frameAt(c.t);
+        const CreatureChateauState& s = rig.demo.state<CreatureChateauState>();
+        const Texture* pictures[kCreatureChateauPictures] = {
+            s.creature.get(),   s.slides[0].get(), s.slides[1].get(), s.slides[2].get(),
+            s.slides[3].get(),  s.slides[4].get(), s.slides[5].get(), s.slides[6].get(),
+            s.slides[7].get(),  s.slides[8].get(), s.white.get(),     s.chateau.get(),
+            s.creatureNB.get(), s.chateauNB.get()};
+        for (int i = 0; i < kCreatureChateauPictures; ++i)
+            EXPECT_EQ(pictures[i] != nullptr, i < c.made) << c.t << " picture " << i;
+        if (c.made < kCreatureChateauPictures) continue;
+        rig.frameAt(107.05);  // switches to key 3
+        ASSERT_EQ(rig.demo.currentKey, 3);
+        EXPECT_EQ(rig.rec.countOf(CallKind::CreateSurface), 0u);
     }
 }
 
