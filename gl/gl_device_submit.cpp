@@ -233,9 +233,10 @@ void GlDevice::drawBatch(const GlBatch& b, const GlProgramKey& key) {
     // Added onto black, each pixel once, a picture is the picture drawn
     // opaque, without reading what the target holds.
     const bool opaque = addsOntoKeptBlack(b) && coversEachPixelOnce(b);
-    // A kept colour clear that the batch overwrites everywhere is never seen.
-    if (!keptColour.rects.empty() && (opaque || writesWithoutReading(b.state.fixed)) &&
-        coversTarget(b, width, height))
+    // A kept colour clear that the batch overwrites everywhere is never seen;
+    // a colour key leaves the cleared colour under its keyed texels.
+    if (!keptColour.rects.empty() && !key.colorKey &&
+        (opaque || writesWithoutReading(b.state.fixed)) && coversTarget(b, width, height))
         keptColour.rects.clear();
     doClearsFor(b);
     if (opaque) {
