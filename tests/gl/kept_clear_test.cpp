@@ -27,6 +27,27 @@ class KeptClearTest : public GlFixture {
         dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
         dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
     }
+    // Stage 0 shows a texture of two texels, point sampled: the left one the
+    // texture's colour key, the right one white.
+    void keyedTexels() {
+        constexpr uint16_t kKey = 0x8410;
+        dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_POINT);
+        dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_POINT);
+        Direct3DTexture* t = texture(2, 1, {kKey, 0xFFFF});
+        textures.back()->SetColorKey(DDCKEY_SRCBLT, kKey, kKey);
+        dev->SetTexture(0, t);
+        dev->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 1);
+    }
+    // An untested quad whose corners the device places on the target's
+    // corners (a pixel's centre is half a pixel past the D3D pixel), so
+    // that it provably covers every pixel centre and a kept clear under it
+    // may be dropped.
+    void coveringQuad(D3DCOLOR colour) {
+        dev->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+        drawStrip(quad(-0.5f, -0.5f, kSize - 0.5f, kSize - 0.5f, 0.5f, colour));
+    }
     // A quad at z 0.5: depth-tested (LESS, writing) or not.
     void quadAt(float x1, float x2, D3DCOLOR colour, bool tested) {
         dev->SetRenderState(D3DRENDERSTATE_ZENABLE, tested ? 1 : 0);
@@ -96,9 +117,19 @@ TEST_F(KeptClearTest, FramesShowWhatClearingAtOnceShows) {
              t.quadAt(0, kSize, kGreen, false);
              t.read();
              t.clearWhole(kColour, kBlue, 1);
-             t.quadAt(0, kSize, kRed, false);
+             t.coveringQuad(kRed);
          },
          kRed, kRed},
+        // Keyed texels are not drawn, so the clear shows under them.
+        {"KeyedDrawOverTheWholeTarget",
+         [](KeptClearTest& t) {
+             t.quadAt(0, kSize, kGreen, false);
+             t.read();
+             t.clearWhole(kColour, kBlue, 1);
+             t.keyedTexels();
+             t.coveringQuad(0xFFFFFFFF);
+         },
+         kBlue, 0x00FFFFFF},
         {"DepthTestedDrawOverTheWholeTargetFails",
          [](KeptClearTest& t) {
              t.quadAt(0, kSize, kGreen, false);
@@ -171,6 +202,8 @@ TEST_F(KeptClearTest, FramesShowWhatClearingAtOnceShows) {
         for (const KeptCase& c : list) {
             clear(kBlack);
             adding(false);
+            selectDiffuse();
+            dev->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 0);
             read();
             c.steps(*this);
             read();
