@@ -167,6 +167,7 @@ void VideoExport::finish() {
     finishJoinedVideo(app, *temporaries, ffmpeg, file, first, first + frames, pieces);
     for (const Block& block : blocks)
         temporaries->remove(block.file);
+    temporaries->remove(base);
 }
 
 void finishJoinedVideo(BaseApp& app, TemporaryFiles& temporaries, const std::string& ffmpeg,
