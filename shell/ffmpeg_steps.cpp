@@ -102,13 +102,16 @@ bool waitForSuccess(pid_t pid) {
 
 std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, int height, int fps,
                                          const std::string& container, const std::string& output) {
-    // H.264 at x264's veryfast preset and quality factor 23, chosen by
-    // measuring the whole demo at 640x480 against its captured frames:
-    // superfast at 20 made 207 MB (SSIM 0.965), veryfast at 23 makes 89 MB
-    // (0.944) in a seventh more encoding time; the slower presets gain
-    // little SSIM at that size (medium at 24: 86 MB, 0.948) for twice the
-    // time. The 16-bit dither of every frame is what the bits go into. With
-    // the music at 160 kbit/s the whole demo's file is under 100 MB.
+    // H.264 at x264's veryfast preset and quality factor 23 with its
+    // deblocking filter off, chosen by measuring the demo's own frames at
+    // 640x480 (scripts/video-settings): the filter smooths away the 16-bit
+    // dither every frame carries, which is what the bits go into, so
+    // without it the file is 3 % smaller and closer to the drawn frames
+    // (SSIM 0.953 against 0.946 with it) for the same encoding time.
+    // superfast at 26 is as close as veryfast with the filter in 30 % less
+    // encoding time; 10-bit or 4:4:4 gain little and many players refuse
+    // them. With the music at 160 kbit/s the whole demo's file is about
+    // 92 MB.
     std::vector<std::string> args = {ffmpeg,
                                      "-hide_banner",
                                      "-loglevel",
@@ -132,7 +135,9 @@ std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, i
                                      "-crf",
                                      "23",
                                      "-pix_fmt",
-                                     "yuv420p"};
+                                     "yuv420p",
+                                     "-x264-params",
+                                     "no-deblock=1"};
     // x264 makes the same bytes from the same frames only with the same
     // number of threads.
     args.insert(args.end(), {"-threads", std::to_string(kEncoderThreads)});
