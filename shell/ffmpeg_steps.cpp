@@ -172,12 +172,6 @@ std::vector<std::string> finalArguments(const std::string& ffmpeg,
 
 }  // namespace
 
-std::vector<std::string> muxArguments(const std::string& ffmpeg, const std::string& video,
-                                      const std::string& wav, const std::string& container,
-                                      const std::string& output) {
-    return finalArguments(ffmpeg, {"-i", ffmpegFileArgument(video)}, wav, container, output);
-}
-
 std::vector<std::string> joinArguments(const std::string& ffmpeg, const std::string& list,
                                        const std::string& wav, const std::string& container,
                                        const std::string& output) {

@@ -1,8 +1,7 @@
 // The ffmpeg steps of a video export and the child processes they run in:
-// encoding raw RGB frames from a pipe into H.264, then copying that video (one
-// file, or the segments of a run drawn by several processes joined end to
-// end) and adding a WAV soundtrack as AAC. Every file is handed to ffmpeg through
-// its file protocol with an absolute path, and every output with an explicit
+// encoding raw RGB frames from a pipe into H.264 block by block, then
+// copying the blocks joined end to end and adding a WAV soundtrack as AAC. Every file is handed to
+// ffmpeg through its file protocol with an absolute path, and every output with an explicit
 // container, so any legal file name is only ever that file.
 #pragma once
 
@@ -31,12 +30,6 @@ std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, i
 // count of the timeline (a whole number of microseconds long), so a video
 // is the same blocks however many processes draw it.
 int64_t videoBlockFrames(int fps);
-
-// ffmpeg copying the video of `video`, adding `wav` as AAC and writing both
-// into `output` in `container`.
-std::vector<std::string> muxArguments(const std::string& ffmpeg, const std::string& video,
-                                      const std::string& wav, const std::string& container,
-                                      const std::string& output);
 
 // A piece of a joined video: its file, named from the folder of the list
 // it goes into, and its frames at fps, from frame `first` of the timeline.
