@@ -106,12 +106,11 @@ std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, i
     // deblocking filter off, chosen by measuring the demo's own frames at
     // 640x480 (scripts/video-settings): the filter smooths away the 16-bit
     // dither every frame carries, which is what the bits go into, so
-    // without it the file is 3 % smaller and closer to the drawn frames
-    // (SSIM 0.953 against 0.946 with it) for the same encoding time.
-    // superfast at 26 is as close as veryfast with the filter in 30 % less
-    // encoding time; 10-bit or 4:4:4 gain little and many players refuse
-    // them. With the music at 160 kbit/s the whole demo's file is about
-    // 92 MB.
+    // without it the frames are closer to the drawn ones for the same size
+    // and encoding time (the whole demo: SSIM 0.950 against 0.947 in 4:2:0,
+    // 94.2 MB with the music at 160 kbit/s). superfast at 26 is as close as
+    // veryfast with the filter in 30 % less encoding time; 10-bit or 4:4:4
+    // gain little and many players refuse them.
     std::vector<std::string> args = {ffmpeg,
                                      "-hide_banner",
                                      "-loglevel",
