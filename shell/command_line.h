@@ -54,10 +54,11 @@ struct AppOptions {
     // A renderer process of a run cut into segments, started by the program
     // itself (hidden options --segment FIRST:END, --report-fd FD and
     // --threads N): it draws frames [segmentFirst, segmentEnd) of the run's
-    // clock, seeking to the first, into its --video file (video only) or
-    // its --capture folder (no soundtrack), writes one byte to descriptor
-    // reportFd for every frame handed on, and gives the rasterizer, the
-    // encoder and the PNG writers `threads` threads each. In the process
+    // clock, seeking to the first, into the video blocks named from its
+    // --video file (video only) or its --capture folder (no soundtrack),
+    // writes one byte to descriptor reportFd for every frame handed on, and
+    // gives the rasterizer and the PNG writers `threads` threads each (the
+    // encoder's are fixed, see encodeArguments). In the process
     // that starts them, the hidden --processes N (and --threads N) fix how
     // many run at once (and their threads) instead of the cores deciding;
     // --processes 1 draws in one process.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -15,6 +16,18 @@
 namespace qm {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Two: a process that draws alone keeps up with its renderer better than
+// with one, and a renderer of a segment shares its cores with the others.
+constexpr int kEncoderThreads = 2;
+
+// A block is four seconds: about as often as x264 puts a key frame of its
+// own (every 250 frames at 60 fps), so the blocks add few to the file.
+constexpr int kBlockSeconds = 4;
+
+}  // namespace
 
 // Through the file protocol, whole and absolute, no name reads as an option
 // ("-x.mp4"), another protocol ("pipe:", "take:1.mp4") or anything but the
@@ -88,15 +101,16 @@ bool waitForSuccess(pid_t pid) {
 }
 
 std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, int height, int fps,
-                                         const std::string& container, const std::string& output,
-                                         int threads) {
-    // H.264 at x264's veryfast preset and quality factor 23, chosen by
-    // measuring the whole demo at 640x480 against its captured frames:
-    // superfast at 20 made 207 MB (SSIM 0.965), veryfast at 23 makes 89 MB
-    // (0.944) in a seventh more encoding time; the slower presets gain
-    // little SSIM at that size (medium at 24: 86 MB, 0.948) for twice the
-    // time. The 16-bit dither of every frame is what the bits go into. With
-    // the music at 160 kbit/s the whole demo's file is under 100 MB.
+                                         const std::string& container, const std::string& output) {
+    // H.264 at x264's veryfast preset and quality factor 23 with its
+    // deblocking filter off, chosen by measuring the demo's own frames at
+    // 640x480 (scripts/video-settings): the filter smooths away the 16-bit
+    // dither every frame carries, which is what the bits go into, so
+    // without it the frames are closer to the drawn ones for the same size
+    // and encoding time (the whole demo: SSIM 0.950 against 0.947 in 4:2:0,
+    // 94.2 MB with the music at 160 kbit/s). superfast at 26 is as close as
+    // veryfast with the filter in 30 % less encoding time; 10-bit or 4:4:4
+    // gain little and many players refuse them.
     std::vector<std::string> args = {ffmpeg,
                                      "-hide_banner",
                                      "-loglevel",
@@ -120,8 +134,12 @@ std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, i
                                      "-crf",
                                      "23",
                                      "-pix_fmt",
-                                     "yuv420p"};
-    if (threads > 0) args.insert(args.end(), {"-threads", std::to_string(threads)});
+                                     "yuv420p",
+                                     "-x264-params",
+                                     "no-deblock=1"};
+    // x264 makes the same bytes from the same frames only with the same
+    // number of threads.
+    args.insert(args.end(), {"-threads", std::to_string(kEncoderThreads)});
     args.insert(args.end(), {"-f", container, ffmpegFileArgument(output)});
     return args;
 }
@@ -153,12 +171,6 @@ std::vector<std::string> finalArguments(const std::string& ffmpeg,
 
 }  // namespace
 
-std::vector<std::string> muxArguments(const std::string& ffmpeg, const std::string& video,
-                                      const std::string& wav, const std::string& container,
-                                      const std::string& output) {
-    return finalArguments(ffmpeg, {"-i", ffmpegFileArgument(video)}, wav, container, output);
-}
-
 std::vector<std::string> joinArguments(const std::string& ffmpeg, const std::string& list,
                                        const std::string& wav, const std::string& container,
                                        const std::string& output) {
@@ -171,6 +183,21 @@ std::vector<std::string> joinArguments(const std::string& ffmpeg, const std::str
 int64_t fpsStepForMicroseconds(int fps) {
     return fps > 0 ? fps / std::gcd(fps, 1000000) : 1;
 }
+
+int64_t videoBlockFrames(int fps) {
+    const int64_t step = fpsStepForMicroseconds(fps);
+    const int64_t frames = std::max<int64_t>(int64_t(kBlockSeconds) * std::max(fps, 1), 1);
+    return (frames + step - 1) / step * step;
+}
+
+namespace {
+
+// The time of frame k at fps in whole microseconds, rounded.
+int64_t microsecondsAt(int64_t k, int fps) {
+    return (k * 2000000 + fps) / (2 * int64_t(fps));
+}
+
+}  // namespace
 
 std::string concatList(const std::vector<VideoPiece>& pieces) {
     std::string text = "ffconcat version 1.0\n";
@@ -188,7 +215,8 @@ std::string concatList(const std::vector<VideoPiece>& pieces) {
         }
         char duration[64];
         std::snprintf(duration, sizeof duration, "'\nduration %lldus\n",
-                      static_cast<long long>(piece.frames * 1000000 / piece.fps));
+                      static_cast<long long>(microsecondsAt(piece.first + piece.frames, piece.fps) -
+                                             microsecondsAt(piece.first, piece.fps)));
         text += duration;
     }
     return text;

@@ -1,8 +1,7 @@
 // The ffmpeg steps of a video export and the child processes they run in:
-// encoding raw RGB frames from a pipe into H.264, then copying that video (one
-// file, or the segments of a run drawn by several processes joined end to
-// end) and adding a WAV soundtrack as AAC. Every file is handed to ffmpeg through
-// its file protocol with an absolute path, and every output with an explicit
+// encoding raw RGB frames from a pipe into H.264 block by block, then
+// copying the blocks joined end to end and adding a WAV soundtrack as AAC. Every file is handed to
+// ffmpeg through its file protocol with an absolute path, and every output with an explicit
 // container, so any legal file name is only ever that file.
 #pragma once
 
@@ -20,27 +19,28 @@ std::string ffmpegFileArgument(const std::string& file);
 
 // ffmpeg reading width x height rgb24 frames at fps from standard input and
 // writing them, without sound, into `output` in `container` (an ffmpeg
-// format name: mp4, mov, matroska); the encoder uses `threads` threads (0:
-// as many as ffmpeg likes).
+// format name: mp4, mov, matroska). The encoder always runs with the same
+// settings and the same number of threads, so the same frames make the
+// same bytes in whichever process encodes them.
 std::vector<std::string> encodeArguments(const std::string& ffmpeg, int width, int height, int fps,
-                                         const std::string& container, const std::string& output,
-                                         int threads = 0);
+                                         const std::string& container, const std::string& output);
 
-// ffmpeg copying the video of `video`, adding `wav` as AAC and writing both
-// into `output` in `container`.
-std::vector<std::string> muxArguments(const std::string& ffmpeg, const std::string& video,
-                                      const std::string& wav, const std::string& container,
-                                      const std::string& output);
+// The frames of a block of a video at fps: every block is encoded on its
+// own, starting on a key frame, and blocks start on multiples of this
+// count of the timeline (a whole number of microseconds long), so a video
+// is the same blocks however many processes draw it.
+int64_t videoBlockFrames(int fps);
 
-// A segment of a joined video: its file, named from the folder of the list
-// it goes into, and its frames at fps. Its length
-// goes into the list in whole microseconds: a segment whose frame count is a
-// multiple of fpsStepForMicroseconds(fps) has an exact one, so no seam moves
-// a later frame's time.
+// A piece of a joined video: its file, named from the folder of the list
+// it goes into, and its frames at fps, from frame `first` of the timeline.
+// Its length goes into the list in whole microseconds, as the difference of
+// its ends' times rounded, so no seam moves a later frame's time by more
+// than half a microsecond.
 struct VideoPiece {
     std::string file;
     int64_t frames;
     int fps;
+    int64_t first = 0;
 };
 
 // The smallest frame count whose length at fps is a whole number of

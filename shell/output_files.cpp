@@ -113,6 +113,16 @@ std::string TemporaryFiles::make(const std::string& tag, const std::string& abou
           folder.c_str(), std::strerror(error));
 }
 
+void TemporaryFiles::makeNamed(const std::string& path, const std::string& about) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fatal("Can't write [%s]: no temporary file can be made in %s: %s", about.c_str(),
+              folder.c_str(), std::strerror(errno));
+    ::close(fd);
+    std::lock_guard lock(mutex);
+    files.push_back(path);
+}
+
 bool TemporaryFiles::moveInto(const std::string& file, const std::string& target) {
     const bool moved = std::rename(file.c_str(), target.c_str()) == 0;
     if (!moved) ::unlink(file.c_str());

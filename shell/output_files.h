@@ -43,6 +43,9 @@ class TemporaryFiles {
     // A new empty file; throws a message text naming `about` when none can
     // be made.
     std::string make(const std::string& tag, const std::string& about);
+    // A new empty file at `path` (in the folder, named from the start of an
+    // earlier temporary), made as `make` makes one.
+    void makeNamed(const std::string& path, const std::string& about);
     // Puts the temporary `file` in place as `target` (replacing it); false
     // when it cannot. Either way it is no longer a temporary.
     bool moveInto(const std::string& file, const std::string& target);

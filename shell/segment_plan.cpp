@@ -34,15 +34,29 @@ std::vector<FrameRange> planSegments(int64_t first, int64_t end, unsigned slots,
     for (int64_t at = first; at < end;) {
         const int64_t left = end - at;
         const int64_t share = (left + parts - 1) / parts;
-        int64_t take = std::min(left, std::max(least, (share + step - 1) / step * step));
+        // The cut goes on the next multiple of the step past what is
+        // wanted: the same frames of the timeline, whatever the start.
+        const int64_t wanted = at + std::max(least, share);
+        int64_t cut = std::min(end, (wanted + step - 1) / step * step);
         // A remainder shorter than half the least joins the last segment;
         // a longer one is a segment of its own, for a long last segment
         // would hold up the end.
-        if (left - take < least / 2) take = left;
-        ranges.push_back({at, at + take});
-        at += take;
+        if (end - cut < least / 2) cut = end;
+        ranges.push_back({at, cut});
+        at = cut;
     }
     return ranges;
+}
+
+std::vector<FrameRange> blocksOf(const FrameRange& range, int64_t blockFrames) {
+    std::vector<FrameRange> blocks;
+    blockFrames = std::max<int64_t>(blockFrames, 1);
+    for (int64_t at = range.first; at < range.end;) {
+        const int64_t next = std::min(range.end, (at / blockFrames + 1) * blockFrames);
+        blocks.push_back({at, next});
+        at = next;
+    }
+    return blocks;
 }
 
 RunShape chooseRunShape(unsigned cores, int64_t frames, int64_t minFrames) {

@@ -24,11 +24,16 @@ int64_t endFrameFor(double seconds, int fps);
 // Cuts [first, end) into contiguous ranges, largest first: each takes a
 // share of what is left (one part in 2 x `slots`), never fewer than
 // `minFrames` frames, so that the processes that start first do not hold up
-// the end and the last ones finish close together. Every range but the last
-// has a multiple of `step` frames; the last takes what is left. One range
-// when `slots` is 1.
+// the end and the last ones finish close together. Every seam is on a
+// multiple of `step` frames of the timeline (counted from frame 0, not from
+// `first`), so the seams of a run are the same whatever `slots` is. One
+// range when `slots` is 1.
 std::vector<FrameRange> planSegments(int64_t first, int64_t end, unsigned slots, int64_t minFrames,
                                      int64_t step = 1);
+
+// `range` cut at every multiple of `blockFrames` of the timeline: the
+// blocks of a video that are encoded one by one.
+std::vector<FrameRange> blocksOf(const FrameRange& range, int64_t blockFrames);
 
 // How an offline run uses the cores it may run on.
 struct RunShape {

@@ -110,10 +110,12 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
         return 128 + signal;
     }
     const int64_t end = app.virtualClock->frame();
-    // Segments of whole microseconds keep every seam of the joined video
-    // on its frame's exact time.
-    const std::vector<FrameRange> ranges = planSegments(
-        first, end, shape.processes, minSegmentFrames(fps), fpsStepForMicroseconds(fps));
+    // A video's segments are whole blocks of the timeline, so that the
+    // same blocks are encoded whatever the number of processes.
+    const int64_t blockFrames = videoBlockFrames(fps);
+    const std::vector<FrameRange> ranges =
+        planSegments(first, end, shape.processes, minSegmentFrames(fps),
+                     video ? blockFrames : fpsStepForMicroseconds(fps));
 
     std::error_code ec;
     const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
@@ -124,6 +126,10 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
         char tag[32];
         std::snprintf(tag, sizeof tag, ".part%03zu.mp4", i);
         parts.push_back(video ? temporaries.make(tag, target) : std::string());
+        if (video)
+            for (const FrameRange& block : blocksOf(ranges[i], blockFrames))
+                temporaries.makeNamed(videoBlockFile(parts.back(), block.first / blockFrames),
+                                      target);
         jobs.push_back(rendererArguments(o, exe, threadsForSegment(shape, i, ranges.size()),
                                          ranges[i], parts.back()));
     }
@@ -151,7 +157,13 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
         const bool finished = r.status == 0 || r.status == 128 + SIGTERM;
         if (!finished || r.frames <= 0) break;
         const int64_t frames = std::min(r.frames, ranges[i].frames());
-        pieces.push_back({fs::path(parts[i]).filename().string(), frames, fps});
+        if (video)
+            for (const FrameRange& block :
+                 blocksOf({ranges[i].first, ranges[i].first + frames}, blockFrames))
+                pieces.push_back({fs::path(videoBlockFile(parts[i], block.first / blockFrames))
+                                      .filename()
+                                      .string(),
+                                  block.frames(), fps, block.first});
         keptEnd += frames;
         if (frames < ranges[i].frames()) break;
     }
@@ -161,25 +173,10 @@ int exportInSegments(BaseApp& app, const std::string& ffmpeg, const RunShape& sh
     progress.finish(double(std::max(keptEnd - 1, first)) / fps, made);
 
     if (video) {
-        if (pieces.empty()) {
+        if (pieces.empty())
             std::fprintf(stderr, "video: no frames made; [%s] not written\n", target.c_str());
-        } else {
-            const std::string list = temporaries.make(".segments.txt", target);
-            const std::string text = concatList(pieces);
-            std::FILE* f = std::fopen(list.c_str(), "w");
-            const bool listed = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-            if (f && std::fclose(f) != 0) f = nullptr;
-            if (!listed || !f)
-                fatal("Can't write [%s]: no room for the list of its segments", target.c_str());
-            const char* container = videoContainer(o.videoFile);
-            finishVideoFile(
-                app, temporaries, ffmpeg, o.videoFile, first, keptEnd,
-                [&](const std::string& wav, const std::string& out) {
-                    return waitForSuccess(spawnProcess(
-                        joinArguments(ffmpeg, list, wav, container ? container : "mp4", out),
-                        nullptr));
-                });
-        }
+        else
+            finishJoinedVideo(app, temporaries, ffmpeg, o.videoFile, first, keptEnd, pieces);
     } else {
         // Frames past a gap left by a stop or a failure go too, so that the
         // frames kept and their soundtrack run from the start without a hole.

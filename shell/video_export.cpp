@@ -59,6 +59,12 @@ void VideoExport::checkTarget(const std::string& file) {
     if (fs::is_directory(p, ec)) fatal("Can't write [%s]: it is a folder", file.c_str());
 }
 
+std::string videoBlockFile(const std::string& base, int64_t block) {
+    char tag[32];
+    std::snprintf(tag, sizeof tag, ".b%06lld.mp4", static_cast<long long>(block));
+    return base + tag;
+}
+
 VideoExport::VideoExport(BaseApp& a, std::string f, std::string program, TemporaryFiles* t)
     : app(a),
       temporaries(t),
@@ -66,41 +72,70 @@ VideoExport::VideoExport(BaseApp& a, std::string f, std::string program, Tempora
       ffmpeg(std::move(program)),
       progress(stderr, a.options) {
     checkTarget(file);
-    const fs::path p(file);
-    const std::string ext = p.has_extension() ? p.extension().string() : ".mp4";
-    videoOnly =
-        app.options.inSegment() || !temporaries ? file : temporaries->make(".video" + ext, file);
+    base = app.options.inSegment() || !temporaries ? file : temporaries->make(".video", file);
     const GraphicsContext& context = *app.device->display.context;
-    const std::vector<std::string> args =
-        encodeArguments(ffmpeg, context.frameWidth(), context.frameHeight(), app.options.fps,
-                        container(), videoOnly, app.options.threads);
+    width = context.frameWidth();
+    height = context.frameHeight();
+    blockFrames = videoBlockFrames(app.options.fps);
     // A dead encoder must show up as a failed write, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
-    encoder = spawnProcess(args, &pipe);
-    if (encoder < 0 || !pipe) fatal("Can't start ffmpeg [%s]", ffmpeg.c_str());
-    feeder = std::make_unique<PipeFeeder>(pipe, 3);
     app.afterPresent = [this] { afterPresent(); };
     app.demo->beforeTrace = [this] { progress.clearLine(); };
-}
-
-std::string VideoExport::container() const {
-    const char* name = videoContainer(file);
-    return name ? name : "mp4";
 }
 
 VideoExport::~VideoExport() {
     feeder.reset();
     if (pipe) std::fclose(pipe);
-    if (encoder >= 0) waitForSuccess(encoder);
+    for (Block& block : blocks)
+        if (block.encoder >= 0) waitForSuccess(block.encoder);
+}
+
+void VideoExport::endFeeding() {
+    if (!feeder) return;
+    blocks.back().fed = feeder->finish();
+    feeder.reset();
+    std::fclose(pipe);
+    pipe = nullptr;
+}
+
+void VideoExport::endEncoder(Block& block) {
+    if (block.encoder < 0) return;
+    const bool encoded = waitForSuccess(block.encoder);
+    block.encoder = -1;
+    if (!block.fed) fatal("ffmpeg stopped taking frames for [%s]", file.c_str());
+    if (!encoded) fatal("ffmpeg could not encode [%s]", file.c_str());
+    const int64_t counted = videoFrameCount(ffmpeg, block.file);
+    if (counted >= 0 && counted != block.frames)
+        fatal("ffmpeg could not encode [%s]: %lld of its %lld frames were written", file.c_str(),
+              static_cast<long long>(counted), static_cast<long long>(block.frames));
+}
+
+void VideoExport::startBlock(int64_t k) {
+    endFeeding();
+    // The encoder before the one just closed has long had its last frame.
+    if (blocks.size() >= 2) endEncoder(blocks[blocks.size() - 2]);
+    const int64_t index = k / blockFrames;
+    Block block;
+    block.file = videoBlockFile(base, index);
+    block.first = k;
+    // A segment's renderer writes into the files its parent made.
+    if (temporaries && !app.options.inSegment()) temporaries->makeNamed(block.file, file);
+    block.encoder = spawnProcess(
+        encodeArguments(ffmpeg, width, height, app.options.fps, "mp4", block.file), &pipe);
+    if (block.encoder < 0 || !pipe) fatal("Can't start ffmpeg [%s]", ffmpeg.c_str());
+    blocks.push_back(block);
+    feeder = std::make_unique<PipeFeeder>(pipe, 3);
 }
 
 void VideoExport::afterPresent() {
+    const int64_t k = app.virtualClock->frame();
+    if (blocks.empty() || k / blockFrames != blocks.back().first / blockFrames) startBlock(k);
     GraphicsContext& context = *app.device->display.context;
     std::vector<uint8_t> rgb = feeder->buffer();
     context.readBackBuffer(rgb);
     if (!feeder->push(std::move(rgb))) fatal("ffmpeg stopped taking frames for [%s]", file.c_str());
+    ++blocks.back().frames;
     lastTime = app.virtualClock->seconds();
-    if (firstFrame < 0) firstFrame = app.virtualClock->frame();
     ++frames;
     // A segment's renderer tells the process that runs it instead of
     // drawing a bar of its own.
@@ -113,34 +148,44 @@ void VideoExport::afterPresent() {
 void VideoExport::finish() {
     const bool segment = app.options.inSegment();
     if (!segment) progress.finish(lastTime, frames);
-    const bool fed = feeder->finish();
-    std::fclose(pipe);
-    pipe = nullptr;
-    const bool encoded = waitForSuccess(encoder);
-    encoder = -1;
-    if (!fed) fatal("ffmpeg stopped taking frames for [%s]", file.c_str());
+    endFeeding();
+    for (Block& block : blocks)
+        endEncoder(block);
     // Stopped before the first frame: there is no video to make.
     if (frames == 0 && !segment) {
         std::fprintf(stderr, "video: no frames made; [%s] not written\n", file.c_str());
         return;
     }
-    if (!encoded) fatal("ffmpeg could not encode [%s]", file.c_str());
-    const int64_t counted = videoFrameCount(ffmpeg, videoOnly);
-    if (counted >= 0 && counted != frames)
-        fatal("ffmpeg could not encode [%s]: %lld of its %ld frames were written", file.c_str(),
-              static_cast<long long>(counted), frames);
     // The process that runs the segments joins them and adds the music.
     if (segment) return;
 
-    const int64_t end = app.virtualClock->frame();
-    const int64_t first = firstFrame < 0 ? end : firstFrame;
-    finishVideoFile(app, *temporaries, ffmpeg, file, first, end,
-                    [this](const std::string& wav, const std::string& out) {
-                        if (!wav.empty())
-                            return run(muxArguments(ffmpeg, videoOnly, wav, container(), out));
-                        return temporaries->moveInto(videoOnly, out);
-                    });
-    temporaries->remove(videoOnly);
+    std::vector<VideoPiece> pieces;
+    for (const Block& block : blocks)
+        pieces.push_back(
+            {fs::path(block.file).filename().string(), block.frames, app.options.fps, block.first});
+    const int64_t first = blocks.front().first;
+    finishJoinedVideo(app, *temporaries, ffmpeg, file, first, first + frames, pieces);
+    for (const Block& block : blocks)
+        temporaries->remove(block.file);
+    temporaries->remove(base);
+}
+
+void finishJoinedVideo(BaseApp& app, TemporaryFiles& temporaries, const std::string& ffmpeg,
+                       const std::string& file, int64_t first, int64_t end,
+                       const std::vector<VideoPiece>& pieces) {
+    const std::string list = temporaries.make(".segments.txt", file);
+    const std::string text = concatList(pieces);
+    std::FILE* f = std::fopen(list.c_str(), "w");
+    const bool listed = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f && std::fclose(f) != 0) f = nullptr;
+    if (!listed || !f) fatal("Can't write [%s]: no room for the list of its blocks", file.c_str());
+    const char* container = videoContainer(file);
+    finishVideoFile(
+        app, temporaries, ffmpeg, file, first, end,
+        [&](const std::string& wav, const std::string& out) {
+            return run(joinArguments(ffmpeg, list, wav, container ? container : "mp4", out));
+        });
+    temporaries.remove(list);
 }
 
 void finishVideoFile(

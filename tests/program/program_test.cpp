@@ -289,20 +289,13 @@ Decoded decode(const fs::path& video) {
     return d;
 }
 
-double meanDifference(const std::string& a, const std::string& b) {
-    double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += std::abs(int(uint8_t(a[i])) - int(uint8_t(b[i])));
-    return sum / double(a.size());
-}
-
-// Three renderer processes make the frames one process makes: the same
-// PNG files byte for byte, and a video with the same frames at the same
-// times, the frames at the seams (where a segment starts with a key frame)
-// the encoded pictures of the same demo frames.
-TEST(Program, SegmentedRunsMakeTheFramesOfOneProcess) {
+// Several renderer processes make the files one process makes: the same
+// PNG files byte for byte, and the same video bytes, for the video is the
+// same blocks of the timeline encoded one by one whoever draws them.
+TEST(Program, SegmentedRunsMakeTheFilesOfOneProcess) {
     const fs::path& dir = test::scratchFolder("qm_program_");
-    // The city, where every frame moves.
+    // The city, where every frame moves: 61 frames from frame 1750, in
+    // blocks of 20 cut at frames 1760, 1780 and 1800 of the timeline.
     const std::vector<std::string> range = {"--fps", "5",   "--from", "350",
                                             "--to",  "362", "--mode", "64x48"};
     auto run = [&](std::vector<std::string> args, const char* processes) {
@@ -322,29 +315,23 @@ TEST(Program, SegmentedRunsMakeTheFramesOfOneProcess) {
 
     if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg on PATH";
     run({"--video", "one.mp4"}, "1");
-    const std::string said = run({"--video", "three.mp4"}, "3");
-    EXPECT_NE(said.find("video: 61 frames in three.mp4"), std::string::npos) << said;
-    // Nothing of the segments is left beside the video.
+    for (const char* processes : {"2", "4"}) {
+        SCOPED_TRACE(std::string(processes) + " processes");
+        const std::string name = std::string("by") + processes + ".mp4";
+        const std::string said = run({"--video", name}, processes);
+        EXPECT_NE(said.find("video: 61 frames in " + name), std::string::npos) << said;
+        EXPECT_TRUE(contents(dir / name) == contents(dir / "one.mp4"));
+    }
+    // Nothing of the blocks is left beside the videos.
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
-    const Decoded single = decode(dir / "one.mp4"), joined = decode(dir / "three.mp4");
+    const Decoded single = decode(dir / "one.mp4");
     ASSERT_EQ(single.frames.size(), 61u);
-    ASSERT_EQ(joined.frames.size(), 61u);
-    EXPECT_EQ(joined.times, single.times);
-    // Segments of 15, 15, 15 and 16 frames: seams before frames 15, 30, 45.
-    for (size_t k : {0u, 14u, 15u, 16u, 29u, 30u, 44u, 45u, 60u}) {
-        SCOPED_TRACE(k);
-        const double same = meanDifference(joined.frames[k], single.frames[k]);
-        // Two encodings of one picture at quality factor 23 (at 64x48).
-        EXPECT_LT(same, 6.0);
-        // Closer to the same frame of one process than to its neighbours.
-        if (k > 0) {
-            EXPECT_LT(same, meanDifference(joined.frames[k], single.frames[k - 1]));
-        }
-        if (k < 60) {
-            EXPECT_LT(same, meanDifference(joined.frames[k], single.frames[k + 1]));
-        }
-    }
+    // Frames 5 fps apart, the first at 0: no seam moved a frame.
+    for (size_t k = 1; k < single.times.size(); ++k)
+        EXPECT_EQ(std::atoll(single.times[k].c_str()) - std::atoll(single.times[k - 1].c_str()),
+                  std::atoll(single.times[1].c_str()) - std::atoll(single.times[0].c_str()))
+            << k;
 }
 
 // Stopped, a video drawn by several processes keeps its frames from the

@@ -62,7 +62,6 @@ TEST(FfmpegSteps, WriteExactlyTheFileTheyAreGiven) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         fs::remove_all(root);
-        fs::create_directories(root / "muxed" / fs::path(name).parent_path());
         fs::create_directories(root / fs::path(name).parent_path());
         fs::current_path(root);
         writeSilentWav("music.wav");
@@ -77,9 +76,6 @@ TEST(FfmpegSteps, WriteExactlyTheFileTheyAreGiven) {
         EXPECT_EQ(std::fwrite(rgb.data(), 1, rgb.size(), frames), rgb.size());
         std::fclose(frames);
         EXPECT_TRUE(waitForSuccess(encoder));
-        const std::string muxed = "muxed/" + name;
-        EXPECT_TRUE(waitForSuccess(
-            spawnProcess(muxArguments(ffmpeg, name, "music.wav", container, muxed), nullptr)));
 
         // The same video twice over, joined through a list that names it.
         fs::create_directories(root / "joined" / fs::path(name).parent_path());
@@ -89,9 +85,8 @@ TEST(FfmpegSteps, WriteExactlyTheFileTheyAreGiven) {
             joinArguments(ffmpeg, "pieces.txt", "music.wav", container, joined), nullptr)));
 
         EXPECT_EQ(filesUnder(root),
-                  (std::set<std::string>{name, muxed, joined, "music.wav", "pieces.txt"}));
+                  (std::set<std::string>{name, joined, "music.wav", "pieces.txt"}));
         EXPECT_GT(fs::file_size(name), 0u);
-        EXPECT_GT(fs::file_size(muxed), 0u);
         EXPECT_GT(fs::file_size(joined), fs::file_size(name));
     }
     fs::current_path(root.parent_path());
@@ -126,7 +121,6 @@ TEST(FfmpegSteps, LeaveTheCallersInputUnread) {
 
     const std::string lines = "next command\nand the one after\n";
     const std::vector<std::vector<std::string>> steps = {
-        muxArguments(ffmpeg, "v.mp4", "music.wav", "mp4", "muxed.mp4"),
         joinArguments(ffmpeg, "pieces.txt", "music.wav", "mp4", "joined.mp4"),
         joinArguments(ffmpeg, "pieces.txt", "", "matroska", "joined.mkv"),
     };

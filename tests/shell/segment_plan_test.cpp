@@ -1,11 +1,13 @@
 // The cut of a run into segments for several renderer processes: the
 // segments put end to end are exactly the frames one process would draw,
-// each seam at a whole microsecond so that joining moves no frame's time.
+// each seam on a block edge of the timeline, whatever the run's start and
+// the number of processes, so that the blocks encoded are the same.
 #include "shell/segment_plan.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/demo_seek.h"
 #include "shell/ffmpeg_steps.h"
@@ -33,9 +35,11 @@ TEST(SegmentPlan, EndFrameIsTheFrameAfterTheLastOneDrawn) {
     }
 }
 
-TEST(SegmentPlan, SegmentsCoverTheRunExactlyWithSeamsOnWholeMicroseconds) {
+TEST(SegmentPlan, SegmentsCoverTheRunExactlyWithSeamsOnBlockEdges) {
     for (int fps : {1, 5, 7, 24, 25, 30, 60, 144, 1000}) {
-        const int64_t step = fpsStepForMicroseconds(fps);
+        const int64_t step = videoBlockFrames(fps);
+        // A block lasts a whole number of microseconds.
+        EXPECT_EQ(step * 1000000 % fps, 0);
         const int64_t least = 4 * fps;
         for (double from : {0.0, 100.0, 437.3}) {
             const int64_t first = firstFrameAt(from, fps);
@@ -63,8 +67,7 @@ TEST(SegmentPlan, SegmentsCoverTheRunExactlyWithSeamsOnWholeMicroseconds) {
                         }
                         if (i + 1 == plan.size()) continue;
                         EXPECT_GE(plan[i].frames(), least);
-                        // The segment lasts a whole number of microseconds.
-                        EXPECT_EQ(plan[i].frames() * 1000000 % fps, 0);
+                        EXPECT_EQ(plan[i].end % step, 0);
                         // The first ones are small enough to leave the others work.
                         if (i < slots) {
                             EXPECT_LE(plan[i].frames(),
@@ -76,6 +79,26 @@ TEST(SegmentPlan, SegmentsCoverTheRunExactlyWithSeamsOnWholeMicroseconds) {
         }
     }
     EXPECT_TRUE(planSegments(10, 10, 4, 1).empty());
+}
+
+TEST(SegmentPlan, BlocksAreCutAtMultiplesOfTheirLength) {
+    struct Case {
+        FrameRange range;
+        int64_t blockFrames;
+        std::vector<FrameRange> blocks;
+    };
+    const Case cases[] = {
+        {{0, 10}, 4, {{0, 4}, {4, 8}, {8, 10}}},
+        {{5, 13}, 4, {{5, 8}, {8, 12}, {12, 13}}},
+        {{8, 12}, 4, {{8, 12}}},
+        {{9, 10}, 4, {{9, 10}}},
+        {{7, 7}, 4, {}},
+        {{1750, 1811}, 20, {{1750, 1760}, {1760, 1780}, {1780, 1800}, {1800, 1811}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.range.first) + ":" + std::to_string(c.range.end));
+        EXPECT_EQ(blocksOf(c.range, c.blockFrames), c.blocks);
+    }
 }
 
 TEST(SegmentPlan, ShapeFollowsTheCoresAndTheLength) {

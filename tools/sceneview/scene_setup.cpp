@@ -4,8 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
+#include "data/data_file.h"
 #include "scene/half_turn.h"
+#include "tools/sceneview/tga_header.h"
 
 namespace sceneview {
 
@@ -70,11 +73,30 @@ SceneLook lookOf(const std::string& fileName) {
     return l;
 }
 
+void SceneView::checkTgaTextures() {
+    for (qm::Material& material : scene_.materials) {
+        const std::string& name = material.mapPath;
+        std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+        for (char& c : ext)
+            c = char(std::tolower(uint8_t(c)));
+        if (ext != ".tga") continue;
+        qm::DataFile file;
+        uint8_t header[kTgaHeaderSize] = {};
+        // A file that is missing or short is the loader's to tell.
+        if (!file.Open(name.c_str()) || file.Read(header, kTgaHeaderSize) != kTgaHeaderSize)
+            continue;
+        file.Close();
+        if (const std::string why = unreadableTga(header); !why.empty())
+            throw std::runtime_error("the texture [" + name + "] is a TGA of " + why);
+    }
+}
+
 SceneView::SceneView(qm::RenderDevice& device, const std::string& fileName)
     : rd_(device), look_(lookOf(fileName)), scene_(&device) {
     if (look_.whiteVertices) scene_.lightingFloor = {255, 255, 255};
     scene_.Load(fileName.c_str());
     if (look_.halfTurn) qm::setHalfTurnAboutVertical(scene_.orientationMatrix);
+    checkTgaTextures();
     scene_.LoadMaterialTextures();
     if (!look_.environmentMap.empty()) {
         environment_ = qm::LoadTexture(rd_, look_.environmentMap.c_str(), 0);

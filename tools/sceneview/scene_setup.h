@@ -38,6 +38,9 @@ class SceneView {
     void draw(uint32_t frame);
 
   private:
+    // Throws a message naming the file's own header fields for a TGA texture
+    // the scene loader would refuse.
+    void checkTgaTextures();
     qm::RenderDevice& rd_;
     SceneLook look_;
     qm::Scene scene_;
