@@ -72,6 +72,8 @@ PAGE_FILES = ['index.html', 'favicon.png', 'quillmara.js', 'quillmara.wasm', 'qu
 MAX_MUSIC_OFFSET = 0.040
 # How long a failure may take to be said (s).
 MAX_FAILURE_DELAY = 2.0
+# How long after the click on Start the loading screen may show (ms).
+MAX_LOADING_SCREEN_DELAY = 100
 
 
 def read_png_rgb(data):
@@ -461,16 +463,25 @@ def check_playing(browser, base, server, name, clicks):
     start(browser, clicks)
     state = wait_for(browser, lambda s: s['firstIntroAt'] is not None and s['lastKey'] == 10, 60,
                      'the intro after Start')
-    shown = state['loadingShownAt'] - state['startClickedAt']
+    # The browser's own measure of the click to its next frame on the
+    # screen; it tells only waits of 16 ms or more.
+    shown = state['startShownMs'] if state['startShownMs'] is not None else 16
     ms = state['firstIntroAt'] - state['startClickedAt']
+    if not state['loadingAhead']:
+        raise AssertionError('%s: the frame after Start was not the loading screen' % name)
+    # In full screen the browser holds the frame while it switches.
+    if shown > MAX_LOADING_SCREEN_DELAY and 'fullscreen' not in clicks:
+        raise AssertionError('%s: the loading screen showed %.0f ms after the click on Start' % (
+            name, shown))
     # The loading screen is drawn with each of its ten progress frames.
     if state['loadingPasses'] < 10:
         raise AssertionError('%s: the loading screen was shown for %d frames' % (
             name, state['loadingPasses']))
     offset = check_music(browser, name)
-    print('web: %s: Start -> loading screen %.0f ms (main %.0f ms), shown for %d frames; '
-          'first intro frame %.0f ms; music heard %+.1f ms off the clock' % (
-              name, shown, state['mainMs'], state['loadingPasses'], ms, offset * 1000))
+    print('web: %s: Start -> loading screen on the screen %s ms (then main %.0f ms), shown for '
+          '%d frames; first intro frame %.0f ms; music heard %+.1f ms off the clock' % (
+              name, '%.0f' % shown if state['startShownMs'] is not None else '< 16',
+              state['mainMs'], state['loadingPasses'], ms, offset * 1000))
     return ms
 
 
@@ -510,6 +521,77 @@ def check_back(browser, base):
         raise AssertionError('Back: the picture ran on while away (%.1f s then %.1f s)' % (
             before, state['lastTime']))
     print('web: Back after 10 s away: music heard %+.1f ms off the clock' % (offset * 1000))
+
+
+PLAYER_STATE = """
+var a = Module.qmAudio, p = window.qmPage, frames = 0;
+for (var k in p.scenes) frames += p.scenes[k].frames;
+return {time: p.lastTime, key: p.lastKey, frames: frames, playing: a.playing,
+        music: a.position()};
+"""
+
+# The scenes in the order they play, by key, and when the first three
+# begin (s).
+SCENE_ORDER = [10, 8, 6, 3, 12, 5, 7, 9, 2, 11]
+SCENE_STARTS = [0.0, 34.0, 34.0 + 1549.0 / 66.0]
+# A seek to a scene lands on its first frame, which may come a little
+# after its start (s).
+LANDING = 0.2
+
+
+def player_state(browser, frames_after=None):
+    """The demo time, scene and music once a frame after `frames_after` is drawn."""
+    end = time.time() + 20
+    while True:
+        state = browser.execute_script(PLAYER_STATE)
+        if frames_after is None or state['frames'] > frames_after + 1 or time.time() > end:
+            return state
+        time.sleep(0.05)
+
+
+def check_player_keys(browser):
+    """Space pauses and resumes picture and music; Left and Right seek 5 s,
+    Page Up and Page Down go to the previous and next scene's start, Home to
+    0, the music with them. The seeks run paused, where the times are exact."""
+    def key(k, what):
+        before = player_state(browser)
+        press(browser, k)
+        # A seek replays the frames on the way undrawn; its frame comes after.
+        return before, player_state(browser, before['frames'] + 1), what
+
+    def expect(state, what, at, scene, late=0.05):
+        if not at - 0.05 <= state['time'] <= at + late or state['key'] != scene:
+            raise AssertionError('%s: the demo stands at %.2f s in scene %s, not %.2f s in %s' % (
+                what, state['time'], state['key'], at, scene))
+        if state['playing'] or abs(state['music'] - state['time']) > 0.02:
+            raise AssertionError('%s: the music stands at %.3f s (%s), the picture at %.3f s' % (
+                what, state['music'], 'playing' if state['playing'] else 'paused', state['time']))
+
+    _, paused, _ = key(Keys.SPACE, 'Space')
+    time.sleep(1.0)
+    later = player_state(browser, paused['frames'])
+    if later['time'] != paused['time'] or later['playing'] or later['music'] != paused['music']:
+        raise AssertionError('Space: the demo goes on paused (%.3f s then %.3f s, music %.3f s '
+                             'then %.3f s)' % (paused['time'], later['time'], paused['music'],
+                                               later['music']))
+    at = paused['time']
+    if at + 5 >= SCENE_STARTS[1]:
+        raise AssertionError('the keys are tried in the intro, which is over at %.1f s' %
+                             SCENE_STARTS[1])
+    expect(key(Keys.RIGHT, 'Right')[1], 'Right', at + 5, SCENE_ORDER[0])
+    expect(key(Keys.LEFT, 'Left')[1], 'Left', at, SCENE_ORDER[0])
+    for k, what, scene in [(Keys.PAGE_DOWN, 'Page Down', 1), (Keys.PAGE_DOWN, 'Page Down twice', 2),
+                           (Keys.PAGE_UP, 'Page Up', 1), (Keys.HOME, 'Home', 0)]:
+        expect(key(k, what)[1], what, SCENE_STARTS[scene], SCENE_ORDER[scene], LANDING)
+    _, resumed, _ = key(Keys.SPACE, 'Space again')
+    time.sleep(1.0)
+    going = player_state(browser, resumed['frames'])
+    if not going['playing'] or not 0.5 < going['time'] < 3:
+        raise AssertionError('Space again: the demo stands at %.2f s, the music %s' % (
+            going['time'], 'playing' if going['playing'] else 'stopped'))
+    offset = check_music(browser, 'after the player keys')
+    print('web: the player keys: paused at %.2f s; Right, Left, Page Down twice, Page Up, Home, '
+          'Space: in place, music heard %+.1f ms off the clock' % (at, offset * 1000))
 
 
 def check_replay(browser, server, how, clicks):
@@ -589,6 +671,7 @@ def check_session(browser, base, server):
         check_playing(browser, base, server, 'window', ['windowed'])
         check_window_comforts(browser)
         check_back(browser, base)
+        check_player_keys(browser)
         peak = memory(browser)
         press(browser, Keys.ESCAPE)
         check_replay(browser, server, 'Escape', [])
