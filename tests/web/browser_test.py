@@ -410,6 +410,52 @@ def check_form(browser, base):
     return failures
 
 
+# Where the canvas's bright pixels begin and end across it (in pixels).
+CANVAS_SPAN = """
+var c = document.getElementById('canvas'), w = c.width, h = c.height;
+var copy = document.createElement('canvas');
+copy.width = w; copy.height = h;
+var g = copy.getContext('2d');
+g.drawImage(c, 0, 0);
+var d = g.getImageData(0, 0, w, h).data, first = w, last = -1;
+for (var i = 0; i < d.length; i += 4) {
+  if (d[i] + d[i + 1] + d[i + 2] < 180) continue;
+  var x = (i / 4) % w;
+  first = Math.min(first, x);
+  last = Math.max(last, x);
+}
+return {width: w, height: h, span: last - first + 1};
+"""
+
+
+def check_stretch(browser, base):
+    """In a window wider than 4:3 the loading screen keeps its shape, between
+    black bars; ticked, Stretch widens it to the window's shape. The form's
+    boxes start unticked."""
+    browser.set_window_size(1000, 500)
+    try:
+        browser.get(base + '/index.html')
+        wait_for(browser, lambda s: s['phase'] == 'ready', 120, 'the form for Stretch')
+        boxes = [browser.find_element(By.ID, b).is_selected() for b in ('stretch', 'enhanced')]
+        if any(boxes):
+            return ['the Stretch and Enhanced boxes start ticked: %s' % boxes]
+        kept = browser.execute_script(CANVAS_SPAN)
+        browser.find_element(By.ID, 'stretch').click()
+        wait_for(browser, lambda s: '--stretch' in (s['drawnAhead'] or ''), 20,
+                 'the loading screen stretched')
+        filled = browser.execute_script(CANVAS_SPAN)
+    finally:
+        browser.set_window_size(800, 600)
+    wider = filled['span'] / max(1, kept['span'])
+    expected = filled['width'] / filled['height'] * 3 / 4
+    print('web: the loading screen at %dx%d: %d px wide kept 4:3, %d px stretched (%.2fx; the '
+          'window is %.2fx as wide as 4:3)' % (filled['width'], filled['height'], kept['span'],
+                                              filled['span'], wider, expected))
+    if expected < 1.5 or abs(wider / expected - 1) > 0.05:
+        return ['Stretch widens the loading screen %.2fx, not %.2fx' % (wider, expected)]
+    return []
+
+
 def music_state(browser):
     return browser.execute_script(
         "var a = Module.qmAudio; return a ? {playing: a.playing, context: "
@@ -738,6 +784,7 @@ def main():
             failures += compare_frames(browser, base, args.native, work)
         failures += check_failures(browser, base, server)
         failures += check_form(browser, base)
+        failures += check_stretch(browser, base)
         failures += check_session(browser, base, server)
         if not args.no_rates:
             frame_rates(browser, base)
