@@ -2,8 +2,9 @@
 // once and kept for the page's life (a canvas has one context of a kind).
 // Both kinds draw into the 16-bit offscreen back buffer like the native
 // ones. The window context sizes the canvas's pixels to its size on the page
-// (times the device pixel ratio) and presents scaled with the shape kept;
-// the "headless" one, used to capture, makes the canvas exactly the frame's
+// (times the device pixel ratio) and presents scaled with the shape kept
+// (or, with --stretch, over the whole canvas, whatever its shape); the
+// "headless" one, used to capture, makes the canvas exactly the frame's
 // size and presents the back buffer in it, so the page shows the frame.
 #include <emscripten/html5.h>
 #include "gl/gl_api.h"
@@ -46,7 +47,8 @@ void makeCanvasContextCurrent() {
 
 class CanvasContext : public GlTargetContext {
   public:
-    CanvasContext(int width, int height, PictureFit fit, bool fitPage) : fitPage(fitPage) {
+    CanvasContext(int width, int height, PictureFit fit, bool fitPage)
+        : fitPage(fitPage), stretch(fit == PictureFit::Stretch) {
         makeCanvasContextCurrent();
         if (!fitPage) emscripten_set_canvas_element_size(kCanvas, width, height);
         createTarget(width, height, fit);
@@ -73,13 +75,31 @@ class CanvasContext : public GlTargetContext {
         } else {
             emscripten_get_canvas_element_size(kCanvas, &ww, &wh);
         }
-        presentScaled(*target, ww, wh);
+        if (fitPage && stretch)
+            presentStretched(ww, wh);
+        else
+            presentScaled(*target, ww, wh);
         gl->invalidateGlState();
         return DD_OK;
     }
 
   private:
+    // The back buffer over the whole canvas, whatever the canvas's shape.
+    void presentStretched(int ww, int wh) {
+        if (ww <= 0 || wh <= 0) return;
+        const int bw = target->width(), bh = target->height();
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target->framebuffer());
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, ww, wh);
+        // The back buffer's first row is the top one; the canvas's the bottom.
+        glBlitFramebuffer(0, 0, bw, bh, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT,
+                          bw == ww && bh == wh ? GL_NEAREST : GL_LINEAR);
+        target->bind();
+    }
+
     bool fitPage;
+    bool stretch;
 };
 
 }  // namespace

@@ -42,6 +42,9 @@ struct PageRun {
     bool capture = false;
     bool paced = false;
     double captureTo = 0;
+    // main drew the loading screen: the first animation frame leaves it to
+    // the browser to show, and loads nothing.
+    bool loadingScreenDrawn = false;
 };
 
 PageRun run;
@@ -101,6 +104,10 @@ void animationFrame() {
     EM_ASM({
         if (Module['qmBeforePass']) Module['qmBeforePass']();
     });
+    if (run.loadingScreenDrawn) {
+        run.loadingScreenDrawn = false;
+        return;
+    }
     try {
         if (!run.capture || run.paced) {
             pass();
@@ -145,6 +152,7 @@ int main(int argc, char** argv) {
         reportError(std::string("Unhandled exception.\n") + e.what());
         return 1;
     }
+    run.loadingScreenDrawn = !run.capture;
     emscripten_set_main_loop(animationFrame, 0, false);
     return 0;
 }

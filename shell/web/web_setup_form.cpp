@@ -7,14 +7,17 @@
 #include <emscripten.h>
 
 #include <cstdio>
-#include <iterator>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "d3d/window.h"
-#include "data/load_gfx.h"
 #include "os/window_system.h"
 #include "render/display.h"
+#include "scenes/scene_signatures.h"
+#include "scenes/scene_table.h"
+#include "shell/base_app.h"
 #include "shell/command_line.h"
 #include "shell/setup_dialog_model.h"
 #include "shell/system_display.h"
@@ -74,18 +77,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qm_form_open() {
     return form.answer.c_str();
 }
 
-// Runs, while the form waits, the code that Start runs first and that draws
-// nothing: parsing a command line like the form's and decoding the loading
-// screen's picture. The browser compiles the program's functions when they
-// are first called, so that Start then shows the loading screen sooner.
-extern "C" EMSCRIPTEN_KEEPALIVE void qm_form_warm_up() {
-    const char* const args[] = {"quillmara", "--no-dialog", "--windowed", "--mode", "640x480"};
+// Runs, while the form waits, what Start runs first, with `lines` (the
+// program's arguments, one a line, as Start would pass them but windowed):
+// the program starts, draws its loading screen on the hidden canvas and is
+// let go. The canvas keeps that frame, so that Start can show it at once and
+// start the program for good after the browser has shown it; and the
+// browser has compiled the program's functions and its graphics process the
+// loading screen's shaders, so that the program's own start is quicker too.
+// 1 when the loading screen was drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE int qm_form_warm_up(const char* lines) {
+    std::vector<std::string> words{"quillmara"};
+    for (const char* at = lines; *at;) {
+        const char* end = std::strchr(at, '\n');
+        if (!end) end = at + std::strlen(at);
+        words.emplace_back(at, end);
+        at = *end ? end + 1 : end;
+    }
+    std::vector<const char*> args;
+    for (const std::string& word : words)
+        args.push_back(word.c_str());
     qm::AppOptions options;
-    qm::parseCommandLine(int(std::size(args)), args, options, stdout, stderr);
+    if (qm::exitStatusOf(
+            qm::parseCommandLine(int(args.size()), args.data(), options, stdout, stderr)) >= 0)
+        return 0;
     try {
-        qm::LoadGFX("isloadingscreen256.jpg", 0xF800);
+        const qm::BaseApp app(options, qm::sceneTable(), qm::BaseApp::Start::LoadingScreenFirst,
+                              qm::sceneSignatures());
+        return app.demo ? 1 : 0;
     } catch (...) {
-        // Start says what is wrong with the picture, if anything is.
+        // Start says what is wrong, if anything is.
+        return 0;
     }
 }
 

@@ -72,6 +72,8 @@ PAGE_FILES = ['index.html', 'favicon.png', 'quillmara.js', 'quillmara.wasm', 'qu
 MAX_MUSIC_OFFSET = 0.040
 # How long a failure may take to be said (s).
 MAX_FAILURE_DELAY = 2.0
+# How long after the click on Start the loading screen may show (ms).
+MAX_LOADING_SCREEN_DELAY = 100
 
 
 def read_png_rgb(data):
@@ -408,6 +410,52 @@ def check_form(browser, base):
     return failures
 
 
+# Where the canvas's bright pixels begin and end across it (in pixels).
+CANVAS_SPAN = """
+var c = document.getElementById('canvas'), w = c.width, h = c.height;
+var copy = document.createElement('canvas');
+copy.width = w; copy.height = h;
+var g = copy.getContext('2d');
+g.drawImage(c, 0, 0);
+var d = g.getImageData(0, 0, w, h).data, first = w, last = -1;
+for (var i = 0; i < d.length; i += 4) {
+  if (d[i] + d[i + 1] + d[i + 2] < 180) continue;
+  var x = (i / 4) % w;
+  first = Math.min(first, x);
+  last = Math.max(last, x);
+}
+return {width: w, height: h, span: last - first + 1};
+"""
+
+
+def check_stretch(browser, base):
+    """In a window wider than 4:3 the loading screen keeps its shape, between
+    black bars; ticked, Stretch widens it to the window's shape. The form's
+    boxes start unticked."""
+    browser.set_window_size(1000, 500)
+    try:
+        browser.get(base + '/index.html')
+        wait_for(browser, lambda s: s['phase'] == 'ready', 120, 'the form for Stretch')
+        boxes = [browser.find_element(By.ID, b).is_selected() for b in ('stretch', 'enhanced')]
+        if any(boxes):
+            return ['the Stretch and Enhanced boxes start ticked: %s' % boxes]
+        kept = browser.execute_script(CANVAS_SPAN)
+        browser.find_element(By.ID, 'stretch').click()
+        wait_for(browser, lambda s: '--stretch' in (s['drawnAhead'] or ''), 20,
+                 'the loading screen stretched')
+        filled = browser.execute_script(CANVAS_SPAN)
+    finally:
+        browser.set_window_size(800, 600)
+    wider = filled['span'] / max(1, kept['span'])
+    expected = filled['width'] / filled['height'] * 3 / 4
+    print('web: the loading screen at %dx%d: %d px wide kept 4:3, %d px stretched (%.2fx; the '
+          'window is %.2fx as wide as 4:3)' % (filled['width'], filled['height'], kept['span'],
+                                              filled['span'], wider, expected))
+    if expected < 1.5 or abs(wider / expected - 1) > 0.05:
+        return ['Stretch widens the loading screen %.2fx, not %.2fx' % (wider, expected)]
+    return []
+
+
 def music_state(browser):
     return browser.execute_script(
         "var a = Module.qmAudio; return a ? {playing: a.playing, context: "
@@ -461,16 +509,25 @@ def check_playing(browser, base, server, name, clicks):
     start(browser, clicks)
     state = wait_for(browser, lambda s: s['firstIntroAt'] is not None and s['lastKey'] == 10, 60,
                      'the intro after Start')
-    shown = state['loadingShownAt'] - state['startClickedAt']
+    # The browser's own measure of the click to its next frame on the
+    # screen; it tells only waits of 16 ms or more.
+    shown = state['startShownMs'] if state['startShownMs'] is not None else 16
     ms = state['firstIntroAt'] - state['startClickedAt']
+    if not state['loadingAhead']:
+        raise AssertionError('%s: the frame after Start was not the loading screen' % name)
+    # In full screen the browser holds the frame while it switches.
+    if shown > MAX_LOADING_SCREEN_DELAY and 'fullscreen' not in clicks:
+        raise AssertionError('%s: the loading screen showed %.0f ms after the click on Start' % (
+            name, shown))
     # The loading screen is drawn with each of its ten progress frames.
     if state['loadingPasses'] < 10:
         raise AssertionError('%s: the loading screen was shown for %d frames' % (
             name, state['loadingPasses']))
     offset = check_music(browser, name)
-    print('web: %s: Start -> loading screen %.0f ms (main %.0f ms), shown for %d frames; '
-          'first intro frame %.0f ms; music heard %+.1f ms off the clock' % (
-              name, shown, state['mainMs'], state['loadingPasses'], ms, offset * 1000))
+    print('web: %s: Start -> loading screen on the screen %s ms (then main %.0f ms), shown for '
+          '%d frames; first intro frame %.0f ms; music heard %+.1f ms off the clock' % (
+              name, '%.0f' % shown if state['startShownMs'] is not None else '< 16',
+              state['mainMs'], state['loadingPasses'], ms, offset * 1000))
     return ms
 
 
@@ -510,6 +567,77 @@ def check_back(browser, base):
         raise AssertionError('Back: the picture ran on while away (%.1f s then %.1f s)' % (
             before, state['lastTime']))
     print('web: Back after 10 s away: music heard %+.1f ms off the clock' % (offset * 1000))
+
+
+PLAYER_STATE = """
+var a = Module.qmAudio, p = window.qmPage, frames = 0;
+for (var k in p.scenes) frames += p.scenes[k].frames;
+return {time: p.lastTime, key: p.lastKey, frames: frames, playing: a.playing,
+        music: a.position()};
+"""
+
+# The scenes in the order they play, by key, and when the first three
+# begin (s).
+SCENE_ORDER = [10, 8, 6, 3, 12, 5, 7, 9, 2, 11]
+SCENE_STARTS = [0.0, 34.0, 34.0 + 1549.0 / 66.0]
+# A seek to a scene lands on its first frame, which may come a little
+# after its start (s).
+LANDING = 0.2
+
+
+def player_state(browser, frames_after=None):
+    """The demo time, scene and music once a frame after `frames_after` is drawn."""
+    end = time.time() + 20
+    while True:
+        state = browser.execute_script(PLAYER_STATE)
+        if frames_after is None or state['frames'] > frames_after + 1 or time.time() > end:
+            return state
+        time.sleep(0.05)
+
+
+def check_player_keys(browser):
+    """Space pauses and resumes picture and music; Left and Right seek 5 s,
+    Page Up and Page Down go to the previous and next scene's start, Home to
+    0, the music with them. The seeks run paused, where the times are exact."""
+    def key(k, what):
+        before = player_state(browser)
+        press(browser, k)
+        # A seek replays the frames on the way undrawn; its frame comes after.
+        return before, player_state(browser, before['frames'] + 1), what
+
+    def expect(state, what, at, scene, late=0.05):
+        if not at - 0.05 <= state['time'] <= at + late or state['key'] != scene:
+            raise AssertionError('%s: the demo stands at %.2f s in scene %s, not %.2f s in %s' % (
+                what, state['time'], state['key'], at, scene))
+        if state['playing'] or abs(state['music'] - state['time']) > 0.02:
+            raise AssertionError('%s: the music stands at %.3f s (%s), the picture at %.3f s' % (
+                what, state['music'], 'playing' if state['playing'] else 'paused', state['time']))
+
+    _, paused, _ = key(Keys.SPACE, 'Space')
+    time.sleep(1.0)
+    later = player_state(browser, paused['frames'])
+    if later['time'] != paused['time'] or later['playing'] or later['music'] != paused['music']:
+        raise AssertionError('Space: the demo goes on paused (%.3f s then %.3f s, music %.3f s '
+                             'then %.3f s)' % (paused['time'], later['time'], paused['music'],
+                                               later['music']))
+    at = paused['time']
+    if at + 5 >= SCENE_STARTS[1]:
+        raise AssertionError('the keys are tried in the intro, which is over at %.1f s' %
+                             SCENE_STARTS[1])
+    expect(key(Keys.RIGHT, 'Right')[1], 'Right', at + 5, SCENE_ORDER[0])
+    expect(key(Keys.LEFT, 'Left')[1], 'Left', at, SCENE_ORDER[0])
+    for k, what, scene in [(Keys.PAGE_DOWN, 'Page Down', 1), (Keys.PAGE_DOWN, 'Page Down twice', 2),
+                           (Keys.PAGE_UP, 'Page Up', 1), (Keys.HOME, 'Home', 0)]:
+        expect(key(k, what)[1], what, SCENE_STARTS[scene], SCENE_ORDER[scene], LANDING)
+    _, resumed, _ = key(Keys.SPACE, 'Space again')
+    time.sleep(1.0)
+    going = player_state(browser, resumed['frames'])
+    if not going['playing'] or not 0.5 < going['time'] < 3:
+        raise AssertionError('Space again: the demo stands at %.2f s, the music %s' % (
+            going['time'], 'playing' if going['playing'] else 'stopped'))
+    offset = check_music(browser, 'after the player keys')
+    print('web: the player keys: paused at %.2f s; Right, Left, Page Down twice, Page Up, Home, '
+          'Space: in place, music heard %+.1f ms off the clock' % (at, offset * 1000))
 
 
 def check_replay(browser, server, how, clicks):
@@ -589,6 +717,7 @@ def check_session(browser, base, server):
         check_playing(browser, base, server, 'window', ['windowed'])
         check_window_comforts(browser)
         check_back(browser, base)
+        check_player_keys(browser)
         peak = memory(browser)
         press(browser, Keys.ESCAPE)
         check_replay(browser, server, 'Escape', [])
@@ -655,6 +784,7 @@ def main():
             failures += compare_frames(browser, base, args.native, work)
         failures += check_failures(browser, base, server)
         failures += check_form(browser, base)
+        failures += check_stretch(browser, base)
         failures += check_session(browser, base, server)
         if not args.no_rates:
             frame_rates(browser, base)
