@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -32,6 +33,20 @@ struct AppOptions {
     // its 4:3 shape with black bars.
     bool stretch = false;
     bool loop = false;
+    // --render-scale: frames are drawn at `share` of the picture's width and
+    // height and scaled up to it, or (`auto`) at a share chosen from the
+    // frame times. Without it live play takes auto, and captures, videos
+    // and the bench draw at full size.
+    struct RenderScale {
+        bool automatic = false;
+        double share = 1;
+        bool full() const { return !automatic && share == 1; }
+    };
+    static constexpr double kMinRenderScale = 0.25;
+    std::optional<RenderScale> renderScale;
+    RenderScale renderScaleInEffect() const {
+        return renderScale ? *renderScale : RenderScale{!offline(), 1};
+    }
     std::string captureDir;
     std::string videoFile;
     bool bench = false;

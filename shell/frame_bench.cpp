@@ -43,12 +43,14 @@ FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
         auto row = std::find_if(rows.begin(), rows.end(),
                                 [this](const Row& r) { return r.key == frameKey; });
         if (row == rows.end()) {
-            row = rows.insert(rows.end(), Row{frameKey, {}});
+            row = rows.insert(rows.end(), Row{frameKey, {}, 0, 0, {}});
             // Room for the whole sequence, so that the bench's own bookkeeping
             // allocates nothing in the frames it counts.
             row->ms.reserve(size_t(450 * app.options.fps));
+            row->sizes.reserve(32);
         }
         row->ms.push_back(ms);
+        countSize(*row);
         // A frame that switched scenes ran a leave and an enter routine:
         // not the scene's steady state.
         if (app.demo->currentKey == frameKey) {
@@ -59,6 +61,33 @@ FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
         progress.update(lastTime, ++frames);
     };
     app.demo->beforeTrace = [this] { progress.clearLine(); };
+}
+
+void FrameBench::countSize(Row& row) {
+    if (!app.renderScaler) return;
+    const DrawnSize size = app.renderScaler->size();
+    for (Row::SizeCount& s : row.sizes)
+        if (s.size == size) {
+            ++s.frames;
+            return;
+        }
+    row.sizes.push_back({size, 1});
+}
+
+void FrameBench::printSizes(std::FILE* out) const {
+    if (!app.renderScaler) return;
+    if (app.renderScaler->automatic())
+        std::fprintf(out, "render scale auto: drawn sizes (frames)\n");
+    else
+        std::fprintf(out, "render scale %g: drawn size (frames)\n",
+                     app.options.renderScaleInEffect().share);
+    for (const Row& r : rows) {
+        const std::string scene = std::to_string(r.key) + " " + sceneName(r.key);
+        std::fprintf(out, "%-12s", scene.c_str());
+        for (const Row::SizeCount& s : r.sizes)
+            std::fprintf(out, " %dx%d (%zu)", s.size.width, s.size.height, s.frames);
+        std::fprintf(out, "\n");
+    }
 }
 
 void FrameBench::finish(std::FILE* out) {
@@ -103,6 +132,7 @@ void FrameBench::finish(std::FILE* out) {
     std::fprintf(out, "peak RSS %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
     if (!counted)
         std::fprintf(out, "allocations are counted by the bench build only (quillmara_bench)\n");
+    printSizes(out);
 }
 
 }  // namespace qm

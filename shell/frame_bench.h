@@ -4,6 +4,8 @@
 // time of its first frame (where it draws with new states), the heap allocations a frame in its
 // steady state (the bench build counts them; frames that switch scenes are left out), a total row,
 // the start-up time, the worst frame of the run with its scene and the peak resident memory.
+// With --render-scale a last block gives the sizes each scene was drawn at
+// and how many of its frames each.
 #pragma once
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "shell/progress_bar.h"
+#include "shell/render_scale.h"
 
 namespace qm {
 
@@ -38,7 +41,14 @@ class FrameBench {
         int32_t key;
         std::vector<double> ms;
         uint64_t steadyFrames = 0, steadyAllocations = 0;
+        struct SizeCount {
+            DrawnSize size;
+            size_t frames = 0;
+        };
+        std::vector<SizeCount> sizes;  // in the order first drawn at
     };
+    void countSize(Row& row);
+    void printSizes(std::FILE* out) const;
 
     BaseApp& app;
     std::chrono::steady_clock::time_point processStart, frameStart;
