@@ -197,12 +197,13 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     std::string renderScale;
     auto* renderScaleOpt =
         app.add_option("--render-scale", renderScale,
-                       "Draw the picture at S times its width and height (0.25 to 1) and "
-                       "scale it up, or with auto at a size chosen from the frame times: "
+                       "Draw the picture at SCALE times its width and height (0.25 to 1) "
+                       "and scale it up, or with SCALE auto at a size chosen from the frame "
+                       "times: "
                        "smaller while frames miss the display's refresh, never below "
                        "640x480's pixels (default: auto when playing, 1 for --capture, "
                        "--video and --bench)")
-            ->type_name("S|auto");
+            ->type_name("SCALE");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync,
                  "Draw frames as fast as possible instead of once per display refresh");
