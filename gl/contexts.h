@@ -19,4 +19,12 @@ std::unique_ptr<GraphicsContext> createWindowContext(Window& window, int width, 
                                                      bool vsync,
                                                      PictureFit fit = PictureFit::Stretch);
 
+// The render scale: from the next frame on, the device of `context` draws a
+// picture of width x height (kept within 1 x 1 and the back buffer's size)
+// in the back buffer's top-left corner, and presenting and reading back
+// scale it up to the back buffer's size; width() and height() of the
+// context are then that size. Called between a present and the next frame's
+// first clear. False for a context of another kind (nothing changes).
+bool setDrawnSize(GraphicsContext& context, int width, int height);
+
 }  // namespace qm

@@ -72,6 +72,16 @@ class GlDevice : public Direct3DDevice {
     const GlDeviceCounters& counters() const { return count; }
     int targetWidth() const { return width; }
     int targetHeight() const { return height; }
+    // Draws into a target of this size from now on (between frames: a render
+    // scale changed); what is batched and the clears still kept are done at
+    // the old size first.
+    void resizeTarget(int w, int h) {
+        flush();
+        doKeptClears(true, true);
+        width = w;
+        height = h;
+        dirty = true;
+    }
 
     // ---- Direct3DDevice
     HRESULT CreateSurface(const DDSURFACEDESC2& desc,

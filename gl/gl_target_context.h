@@ -24,7 +24,7 @@ class GlTargetContext : public GraphicsContext {
     // Needs the GL context current.
     void readBackBuffer(std::vector<uint8_t>& rgb) override {
         gl->flush();
-        if (frameW == target->width() && frameH == target->height()) {
+        if (frameW == target->fullWidth() && frameH == target->fullHeight()) {
             target->read(rgb);
         } else {
             rgb.assign(size_t(frameW) * 3 * size_t(frameH), 0);
@@ -36,6 +36,13 @@ class GlTargetContext : public GraphicsContext {
     std::string rendererName() const override {
         const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         return name ? name : "OpenGL";
+    }
+
+    // The render scale (gl/contexts.h): a picture of width x height, within
+    // the back buffer, drawn from the next frame on.
+    void setDrawnSize(int width, int height) {
+        target->setDrawnSize(width, height);
+        gl->resizeTarget(target->width(), target->height());
     }
 
   protected:

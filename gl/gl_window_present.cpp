@@ -6,7 +6,10 @@ namespace qm {
 
 void presentScaled(const GlOffscreenTarget& target, int ww, int wh) {
     if (ww <= 0 || wh <= 0) return;
-    const int bw = target.width(), bh = target.height();
+    // The shape is the whole back buffer's; a smaller drawn picture (a
+    // render scale) is scaled up to the same place.
+    const int bw = target.fullWidth(), bh = target.fullHeight();
+    const int sw = target.width(), sh = target.height();
     int dw = ww, dh = int(int64_t(ww) * bh / bw);
     if (dh > wh) {
         dh = wh;
@@ -20,8 +23,8 @@ void presentScaled(const GlOffscreenTarget& target, int ww, int wh) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     // The back buffer's first row is the top one; the window's the bottom.
-    glBlitFramebuffer(0, 0, bw, bh, dx, dy + dh, dx + dw, dy, GL_COLOR_BUFFER_BIT,
-                      bw == dw && bh == dh ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, sw, sh, dx, dy + dh, dx + dw, dy, GL_COLOR_BUFFER_BIT,
+                      sw == dw && sh == dh ? GL_NEAREST : GL_LINEAR);
     target.bind();
 }
 

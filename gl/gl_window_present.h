@@ -1,6 +1,7 @@
 // Presenting the back buffer in a window: the largest rectangle of the back
 // buffer's shape that fits the window's drawable area, centred, with black
-// bars around it. Shared by every window context (SDL natively, the canvas
+// bars around it; a picture drawn smaller (a render scale) is scaled up to
+// the same place. Shared by every window context (SDL natively, the canvas
 // on the web).
 #pragma once
 

@@ -27,6 +27,24 @@ RenderDevice::~RenderDevice() {
     matrixStack.clear();
 }
 
+D3DVIEWPORT2 RenderDevice::screenViewport(int w, int h) {
+    D3DVIEWPORT2 vp{};
+    vp.dwSize = 44;
+    vp.dwWidth = uint32_t(w);
+    vp.dwHeight = uint32_t(h);
+    vp.dvClipX = -1.0f;
+    vp.dvClipY = 1.0f;
+    vp.dvClipWidth = 2.0f;
+    vp.dvClipHeight = 2.0f;
+    vp.dvMaxZ = 1.0f;
+    return vp;
+}
+
+void RenderDevice::setScreenSize(int w, int h) {
+    clearRect = {0, 0, w, h};
+    if (viewport) lastResult = viewport->SetViewport2(screenViewport(w, h));
+}
+
 void RenderDevice::create(int width, int height, int bits) {
     if (!display.d3dDevice) display.open(width, height, bits, vsync);
     device = display.d3dDevice;
@@ -46,15 +64,7 @@ void RenderDevice::create(int width, int height, int bits) {
     zBufferFormat = format;
     hasZBuffer = true;
 
-    D3DVIEWPORT2 vp{};
-    vp.dwSize = 44;
-    vp.dwWidth = uint32_t(w);
-    vp.dwHeight = uint32_t(h);
-    vp.dvClipX = -1.0f;
-    vp.dvClipY = 1.0f;
-    vp.dvClipWidth = 2.0f;
-    vp.dvClipHeight = 2.0f;
-    vp.dvMaxZ = 1.0f;
+    const D3DVIEWPORT2 vp = screenViewport(w, h);
     HRESULT hr = device->CreateViewport(viewport);
     if (hr >= 0) hr = device->AddViewport(viewport.get());
     if (hr >= 0) hr = viewport->SetViewport2(vp);

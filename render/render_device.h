@@ -33,6 +33,10 @@ class RenderDevice {
     // message text on failure.
     virtual void create(int width, int height, int bits);
     virtual void clear(bool zOnly = false);
+    // The screen the frames are drawn on is now width x height (a render
+    // scale drew the back buffer smaller or whole again): the viewport and
+    // the per-frame clear follow it.
+    void setScreenSize(int width, int height);
 
     // ---- camera (setters only store; applyCamera sets VIEW and PROJECTION)
     void setEye(float x, float y, float z) { eye = {x, y, z}; }
@@ -94,6 +98,8 @@ class RenderDevice {
     uint32_t materialHandle = 0;
 
   private:
+    // The whole screen, clip volume -1..1, depth 0..1.
+    static D3DVIEWPORT2 screenViewport(int width, int height);
     std::vector<D3DMATRIX> matrixStack;
 };
 

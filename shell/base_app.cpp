@@ -21,6 +21,7 @@
 #include "render/render_device.h"
 #include "shell/live_player.h"
 #include "shell/play_choice.h"
+#include "shell/render_scale.h"
 #include "shell/stop_signal.h"
 
 namespace qm {
@@ -66,6 +67,7 @@ BaseApp::BaseApp(const AppOptions& opts, const SceneTable& table, Start start,
 
 BaseApp::~BaseApp() {
     if (current == this) current = nullptr;
+    renderScaler.reset();
     livePlayer.reset();
     demo.reset();
     device.reset();
@@ -163,6 +165,8 @@ void BaseApp::startDemo() {
         };
     }
     if (!options.offline()) livePlayer = std::make_unique<LivePlayer>(*this);
+    if (const AppOptions::RenderScale scale = options.renderScaleInEffect(); !scale.full())
+        renderScaler = std::make_unique<RenderScaler>(*this, scale);
     // A segment's renderer leaves the switches to the process that runs it.
     if (!options.inSegment() && (options.trace || !options.captureDir.empty() || options.bench))
         demo->trace = stderr;
@@ -261,6 +265,7 @@ void BaseApp::renderFrame() {
     // dialog was quitted); the quit message is already waiting.
     if (!demo) return;
     if (beforeFrame) beforeFrame();
+    if (renderScaler) renderScaler->frameStarted();
     if (livePlayer) livePlayer->beforeFrame();
     device->lastResult = device->device->BeginScene();
     // After BeginScene, whose first call may take a while.
@@ -283,6 +288,9 @@ void BaseApp::renderFrame() {
         !options.inSegment() || !virtualClock || virtualClock->frame() < options.segmentEnd;
     if (afterPresent && inRange) afterPresent();
     if (saveFramePending) saveFrame();
+    // A new size counts from the next frame's clear on.
+    if (livePlayer) livePlayer->frameEnded();
+    if (renderScaler) renderScaler->frameEnded();
     device->clear();
     if (virtualClock) {
         // With --to, the run stops after the last frame at or before it; a

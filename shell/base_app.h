@@ -33,6 +33,7 @@ class LivePlayer;
 class MusicPlayer;
 struct PlayChoice;
 class RenderDevice;
+class RenderScaler;
 class VirtualClock;
 
 class BaseApp {
@@ -110,6 +111,9 @@ class BaseApp {
     // Live play's keys, the bar and the music kept with the picture; none
     // offline.
     std::unique_ptr<LivePlayer> livePlayer;
+    // The render scale (shell/render_scale.h); none when frames are drawn
+    // at full size.
+    std::unique_ptr<RenderScaler> renderScaler;
 
     AppOptions options;
 

@@ -36,6 +36,20 @@ bool parseSegment(const std::string& text, int64_t& first, int64_t& end) {
     return first < end;
 }
 
+// A share from kMinRenderScale to 1, or auto.
+bool parseRenderScale(const std::string& text, AppOptions::RenderScale& scale) {
+    if (text == "auto") {
+        scale = {true, 1};
+        return true;
+    }
+    static const std::regex form("(0|1)?\\.[0-9]{1,20}|0|1");
+    if (!std::regex_match(text, form)) return false;
+    const double share = std::stod(text);
+    if (share < AppOptions::kMinRenderScale || share > 1) return false;
+    scale = {false, share};
+    return true;
+}
+
 ParseOutcome fail(std::FILE* err, const std::string& line) {
     std::fprintf(err, "quillmara: %s (quillmara --help lists the options)\n", line.c_str());
     return ParseOutcome::Error;
@@ -184,6 +198,16 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
                  "An enhanced look: animation moves evenly at any frame rate, minified textures "
                  "are drawn from smaller copies instead of crawling, and colours keep 8 bits a "
                  "channel (without it every frame is the original's)");
+    std::string renderScale;
+    auto* renderScaleOpt =
+        app.add_option("--render-scale", renderScale,
+                       "Draw the picture at SCALE times its width and height (0.25 to 1) "
+                       "and scale it up, or with SCALE auto at a size chosen from the frame "
+                       "times: "
+                       "smaller while frames miss the display's refresh, never below "
+                       "640x480's pixels (default: auto when playing, 1 for --capture, "
+                       "--video and --bench)")
+            ->type_name("SCALE");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync,
                  "Draw frames as fast as possible instead of once per display refresh");
@@ -280,6 +304,17 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, AppOptions& o, 
     if (o.threads > kMaxWorkers || o.processes > kMaxWorkers)
         return fail(err, std::string(o.threads > kMaxWorkers ? "--threads" : "--processes") +
                              ": more than " + std::to_string(kMaxWorkers));
+    if (*renderScaleOpt) {
+        AppOptions::RenderScale scale;
+        if (!parseRenderScale(renderScale, scale))
+            return fail(err, "--render-scale: '" + renderScale +
+                                 "' is neither a scale from 0.25 to 1 nor auto");
+        if (scale.automatic && (*capture || *video))
+            return fail(err,
+                        "--render-scale auto follows the frame times, so no two captures "
+                        "would match; give --capture or --video a scale from 0.25 to 1");
+        o.renderScale = scale;
+    }
     if (*to && !o.offline()) return fail(err, "--to needs --capture, --video or --bench");
     if (*from) {
         const std::string fault = badTime("--from", from->as<std::string>(), o.from, o.loop);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -35,6 +36,20 @@ struct AppOptions {
     // textures from mip levels, 8 bits a channel in the back buffer.
     bool enhanced = false;
     bool loop = false;
+    // --render-scale: frames are drawn at `share` of the picture's width and
+    // height and scaled up to it, or (`auto`) at a share chosen from the
+    // frame times. Without it live play takes auto, and captures, videos
+    // and the bench draw at full size.
+    struct RenderScale {
+        bool automatic = false;
+        double share = 1;
+        bool full() const { return !automatic && share == 1; }
+    };
+    static constexpr double kMinRenderScale = 0.25;
+    std::optional<RenderScale> renderScale;
+    RenderScale renderScaleInEffect() const {
+        return renderScale ? *renderScale : RenderScale{!offline(), 1};
+    }
     std::string captureDir;
     std::string videoFile;
     bool bench = false;

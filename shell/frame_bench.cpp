@@ -45,6 +45,7 @@ FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
         const double ms = std::chrono::duration<double, std::milli>(now - frameStart).count();
         Row& row = rowOf(app.demo->currentKey);
         row.ms.push_back(ms);
+        countSize(row);
         // A frame that switched scenes ran a leave and an enter routine:
         // not the scene's steady state.
         if (app.demo->currentKey == frameKey) {
@@ -71,10 +72,38 @@ FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
 FrameBench::Row& FrameBench::rowOf(int32_t key) {
     auto row = std::find_if(rows.begin(), rows.end(), [key](const Row& r) { return r.key == key; });
     if (row != rows.end()) return *row;
-    Row& added = rows.emplace_back(Row{key, {}});
+    Row& added = rows.emplace_back(Row{key, {}, 0, 0, -1, -1, {}});
     // Room for the whole sequence.
     added.ms.reserve(size_t(450 * app.options.fps));
+    added.sizes.reserve(32);
     return added;
+}
+
+void FrameBench::countSize(Row& row) {
+    if (!app.renderScaler) return;
+    const DrawnSize size = app.renderScaler->size();
+    for (Row::SizeCount& s : row.sizes)
+        if (s.size == size) {
+            ++s.frames;
+            return;
+        }
+    row.sizes.push_back({size, 1});
+}
+
+void FrameBench::printSizes(std::FILE* out) const {
+    if (!app.renderScaler) return;
+    if (app.renderScaler->automatic())
+        std::fprintf(out, "render scale auto: drawn sizes (frames)\n");
+    else
+        std::fprintf(out, "render scale %g: drawn size (frames)\n",
+                     app.options.renderScaleInEffect().share);
+    for (const Row& r : rows) {
+        const std::string scene = std::to_string(r.key) + " " + sceneName(r.key);
+        std::fprintf(out, "%-12s", scene.c_str());
+        for (const Row::SizeCount& s : r.sizes)
+            std::fprintf(out, " %dx%d (%zu)", s.size.width, s.size.height, s.frames);
+        std::fprintf(out, "\n");
+    }
 }
 
 void FrameBench::finish(std::FILE* out) {
@@ -132,6 +161,7 @@ void FrameBench::finish(std::FILE* out) {
     std::fprintf(out, "peak RSS %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
     if (!counted)
         std::fprintf(out, "allocations are counted by the bench build only (quillmara_bench)\n");
+    printSizes(out);
 }
 
 }  // namespace qm

@@ -7,7 +7,8 @@
 // routines took on the main thread, the heap allocations a frame in its
 // steady state (the bench build counts them; frames that switch scenes are
 // left out), a total row, the start-up time, the worst frame of the run with
-// its scene and the peak resident memory.
+// its scene and the peak resident memory. With --render-scale a last block
+// gives the sizes each scene was drawn at and how many of its frames each.
 #pragma once
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "shell/progress_bar.h"
+#include "shell/render_scale.h"
 
 namespace qm {
 
@@ -43,8 +45,15 @@ class FrameBench {
         std::vector<double> ms;
         uint64_t steadyFrames = 0, steadyAllocations = 0;
         double enterMs = -1, leaveMs = -1;  // the longest; -1 when none ran
+        struct SizeCount {
+            DrawnSize size;
+            size_t frames = 0;
+        };
+        std::vector<SizeCount> sizes;  // in the order first drawn at
     };
     Row& rowOf(int32_t key);
+    void countSize(Row& row);
+    void printSizes(std::FILE* out) const;
 
     BaseApp& app;
     std::chrono::steady_clock::time_point processStart, frameStart;

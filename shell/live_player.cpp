@@ -1,13 +1,18 @@
 #include "shell/live_player.h"
 
+#include <cstdio>
+
 #include "audio/music_player.h"
 #include "driver/catch_up_clock.h"
 #include "driver/demo.h"
 #include "driver/scene_order.h"
 #include "render/render_device.h"
+#include "scenes/scene_table.h"
 #include "shell/base_app.h"
 #include "shell/demo_seek.h"
+#include "shell/frame_bench.h"
 #include "shell/player_bar.h"
+#include "shell/render_scale.h"
 
 namespace qm {
 
@@ -85,6 +90,10 @@ void LivePlayer::stepScene(int direction) {
 }
 
 void LivePlayer::beforeFrame() {
+    if (app.options.trace) {
+        frameStart = Steady::now();
+        frameKey = app.demo->currentKey;
+    }
     if (paused()) return;
     double heard = 0, latency = 0;
     if (!app.player->heardSeconds(heard, latency)) {
@@ -110,6 +119,22 @@ void LivePlayer::drawOverlay() {
     const GraphicsContext& context = *app.device->display.context;
     drawPlayerBar(*app.device->device, context.width(), context.height(),
                   {demoTime(), place ? place->name : "", paused()});
+}
+
+void LivePlayer::frameEnded() {
+    if (!app.options.trace) return;
+    if (sceneMs.capacity() == 0) sceneMs.reserve(size_t(450 * 60));
+    sceneMs.push_back(
+        std::chrono::duration<double, std::milli>(Steady::now() - frameStart).count());
+    if (app.demo->currentKey == frameKey) return;
+    // The switch frame counts under the scene it left, as in the bench.
+    const FrameStats s = frameStats(sceneMs);
+    std::fprintf(stderr,
+                 "scene %d %s: %zu frames, median %.1f ms, p99 %.1f ms, max %.1f ms, now drawn "
+                 "at %dx%d\n",
+                 frameKey, sceneName(frameKey), s.frames, s.median, s.p99, s.max,
+                 app.device->display.context->width(), app.device->display.context->height());
+    sceneMs.clear();
 }
 
 }  // namespace qm

@@ -4,10 +4,13 @@
 // starts again from 0. After any of them the bar (shell/player_bar.h) shows
 // for 2 s, and it stays while paused. Every frame the music's position is
 // compared with the picture's demo time and the two are kept together
-// (shell/music_sync.h).
+// (shell/music_sync.h). With --trace, every scene played to its end gets
+// a line on stderr with its frames' times, as the bench's table gives them.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <vector>
 
 #include "d3d/window.h"
 #include "shell/music_sync.h"
@@ -29,6 +32,8 @@ class LivePlayer {
     void beforeFrame();
     // After the demo's frame: the bar, when it shows.
     void drawOverlay();
+    // After the frame was presented.
+    void frameEnded();
 
     bool paused() const;
     bool barShown() const;
@@ -48,6 +53,10 @@ class LivePlayer {
     MusicSync::Correction sync;
     double outputLatency = 0;  // as the music last told it
     Steady::time_point barUntil{};
+    // --trace: the frames of the scene playing, and when this one began.
+    Steady::time_point frameStart{};
+    int32_t frameKey = 0;
+    std::vector<double> sceneMs;
 };
 
 }  // namespace qm

@@ -59,6 +59,7 @@ std::vector<std::string> rendererArguments(const AppOptions& o, const std::strin
     if (o.loop) args.push_back("--loop");
     if (o.stretch) args.push_back("--stretch");
     if (o.enhanced) args.push_back("--enhanced");
+    if (o.renderScale) args.insert(args.end(), {"--render-scale", number(o.renderScale->share)});
     if (o.to >= 0) args.insert(args.end(), {"--to", number(o.to)});
     if (o.scene) args.insert(args.end(), {"--scene", std::to_string(o.scene)});
     if (!o.videoFile.empty())

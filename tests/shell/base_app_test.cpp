@@ -51,18 +51,22 @@ TEST(BaseApp, OfflineRunEndsAtTheQuitRow) {
 
 // The closing crescent's width over its height in the frame at 434 s: the
 // box of its bright pixels, which lie above the caption.
-double crescentShape(int width, int height, bool stretch) {
+// With a render scale, `drawn` gets the size the frame was drawn at.
+double crescentShape(int width, int height, bool stretch, double renderScale = 1,
+                     PictureRect* drawn = nullptr) {
     AppOptions o = offline();
     o.width = width;
     o.height = height;
     o.stretch = stretch;
     o.from = o.to = 434;
+    if (renderScale != 1) o.renderScale = AppOptions::RenderScale{false, renderScale};
     auto app = makeApp(o);
     if (!app) return 0;
     app->demo->trace = nullptr;
     GraphicsContext& context = *app->device->display.context;
     std::vector<uint8_t> rgb;
     app->afterPresent = [&] {
+        if (drawn) *drawn = {0, 0, context.width(), context.height()};
         context.readBackBuffer(rgb);
         app->messages.postQuit();
     };
@@ -93,6 +97,27 @@ TEST(BaseApp, TheCrescentKeepsItsShapeInAWideFrame) {
     EXPECT_NEAR(kept / square, 1.0, 0.03) << kept << " against " << square;
     EXPECT_NEAR(stretched / square, (16.0 / 9) / (4.0 / 3), 0.05)
         << stretched << " against " << square;
+}
+
+// A render scale draws the picture smaller, in either fit, and the frame
+// read back is the picture scaled up to its full place: the same shape.
+TEST(BaseApp, ARenderScaleDrawsSmallerAndReadsBackScaledUp) {
+    const double square = crescentShape(640, 480, false);
+    if (square == 0) GTEST_SKIP() << "no headless context";
+    struct Case {
+        bool stretch;
+        double scale;
+        int drawnWidth, drawnHeight;
+        double shape;  // against the 4:3 frame's
+    };
+    for (const Case& c : {Case{false, 0.5, 720, 540, 1.0}, Case{true, 0.5, 960, 540, 4.0 / 3}}) {
+        SCOPED_TRACE(c.stretch ? "stretched" : "kept 4:3");
+        PictureRect drawn;
+        const double shape = crescentShape(1920, 1080, c.stretch, c.scale, &drawn);
+        EXPECT_EQ(drawn.width, c.drawnWidth);
+        EXPECT_EQ(drawn.height, c.drawnHeight);
+        EXPECT_NEAR(shape / square, c.shape, 0.05) << shape << " against " << square;
+    }
 }
 
 TEST(BaseApp, OneMessageAndOneFramePerPass) {

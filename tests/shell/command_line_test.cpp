@@ -91,6 +91,16 @@ TEST(CommandLine, FaultsGiveOneLineNamingThem) {
         {{"--scene", "13"}, "--scene"},
         {{"--bench", "--scene", "4"}, "--scene"},
         {{"--capture", "out", "--scene", "4"}, "--scene"},
+        {{"--render-scale", "0.2"}, "--render-scale: '0.2' is neither a scale from 0.25 to 1"},
+        {{"--render-scale", "1.5"}, "--render-scale"},
+        {{"--render-scale", "0"}, "--render-scale"},
+        {{"--render-scale", "half"}, "--render-scale"},
+        {{"--render-scale", "0.5x"}, "--render-scale"},
+        {{"--render-scale", "nan"}, "--render-scale"},
+        {{"--render-scale"}, "--render-scale needs a value"},
+        // Auto follows the machine's frame times: no capture would repeat.
+        {{"--capture", "out", "--render-scale", "auto"}, "--render-scale auto"},
+        {{"--video", "a.mp4", "--render-scale", "auto"}, "--render-scale auto"},
     };
     for (const ErrorCase& c : cases) {
         const Parsed p = parse(c.args);
@@ -177,6 +187,32 @@ TEST(CommandLine, GoodLinesFillTheOptions) {
     p = parse({"--bench", "--from", "240.5", "--to", "287"});
     ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
     EXPECT_EQ(p.options.from, 240.5);
+
+    // The render scale: auto when playing, full size offline, unless given.
+    struct ScaleCase {
+        std::vector<const char*> args;
+        bool automatic;
+        double share;
+    };
+    const std::vector<ScaleCase> scales = {
+        {{}, true, 1},
+        {{"--bench"}, false, 1},
+        {{"--capture", "frames"}, false, 1},
+        {{"--render-scale", "0.5"}, false, 0.5},
+        {{"--render-scale", "1"}, false, 1},
+        {{"--bench", "--render-scale", "auto"}, true, 1},
+        {{"--bench", "--render-scale", ".25"}, false, 0.25},
+        {{"--video", "demo.mp4", "--render-scale", "0.75"}, false, 0.75},
+        // As a segmented export hands it on (%.17g).
+        {{"--capture", "frames", "--render-scale", "0.69999999999999996"}, false, 0.7},
+    };
+    for (const ScaleCase& c : scales) {
+        p = parse(c.args);
+        ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+        const AppOptions::RenderScale scale = p.options.renderScaleInEffect();
+        EXPECT_EQ(scale.automatic, c.automatic) << (c.args.empty() ? "" : c.args.back());
+        EXPECT_DOUBLE_EQ(scale.share, c.share) << (c.args.empty() ? "" : c.args.back());
+    }
 
     // The renderer process of a segmented run.
     p = parse(
