@@ -201,6 +201,40 @@ out float vDepth;
 
 namespace {
 
+// The direction L to a light and its attenuation att at the eye-space
+// point pv: directional (info.x 3), point, or spot (info.x 2, cone cosines
+// in info.z and info.w), with range and falloff terms. The light's fields
+// are read from uniforms or locals named NAME + Pos, Dir, Att, Info.
+void appendLightDirection(const std::string& name, std::string& s) {
+    std::string text = R"(        vec3 L;
+        float att = 1.0;
+        if (@Info.x == 3.0) {
+            L = -@Dir;
+        } else {
+            vec3 toLight = @Pos - pv.xyz;
+            float d = length(toLight);
+            L = toLight / max(d, 1e-6);
+            float range = @Att.w;
+            // Range 0 means no limit; all-zero terms mean no falloff.
+            if (range > 0.0 && d > range) {
+                att = 0.0;
+            } else if (any(notEqual(@Att.xyz, vec3(0.0)))) {
+                float dn = range > 0.0 ? (range - d) / range : 1.0;
+                att = clamp(@Att.x + @Att.y * dn + @Att.z * dn * dn, 0.0, 1.0);
+            }
+            if (@Info.x == 2.0) {
+                float rho = dot(-L, @Dir);
+                if (rho <= @Info.w) att = 0.0;
+                else if (rho < @Info.z)
+                    att *= (rho - @Info.w) / (@Info.z - @Info.w);
+            }
+        }
+)";
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at))
+        text.replace(at, 1, name);
+    s += text;
+}
+
 void appendLightLoop(bool highlight, std::string& s) {
     // Each light adds material diffuse x light colour x N.L x attenuation
     // and, with a highlight, material specular x light colour x (N.H)^power
@@ -217,30 +251,9 @@ void appendLightLoop(bool highlight, std::string& s) {
         vec3 lightDir = uLights[5 * i + 2].xyz;
         vec4 lightAtt = uLights[5 * i + 3];
         vec4 lightInfo = uLights[5 * i + 4];
-        vec3 L;
-        float att = 1.0;
-        if (lightInfo.x == 3.0) {
-            L = -lightDir;
-        } else {
-            vec3 toLight = lightPos - pv.xyz;
-            float d = length(toLight);
-            L = toLight / max(d, 1e-6);
-            float range = lightAtt.w;
-            // Range 0 means no limit; all-zero terms mean no falloff.
-            if (range > 0.0 && d > range) {
-                att = 0.0;
-            } else if (any(notEqual(lightAtt.xyz, vec3(0.0)))) {
-                float dn = range > 0.0 ? (range - d) / range : 1.0;
-                att = clamp(lightAtt.x + lightAtt.y * dn + lightAtt.z * dn * dn, 0.0, 1.0);
-            }
-            if (lightInfo.x == 2.0) {
-                float rho = dot(-L, lightDir);
-                if (rho <= lightInfo.w) att = 0.0;
-                else if (rho < lightInfo.z)
-                    att *= (rho - lightInfo.w) / (lightInfo.z - lightInfo.w);
-            }
-        }
-        float nl = dot(n, L);
+)";
+    appendLightDirection("light", s);
+    s += R"(        float nl = dot(n, L);
         if (nl <= 0.0 || att <= 0.0) continue;
         c += uMatDiffuse.rgb * lightColor * nl * att;
 )";
@@ -270,30 +283,9 @@ void glVertexBody(const GlProgramKey& key, std::string& s) {
     vec3 n = normalize(mat3(uWorldView) * aNormal);
     vec3 c = uMatAmbient.rgb * uAmbient + uMatEmissive.rgb;
     if (uLightInfo.y > 0.5) {
-        vec3 L;
-        float att = 1.0;
-        if (uLightInfo.x == 3.0) {
-            L = -uLightDir;
-        } else {
-            vec3 toLight = uLightPos - pv.xyz;
-            float d = length(toLight);
-            L = toLight / max(d, 1e-6);
-            float range = uLightAtt.w;
-            // Range 0 means no limit; all-zero terms mean no falloff.
-            if (range > 0.0 && d > range) {
-                att = 0.0;
-            } else if (any(notEqual(uLightAtt.xyz, vec3(0.0)))) {
-                float dn = range > 0.0 ? (range - d) / range : 1.0;
-                att = clamp(uLightAtt.x + uLightAtt.y * dn + uLightAtt.z * dn * dn, 0.0, 1.0);
-            }
-            if (uLightInfo.x == 2.0) {
-                float rho = dot(-L, uLightDir);
-                if (rho <= uLightInfo.w) att = 0.0;
-                else if (rho < uLightInfo.z)
-                    att *= (rho - uLightInfo.w) / (uLightInfo.z - uLightInfo.w);
-            }
-        }
-        c += uMatDiffuse.rgb * uLightColor * max(dot(n, L), 0.0) * att;
+)";
+        appendLightDirection("uLight", s);
+        s += R"(        c += uMatDiffuse.rgb * uLightColor * max(dot(n, L), 0.0) * att;
     }
     vDiffuse = vec4(clamp(c, 0.0, 1.0), uMatDiffuse.a);
     vSpecular = vec3(0.0);
