@@ -18,13 +18,8 @@ mdl::AnimationRecord constantMove(const std::string& name, mdl::Vec3 at) {
     return a;
 }
 
-std::vector<const RecordedCall*> indexedDraws(const RecordingDevice& rec) {
-    return rec.callsOf(CallKind::DrawIndexedPrimitive);
-}
-
-TEST(SceneRender, RecordIndexWrapsAndMinusOneKeepsTheCamera) {
-    ScratchFolder folder;
-    Recorder r;
+// 200 records: a camera moving back along z and a triangle moving along x.
+mdl::SceneFile movingTriangle() {
     mdl::SceneFile file;
     file.frameCount = 100;  // 200 records
     file.cameras = {{"Cam01", {0, 0, -5}, {0, 0, 0}, 1, 0}};
@@ -34,8 +29,18 @@ TEST(SceneRender, RecordIndexWrapsAndMinusOneKeepsTheCamera) {
     file.animations = {
         cam, constantMove("Cam01.Target", {0, 0, 0}),
         mdl::AnimationRecord{"Tri", {{0, {0, 0, 0}}, {100, {200, 0, 0}}}, {}, {}, {}, {}}};
+    return file;
+}
+
+std::vector<const RecordedCall*> indexedDraws(const RecordingDevice& rec) {
+    return rec.callsOf(CallKind::DrawIndexedPrimitive);
+}
+
+TEST(SceneRender, RecordIndexWrapsAndMinusOneKeepsTheCamera) {
+    ScratchFolder folder;
+    Recorder r;
     Scene scene(&r.rd);
-    loadScene(scene, file);
+    loadScene(scene, movingTriangle());
     const Track& track = scene.meshes.first->positionTrack;
     const Track& eyes = scene.cameras.first->positionTrack;
 
@@ -68,17 +73,8 @@ TEST(SceneRender, RecordIndexWrapsAndMinusOneKeepsTheCamera) {
 TEST(SceneRender, TracksAreReadBetweenRecordsOnlyWhenInterpolating) {
     ScratchFolder folder;
     Recorder r;
-    mdl::SceneFile file;
-    file.frameCount = 100;  // 200 records
-    file.cameras = {{"Cam01", {0, 0, -5}, {0, 0, 0}, 1, 0}};
-    file.meshes = {triangleMesh("Tri", kTriangle)};
-    mdl::AnimationRecord cam = constantMove("Cam01", {0, 0, -5});
-    cam.positions = {{0, {0, 0, -5}}, {100, {0, 0, -25}}};
-    file.animations = {
-        cam, constantMove("Cam01.Target", {0, 0, 0}),
-        mdl::AnimationRecord{"Tri", {{0, {0, 0, 0}}, {100, {200, 0, 0}}}, {}, {}, {}, {}}};
     Scene scene(&r.rd);
-    loadScene(scene, file);
+    loadScene(scene, movingTriangle());
     const Track& track = scene.meshes.first->positionTrack;
     const Track& eyes = scene.cameras.first->positionTrack;
 
