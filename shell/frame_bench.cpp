@@ -13,19 +13,6 @@
 
 namespace qm {
 
-FrameStats frameStats(std::vector<double> ms) {
-    FrameStats s;
-    s.frames = ms.size();
-    if (ms.empty()) return s;
-    std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    s.median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-    const size_t rank = size_t(std::ceil(0.99 * double(n)));
-    s.p99 = ms[std::max<size_t>(rank, 1) - 1];
-    s.max = ms.back();
-    return s;
-}
-
 FrameBench::FrameBench(BaseApp& a, std::chrono::steady_clock::time_point start)
     : app(a), processStart(start), progress(stderr, a.options) {
     // Rows for every scene up front, so that the bench's own bookkeeping

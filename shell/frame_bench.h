@@ -16,21 +16,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "shell/frame_stats.h"
 #include "shell/progress_bar.h"
 #include "shell/render_scale.h"
 
 namespace qm {
 
 class BaseApp;
-
-struct FrameStats {
-    size_t frames = 0;
-    double median = 0, p99 = 0, max = 0;  // milliseconds
-};
-
-// Median (the mean of the two middle values for an even count), 99th
-// percentile by nearest rank, and maximum.
-FrameStats frameStats(std::vector<double> milliseconds);
 
 class FrameBench {
   public:

@@ -10,7 +10,7 @@
 #include "scenes/scene_table.h"
 #include "shell/base_app.h"
 #include "shell/demo_seek.h"
-#include "shell/frame_bench.h"
+#include "shell/frame_stats.h"
 #include "shell/player_bar.h"
 #include "shell/render_scale.h"
 
