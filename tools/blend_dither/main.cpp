@@ -233,7 +233,8 @@ void measureDevice(Blend mode, const char* name) {
                 for (int y = 0; y < kCell; ++y)
                     for (int x = 0; x < kCell; ++x) {
                         const int px = s * kCell + x, py = d * kCell + y;
-                        const double got = rgb[(size_t(py) * kWidth + px) * 3 + size_t(channel)];
+                        const double got =
+                            rgb[(size_t(py) * kWidth + size_t(px)) * 3 + size_t(channel)];
                         const double ditheredSrc = widen(ditherStep(s, px, py, bits), bits);
                         const int now =
                             widen(roundedStep(blend(mode, ditheredSrc, dst), bits), bits);
