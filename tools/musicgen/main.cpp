@@ -5,11 +5,13 @@
 //            [--wav FILE] [--waveform FILE.png] [--spectrogram FILE.png]
 //            [--from S] [--to S] [--width PX]
 //
-// The output is the same, byte for byte, at every run and on any number of
-// threads: the score is code, each part plays on its own synthesiser from
-// silence, and the parts are summed in a fixed order.
+// The output is the same, byte for byte, at every run: the score is code,
+// each part plays on its own synthesiser from silence, one part after
+// another, and the parts are summed in a fixed order. `--threads N` plays
+// N parts at once, faster, but synthesisers playing at the same time in
+// one process were seen to change each other's samples now and then (one
+// run in six on a busy machine), so the soundtrack is built on one thread.
 
-#include <sched.h>
 #include <algorithm>
 
 #include <chrono>
@@ -40,17 +42,10 @@ namespace {
 using musicgen::kSampleRate;
 using musicgen::kSongFrames;
 
-// The cores this process may run on (fewer than the machine's under taskset).
-unsigned usableCores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 struct Options {
     std::string out, wav, waveform, spectrogram;
     std::string soundFont = QM_SOUNDFONT;
-    unsigned threads = usableCores();
+    unsigned threads = 1;
     musicgen::View view;
     bool times = false, levels = false, report = false, clashes = false;
 };
